@@ -1,0 +1,72 @@
+#include "link/Process_Worker.h"
+
+#include <QTimer>
+
+Process_Worker::Process_Worker(quint64 run_id, const QString &program, const QStringList &arguments,
+                               int time_limit_ms)
+    : run_id(run_id), program(program), arguments(arguments), time_limit_ms(time_limit_ms),
+      process(new QProcess(this)), limit_timer(new QTimer(this))
+{
+    // nothing is ever written to the program; its error output is never read and must not
+    // fill a pipe and stall it
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
+            &Process_Worker::onFinished);
+    connect(process, &QProcess::errorOccurred, this, &Process_Worker::on_error);
+    limit_timer->setSingleShot(true);
+    connect(limit_timer, &QTimer::timeout, this, &Process_Worker::on_time_limit);
+}
+
+Process_Worker::~Process_Worker()
+{
+    stop_process();
+}
+
+void Process_Worker::start_process()
+{
+    // program and arguments go to the system as they are: no shell, no splitting at blanks
+    process->setProgram(program);
+    process->setArguments(arguments);
+    process->start(QIODevice::ReadOnly);
+    if (process->state() != QProcess::NotRunning && time_limit_ms > 0)
+        limit_timer->start(time_limit_ms);
+}
+
+void Process_Worker::onFinished()
+{
+    limit_timer->stop();
+    report(process->readAllStandardOutput());
+}
+
+void Process_Worker::on_error(QProcess::ProcessError error)
+{
+    if (error == QProcess::FailedToStart) {
+        limit_timer->stop();
+        report(QByteArray());
+    }
+}
+
+void Process_Worker::on_time_limit()
+{
+    // a run that overstays ends like one that never started: nothing of its output counts
+    report(QByteArray());
+    stop_process();
+}
+
+void Process_Worker::report(const QByteArray &output)
+{
+    if (reported)
+        return;
+    reported = true;
+    emit run_ended(run_id, output);
+}
+
+void Process_Worker::stop_process()
+{
+    if (process->state() == QProcess::NotRunning)
+        return;
+    process->disconnect(this);
+    process->kill();
+    process->waitForFinished(5000);
+}

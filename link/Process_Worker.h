@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+class QTimer;
+
+// One run of an external program inside the runner's thread: starts the program with its
+// arguments, collects its whole standard output and reports it once. A program that cannot be
+// started, or is still running when the time limit passes, is reported with an empty output.
+class Process_Worker : public QObject
+{
+    Q_OBJECT
+public:
+    Process_Worker(quint64 run_id, const QString &program, const QStringList &arguments,
+                   int time_limit_ms);
+    ~Process_Worker() override;
+
+    void start_process();
+
+signals:
+    void run_ended(quint64 run_id, const QByteArray &output);
+
+private slots:
+    void onFinished();
+    void on_error(QProcess::ProcessError error);
+    void on_time_limit();
+
+private:
+    void report(const QByteArray &output);
+    void stop_process();
+
+    quint64 run_id;
+    QString program;
+    QStringList arguments;
+    int time_limit_ms;
+    QProcess *process;
+    QTimer *limit_timer;
+    bool reported = false;
+};

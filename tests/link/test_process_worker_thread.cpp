@@ -1,0 +1,231 @@
+// The external-command runner with small system programs as its fixtures.
+#include "link/Process_Worker_Thread.h"
+#include "link/Program_Path.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMutex>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/types.h>
+
+namespace {
+
+const QString shell = QStringLiteral("/bin/sh");
+
+// what the runner hands back for one request; the owner's side of the pattern
+QByteArray run_once(Process_Worker_Thread &runner, const QString &program, const QStringList &arguments,
+                    int wait_ms = 10000)
+{
+    runner.program = program;
+    runner.arguments = arguments;
+    QSignalSpy spy(&runner, &Process_Worker_Thread::data_response);
+    runner.start();
+    if (!spy.wait(wait_ms))
+        return QByteArray("<no reply>");
+    const QByteArray reply = runner.response;
+    runner.exit(0);
+    return reply;
+}
+
+QStringList messages;
+QMutex messages_mutex;
+
+void keep_message(QtMsgType, const QMessageLogContext &, const QString &text)
+{
+    QMutexLocker lock(&messages_mutex);
+    messages << text;
+}
+
+} // namespace
+
+class Test_Process_Worker_Thread : public QObject
+{
+    Q_OBJECT
+private slots:
+    void argument_arrives_whole_data();
+    void argument_arrives_whole();
+    void megabytes_of_output_arrive_whole();
+    void program_that_cannot_start_ends_with_empty_reply();
+    void second_run_yields_only_its_own_output();
+    void overlong_run_is_killed_with_empty_reply();
+    void request_right_after_exit_waits_for_the_ending_run();
+    void request_during_a_run_replaces_it();
+    void nothing_of_a_command_reaches_the_debug_stream();
+    void programs_beside_the_application();
+};
+
+void Test_Process_Worker_Thread::argument_arrives_whole_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::newRow("blanks and quotes") << QStringLiteral("a \"b c\" d");
+    QTest::newRow("quoted folder") << QStringLiteral("\"/tmp/my mibs\"");
+    QTest::newRow("three quotes") << QStringLiteral("\"\"\"");
+    QTest::newRow("shell text") << QStringLiteral("$(touch /tmp/krd7-runner-injected); `id` ; | & > x");
+    QTest::newRow("backslashes and apostrophe") << QStringLiteral("p\\a's\\\\");
+    QTest::newRow("cyrillic") << QStringLiteral("пароль с пробелом");
+    QTest::newRow("empty") << QString();
+}
+
+void Test_Process_Worker_Thread::argument_arrives_whole()
+{
+    QFETCH(QString, argument);
+    Process_Worker_Thread runner;
+    const QByteArray reply = run_once(runner, shell,
+        {"-c", "printf '%s|' \"$#\"; for a in \"$@\"; do printf '[%s]' \"$a\"; done", "sh", argument});
+    QCOMPARE(QString::fromUtf8(reply), "1|[" + argument + "]");
+    QVERIFY(!QFile::exists("/tmp/krd7-runner-injected"));
+}
+
+void Test_Process_Worker_Thread::megabytes_of_output_arrive_whole()
+{
+    QByteArray expected;
+    for (int i = 1; i <= 800000; ++i)
+        expected += QByteArray::number(i) + '\n';
+    QVERIFY(expected.size() > 5 * 1000 * 1000);
+
+    Process_Worker_Thread runner;
+    // the error output runs as full at the same time and must not stall the program
+    const QByteArray reply = run_once(runner, shell, {"-c", "seq 1 800000 >&2 & seq 1 800000; wait"}, 60000);
+    QCOMPARE(reply.size(), expected.size());
+    QVERIFY(reply == expected);
+}
+
+void Test_Process_Worker_Thread::program_that_cannot_start_ends_with_empty_reply()
+{
+    QTemporaryDir dir;
+    const QString not_executable = dir.filePath("dravex");
+    QFile file(not_executable);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\necho hello\n");
+    file.close();
+
+    Process_Worker_Thread runner;
+    for (const QString &program : {dir.filePath("missing"), not_executable, QString()}) {
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(run_once(runner, program, {"read", "6", "4", "1", "1"}), QByteArray());
+        QVERIFY(clock.elapsed() < 5000);
+    }
+    // the runner is not stuck afterwards
+    QCOMPARE(run_once(runner, "/bin/echo", {"next"}), QByteArray("next\n"));
+}
+
+void Test_Process_Worker_Thread::second_run_yields_only_its_own_output()
+{
+    Process_Worker_Thread runner;
+    QCOMPARE(run_once(runner, shell, {"-c", "printf first; printf more"}), QByteArray("firstmore"));
+    QTest::qWait(10);
+    QSignalSpy spy(&runner, &Process_Worker_Thread::data_response);
+    QCOMPARE(run_once(runner, "/bin/echo", {"second"}), QByteArray("second\n"));
+    QTest::qWait(100);
+    QCOMPARE(spy.count(), 1);
+}
+
+void Test_Process_Worker_Thread::overlong_run_is_killed_with_empty_reply()
+{
+    QTemporaryDir dir;
+    const QString pid_file = dir.filePath("pid");
+    Process_Worker_Thread runner;
+    QCOMPARE(runner.time_limit_ms, 30000);
+    runner.time_limit_ms = 300;
+    QElapsedTimer clock;
+    clock.start();
+    const QByteArray reply = run_once(runner, shell,
+        {"-c", "echo $$ > \"$1\"; printf partial; exec sleep 30", "sh", pid_file});
+    QCOMPARE(reply, QByteArray());
+    QVERIFY(clock.elapsed() < 5000);
+
+    QFile file(pid_file);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const pid_t pid = pid_t(file.readAll().trimmed().toLongLong());
+    QVERIFY(pid > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(::kill(pid, 0) == -1 && errno == ESRCH, 5000);
+
+    // a run that ends in time is not cut short by the limit
+    runner.time_limit_ms = 2000;
+    QCOMPARE(run_once(runner, shell, {"-c", "sleep 0.2; printf done"}), QByteArray("done"));
+}
+
+void Test_Process_Worker_Thread::request_right_after_exit_waits_for_the_ending_run()
+{
+    // an owner whose reply slot starts the next request at once, while the run is still ending
+    Process_Worker_Thread runner;
+    QList<QByteArray> replies;
+    int next = 0;
+    auto start_next = [&] {
+        runner.program = shell;
+        runner.arguments = QStringList{"-c", "sleep 0.05; printf \"$1\"", "sh", QString::number(next++)};
+        runner.start();
+    };
+    connect(&runner, &Process_Worker_Thread::data_response, this, [&] {
+        replies << runner.response;
+        runner.exit(0);
+        if (next < 5)
+            start_next();
+    });
+    start_next();
+    QTRY_COMPARE_WITH_TIMEOUT(replies.size(), 5, 10000);
+    QTest::qWait(200);
+    QCOMPARE(replies, (QList<QByteArray>{"0", "1", "2", "3", "4"}));
+}
+
+void Test_Process_Worker_Thread::request_during_a_run_replaces_it()
+{
+    QTemporaryDir dir;
+    const QString marker = dir.filePath("first-finished");
+    Process_Worker_Thread runner;
+    QSignalSpy spy(&runner, &Process_Worker_Thread::data_response);
+    runner.program = shell;
+    runner.arguments = QStringList{"-c", "sleep 1; touch \"$1\"; printf first", "sh", marker};
+    runner.start();
+    QTest::qWait(100);
+    runner.program = "/bin/echo";
+    runner.arguments = QStringList{"second"};
+    runner.start();
+    QVERIFY(spy.wait(5000));
+    QCOMPARE(runner.response, QByteArray("second\n"));
+    runner.exit(0);
+    QTest::qWait(1500);
+    QCOMPARE(spy.count(), 1);
+    QVERIFY(!QFile::exists(marker));
+}
+
+void Test_Process_Worker_Thread::nothing_of_a_command_reaches_the_debug_stream()
+{
+    const QString secret = QStringLiteral("community-Xy7-secret");
+    messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keep_message);
+    {
+        Process_Worker_Thread runner;
+        run_once(runner, "/nonexistent/" + secret, {secret});
+        runner.time_limit_ms = 200;
+        run_once(runner, shell, {"-c", "exec sleep 30", secret});
+        run_once(runner, shell, {"-c", "printf x; echo oops >&2; exit 3", secret});
+        // destroyed while its program still runs
+        Process_Worker_Thread abandoned;
+        abandoned.program = shell;
+        abandoned.arguments = QStringList{"-c", "exec sleep 30", secret};
+        abandoned.start();
+        QTest::qWait(200);
+    }
+    qInstallMessageHandler(previous);
+    for (const QString &text : qAsConst(messages)) {
+        QVERIFY2(!text.contains(secret), qPrintable(text));
+        QVERIFY2(!text.contains("sleep"), qPrintable(text));
+    }
+}
+
+void Test_Process_Worker_Thread::programs_beside_the_application()
+{
+    QCOMPARE(Program_Path::dravex(), QCoreApplication::applicationDirPath() + "/dravex");
+    QCOMPARE(Program_Path::beside_application("krd7-sim"), QCoreApplication::applicationDirPath() + "/krd7-sim");
+}
+
+QTEST_GUILESS_MAIN(Test_Process_Worker_Thread)
+#include "test_process_worker_thread.moc"
