@@ -11,7 +11,7 @@ class Device_Settings : public Settings_Bytes
 public:
     Device_Settings() : Settings_Bytes(Settings_Layout::settings_size) {}
 
-    int field_position(const Settings_Field &field) const override { return field.offset; }
+    int position_of(int settings_offset) const override { return settings_offset; }
 
     // takes every field from the image as decoded: 0..3 from image 0..3, 4..1647 from 10..1653,
     // 1648..1765 from 1660..1777; the read-only controller values are not part of the record

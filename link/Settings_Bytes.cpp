@@ -169,24 +169,21 @@ void Settings_Bytes::set_field_bytes(const char *name, const QByteArray &value)
 }
 
 namespace {
-const Settings_Field &mask_field(int column)
+void check_mask_column(int column)
 {
     if (column < 0 || column >= Settings_Layout::alarm_mask_columns)
         qFatal("no alarm mask column %d", column);
-    return Settings_Field_Table::field(column < 6 ? "event_masks_0_5" : "event_masks_6_7");
 }
 } // namespace
 
 QByteArray Settings_Bytes::alarm_mask(int column) const
 {
-    const Settings_Field &f = mask_field(column);
-    const int at = field_position(f) + Settings_Layout::alarm_mask_offset(column) - f.offset;
-    return bytes_at(at, Settings_Layout::alarm_set_size);
+    check_mask_column(column);
+    return bytes_at(position_of(Settings_Layout::alarm_mask_offset(column)), Settings_Layout::alarm_set_size);
 }
 
 void Settings_Bytes::set_alarm_mask(int column, const QByteArray &value)
 {
-    const Settings_Field &f = mask_field(column);
-    const int at = field_position(f) + Settings_Layout::alarm_mask_offset(column) - f.offset;
-    set_bytes_at(at, Settings_Layout::alarm_set_size, value);
+    check_mask_column(column);
+    set_bytes_at(position_of(Settings_Layout::alarm_mask_offset(column)), Settings_Layout::alarm_set_size, value);
 }

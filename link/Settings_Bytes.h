@@ -7,8 +7,8 @@
 class QString;
 
 // A fixed-size settings image held as bytes, multi-byte values little-endian (the byte order of
-// the record in memory and in a settings file). Fields are reached through the field table;
-// each image places a field at its own offset (field_position).
+// the record in memory and in a settings file). Fields are reached through the field table or by
+// their Device_Settings offset; each image places them at its own offsets (position_of).
 class Settings_Bytes
 {
 public:
@@ -52,8 +52,10 @@ public:
     QByteArray alarm_mask(int column) const;
     void set_alarm_mask(int column, const QByteArray &value);
 
+    // where the byte at a Device_Settings offset lies in this image
+    virtual int position_of(int settings_offset) const = 0;
     // where the field starts in this image
-    virtual int field_position(const Settings_Field &field) const = 0;
+    int field_position(const Settings_Field &field) const { return position_of(field.offset); }
 
 protected:
     explicit Settings_Bytes(int size) : data(size, '\0') {}

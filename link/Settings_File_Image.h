@@ -16,7 +16,10 @@ class Settings_File_Image : public Settings_Bytes
 public:
     Settings_File_Image() : Settings_Bytes(Settings_Layout::file_image_size) {}
 
-    int field_position(const Settings_Field &field) const override { return field.image_offset(); }
+    int position_of(int settings_offset) const override
+    {
+        return Settings_Layout::image_offset(settings_offset);
+    }
 
     quint32 magic() const { return uint32_at(0); }
     bool has_file_magic() const { return magic() == Settings_File_Magic; }

@@ -181,6 +181,12 @@ void Test_Settings_Images::record_follows_the_image()
     QCOMPARE(settings.bytes_at(1648, 118), image.bytes_at(1660, 118));
     for (const Settings_Field &f : Settings_Field_Table::fields())
         QCOMPARE(settings.field_bytes(f), image.field_bytes(f));
+    // a field named by its record offset is found in either image
+    QCOMPARE(image.position_of(942), 948);
+    QCOMPARE(image.position_of(1710), 1722);
+    QCOMPARE(image.uint16_at(image.position_of(942)), settings.uint16_at(942));
+    QCOMPARE(image.alarm_mask(7), settings.alarm_mask(7));
+    QCOMPARE(image.alarm_mask(7), image.bytes_at(1722, 56));
 }
 
 void Test_Settings_Images::file_record_never_holds_secrets()
