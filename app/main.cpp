@@ -1,10 +1,17 @@
+#include "app/Font_Setup.h"
+#include "app/MainWindow.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QLoggingCategory>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow window;
+    // the Modbus categories print whole requests, passwords included
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.modbus*=false"));
+    Font_Setup::install();
+
+    MainWindow window;
     window.show();
     return app.exec();
 }

@@ -1,0 +1,213 @@
+#pragma once
+
+#include "app/Connection_Params.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class Accidents_And_Events_Widget;
+class Battery_Tests_Page;
+class Connection_Widget;
+class Eventlog_Block;
+class Modbus_TCP_AB_work_object;
+class Modbus_TCP_Client_For_Read_Eventlog;
+class Modbus_TCP_Client_For_Read_Parameters;
+class Modbus_TCP_Client_For_Read_Settings;
+class Modbus_TCP_Client_For_Read_Short_Battery_Tests;
+class Modbus_TCP_Client_For_Read_Standart_Battery_Tests;
+class Modbus_TCP_Client_For_Write_Settings;
+class Modbus_TCP_Set_Time_object;
+class Monitoring_Page;
+class Monitoring_Pass_Input_Widget;
+class Parameters_Page;
+class QCloseEvent;
+class QDockWidget;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QPixmap;
+class QStackedWidget;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+class QVBoxLayout;
+class Read_Parameters_Block;
+class Read_Settings_Block;
+class SNMP_Client_For_Read_Eventlog;
+class SNMP_Client_For_Read_Parameters;
+class SNMP_Client_For_Read_Settings;
+class SNMP_Client_For_Read_Short_Battery_Tests;
+class SNMP_Client_For_Read_Standart_Battery_Tests;
+class SNMP_Client_For_Read_Standart_Battery_Tests_Points;
+class SNMP_Client_For_Write_Time;
+class SNMP_Contactors_Control;
+class SNMP_Run_Stop_Battery_Tests;
+class SNMP_Write_Request_Container;
+class SNMP_Write_Request_Control;
+class Settings_Page;
+class Time_Widget;
+class Tool_Bar_Button;
+class Tool_Bar_Button_With_Icon;
+class Write_Settings_Block;
+
+// The hub of KRD-7_Control. The constructor builds, once, everything the program shows or uses;
+// the connection modes only re-wire links between these objects. Other classes reach the window
+// through their parent chain and use its members directly.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // redraws the exchange counter: requests_sent "/" responses_received, three digits each
+    void update_exchange_counter_label();
+
+    // empty port: the default; then refuses (with an "Ошибка" box) an address or port that
+    // cannot be a host or a port; true when the connection may start
+    bool connection_fields_accepted(QLineEdit *address_edit, QLineEdit *port_edit,
+                                    const QString &default_port);
+
+    QPixmap *logo_pixmap = nullptr;
+    QLabel *logo_label = nullptr;
+    QLabel *version_label = nullptr;
+    Connection_Params connection_params;
+    qint32 snmp_version_index = 0;
+    qint32 snmp_auth_index = 0;
+    qint32 snmp_priv_index = 0;
+    Tool_Bar_Button *connection_button = nullptr;
+    Tool_Bar_Button *parameters_button = nullptr;
+    Tool_Bar_Button *alarms_button = nullptr;
+    Tool_Bar_Button *eventlog_button = nullptr;
+    Tool_Bar_Button *battery_tests_button = nullptr;
+    Tool_Bar_Button *settings_button = nullptr;
+    Tool_Bar_Button_With_Icon *monitoring_button = nullptr;
+    Tool_Bar_Button *time_button = nullptr;
+    QDockWidget *settings_dock = nullptr;
+    Monitoring_Pass_Input_Widget *settings_panel = nullptr;
+    QStackedWidget *page_stack = nullptr;
+    QLabel *connection_type_label = nullptr;
+    QLabel *device_info_label = nullptr;
+    QString info_pad_long;
+    QString info_pad_short;
+    QLabel *exchange_counter_label = nullptr;
+    QLabel *status_label = nullptr;
+    qint32 usb_no_answer_count = 0;
+    Connection_Widget *connection_widget = nullptr;
+    Parameters_Page *parameters_page = nullptr;
+    Accidents_And_Events_Widget *alarms_widget = nullptr;
+    Battery_Tests_Page *battery_tests_page = nullptr;
+    Settings_Page *settings_page = nullptr;
+    Monitoring_Page *monitoring_page = nullptr;
+    Read_Parameters_Block *read_parameters_block = nullptr;
+    Write_Settings_Block *write_settings_block = nullptr;
+    Read_Settings_Block *read_settings_block = nullptr;
+    Eventlog_Block *eventlog_block = nullptr;
+    Time_Widget *time_widget = nullptr;
+    QToolBar *left_toolbar = nullptr;
+    QToolBar *nav_toolbar = nullptr;
+    QToolBar *logo_toolbar = nullptr;
+    QVBoxLayout *nav_layout = nullptr;
+    QGridLayout *nav_grid = nullptr;
+    QGridLayout *logo_grid = nullptr;
+    QWidget *nav_container = nullptr;
+    Modbus_TCP_Client_For_Read_Parameters *modbus_read_parameters_client = nullptr;
+    Modbus_TCP_Client_For_Read_Settings *modbus_read_settings_client = nullptr;
+    Modbus_TCP_Client_For_Write_Settings *modbus_write_settings_client = nullptr;
+    Modbus_TCP_Client_For_Read_Eventlog *modbus_read_eventlog_client = nullptr;
+    Modbus_TCP_Client_For_Read_Standart_Battery_Tests *modbus_read_standart_tests_client = nullptr;
+    Modbus_TCP_Client_For_Read_Short_Battery_Tests *modbus_read_short_tests_client = nullptr;
+    Modbus_TCP_AB_work_object *modbus_ab_work_object = nullptr;
+    Modbus_TCP_Set_Time_object *modbus_set_time_object = nullptr;
+    SNMP_Client_For_Read_Settings *snmp_read_settings_client = nullptr;
+    SNMP_Client_For_Read_Parameters *snmp_read_parameters_client = nullptr;
+    SNMP_Client_For_Read_Eventlog *snmp_read_eventlog_client = nullptr;
+    SNMP_Client_For_Read_Standart_Battery_Tests *snmp_read_standart_tests_client = nullptr;
+    QVector<SNMP_Client_For_Read_Standart_Battery_Tests_Points *> snmp_test_points_readers;
+    SNMP_Client_For_Read_Short_Battery_Tests *snmp_read_short_tests_client = nullptr;
+    SNMP_Client_For_Write_Time *snmp_write_time_client = nullptr;
+    SNMP_Run_Stop_Battery_Tests *snmp_run_stop_tests = nullptr;
+    SNMP_Contactors_Control *snmp_contactors_control = nullptr;
+    SNMP_Write_Request_Container *snmp_write_container = nullptr;
+    SNMP_Write_Request_Control *snmp_write_control = nullptr;
+    bool usb_settings_reread_pending = true;
+    QTimer *connection_indicator_timer = nullptr;
+    QTimer *write_indicator_timer = nullptr;
+    QTimer *update_indicator_timer = nullptr;
+    bool offline_mode = false;
+    qint32 requests_sent = 0;
+    qint32 responses_received = 0;
+    bool modbus_mode = false;
+    bool usb_mode = false;
+    bool snmp_mode = false;
+    QObject *last_test_button = nullptr;
+    QMenuBar *menu_bar = nullptr;
+    QStatusBar *status_bar = nullptr;
+
+public slots:
+    // page switching, status labels
+    void connection_indicator_load_lbl_slot();
+    void connection_indicator_write_lbl_slot();
+    void connection_indicator_update_lbl_slot();
+    void set_connection_widget_to_central();
+    void set_parameters_page_to_central();
+    void set_accidents_and_events_widget_to_central();
+    void set_eventlog_widget_to_central();
+    void set_battery_tests_widget_to_central();
+    void set_setting_widget_to_central();
+    void set_monitoring_widget_to_central();
+    void set_time_widget_to_central();
+    void battery_tests_tab_change_slot(int index);
+    void battery_tests_settings_update_voltage_coef();
+
+    // USB connection mode
+    void usb_connect_slot();
+    void usb_disconnect_slot();
+
+    // per-tab revert and cancel-all
+    void usb_settings_cancel_btn_slot();
+    void update_general_widget();
+    void update_events_widget();
+    void update_ab_widget();
+    void update_load_widget();
+    void update_contactors_widget();
+    void update_dzu_widget();
+    void update_network_widget();
+    void update_temperature_widget();
+    void update_dry_contacts_widget();
+    void update_monitoring_general_widget();
+    void update_monitoring_snmp_widget();
+    void update_battery_tests_settings_widget();
+
+    // Modbus TCP connection mode
+    void modbus_connect_btn_click_slot();
+    void modbus_disconnect_slot();
+
+    // SNMP connection mode
+    void snmp_read_settings_slot();
+    void snmp_disconnect_slot();
+
+    // offline mode
+    void local_connection_slot();
+    void local_disconnect_slot();
+
+    // settings files and the PDF report
+    void save_settings_to_file_slot();
+    void load_settings_from_file_slot();
+    void save_settings_to_pdf_slot();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void read_connection_cache();
+    void write_connection_cache();
+    void build_navigation();
+    void fill_connection_page();
+    void show_page(int index, bool dock_shown, bool settings_buttons);
+    void recolour_navigation(int index);
+    void step_indicator(const QStringList &cycle, const QStringList &starts);
+};

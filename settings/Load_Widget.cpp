@@ -1,0 +1,15 @@
+#include "settings/Load_Widget.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+Load_Widget::Load_Widget(QWidget *parent) : QWidget(parent)
+{
+    revert_button = new QPushButton(QStringLiteral("Отменить"));
+    revert_button->setEnabled(false);
+    QVBoxLayout *layout = new QVBoxLayout(this);
+    layout->addStretch(1);
+    layout->addWidget(revert_button, 0, Qt::AlignLeft);
+}
+
+Load_Widget::~Load_Widget() = default;

@@ -1,0 +1,15 @@
+#include "settings/Network_Widget.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+Network_Widget::Network_Widget(QWidget *parent) : QWidget(parent)
+{
+    revert_button = new QPushButton(QStringLiteral("Отменить"));
+    revert_button->setEnabled(false);
+    QVBoxLayout *layout = new QVBoxLayout(this);
+    layout->addStretch(1);
+    layout->addWidget(revert_button, 0, Qt::AlignLeft);
+}
+
+Network_Widget::~Network_Widget() = default;

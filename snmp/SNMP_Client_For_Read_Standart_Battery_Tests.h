@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QWidget>
+
+// SNMP read of the standard battery tests.
+class SNMP_Client_For_Read_Standart_Battery_Tests : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SNMP_Client_For_Read_Standart_Battery_Tests(QWidget *parent = nullptr);
+    ~SNMP_Client_For_Read_Standart_Battery_Tests() override;
+};
