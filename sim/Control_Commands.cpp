@@ -1,0 +1,109 @@
+#include "sim/Control_Commands.h"
+
+#include <QStringList>
+
+namespace {
+
+bool parse_number(const QString &text, qint64 *value, qint64 max)
+{
+    bool ok = false;
+    const qint64 v = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)
+        ? text.mid(2).toLongLong(&ok, 16)
+        : text.toLongLong(&ok, 10);
+    if (!ok || v < 0 || v > max)
+        return false;
+    *value = v;
+    return true;
+}
+
+QString error(const QString &text)
+{
+    return QStringLiteral("error ") + text;
+}
+
+} // namespace
+
+Control_Commands::Control_Commands(Sim_Engine &sim_engine)
+    : engine(sim_engine)
+{
+}
+
+QString Control_Commands::execute(const QString &line)
+{
+    const QString text = line.simplified();
+    const QString word = text.section(QLatin1Char(' '), 0, 0);
+    const QString rest = text.section(QLatin1Char(' '), 1);
+    const QStringList args = rest.isEmpty() ? QStringList() : rest.split(QLatin1Char(' '));
+
+    if (word == QLatin1String("ping") && args.isEmpty())
+        return QStringLiteral("ok");
+
+    if (word == QLatin1String("fault")) {
+        Fault_Rule rule;
+        QString message;
+        if (!Fault_Rule::parse(rest, &rule, &message))
+            return error(message);
+        engine.faults().set(rule);
+        return QStringLiteral("ok");
+    }
+
+    if (word == QLatin1String("clear")) {
+        if (args.isEmpty()) {
+            engine.faults().clear_all();
+            return QStringLiteral("ok");
+        }
+        Fault_Rule target;
+        QString message;
+        if (args.size() != 3 || !Fault_Rule::parse(rest + QStringLiteral(" silent"), &target, &message))
+            return error(QStringLiteral("expected: clear [<link> <function> <address>]"));
+        return engine.faults().clear(target) ? QStringLiteral("ok")
+                                             : error(QStringLiteral("no such fault switch"));
+    }
+
+    if (word == QLatin1String("faults") && args.isEmpty()) {
+        QStringList rules;
+        for (const auto &r : engine.faults().rules())
+            rules << r.text();
+        return rules.isEmpty() ? QStringLiteral("ok") : QStringLiteral("ok ") + rules.join(QStringLiteral("; "));
+    }
+
+    if (word == QLatin1String("input")) {
+        qint64 address = 0;
+        if (args.size() < 2 || !parse_number(args[0], &address, 0xFFFF))
+            return error(QStringLiteral("expected: input <register> <value>..."));
+        QVector<quint16> values;
+        for (int i = 1; i < args.size(); ++i) {
+            qint64 v = 0;
+            if (!parse_number(args[i], &v, 0xFFFF))
+                return error(QStringLiteral("bad value: %1").arg(args[i]));
+            values.append(quint16(v));
+        }
+        if (!engine.data().input.is_mapped(int(address), values.size()))
+            return error(QStringLiteral("registers outside the live blocks"));
+        for (int i = 0; i < values.size(); ++i)
+            engine.data().input.set(int(address) + i, values[i]);
+        return QStringLiteral("ok");
+    }
+
+    if (word == QLatin1String("clock")) {
+        qint64 seconds = 0;
+        if (args.size() != 1 || !parse_number(args[0], &seconds, 0xFFFFFFFFLL))
+            return error(QStringLiteral("expected: clock <seconds>"));
+        engine.data().clock.set(quint32(seconds));
+        return QStringLiteral("ok");
+    }
+
+    if (word == QLatin1String("status") && args.isEmpty()) {
+        const Controller_Data &d = engine.data();
+        return QStringLiteral("ok clock=%1 session=%2 commits=%3 clock_sets=%4 battery_command=%5 "
+                              "contactor_mask=%6")
+            .arg(d.clock.now())
+            .arg(d.settings.session_open() ? QStringLiteral("open") : QStringLiteral("closed"))
+            .arg(d.settings.commits())
+            .arg(d.clock_sets)
+            .arg(d.battery_command)
+            .arg(d.contactor_mask);
+    }
+
+    return error(QStringLiteral("unknown command: %1").arg(word));
+}

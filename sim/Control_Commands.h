@@ -1,0 +1,29 @@
+#pragma once
+
+#include "sim/Sim_Engine.h"
+
+#include <QString>
+
+// The text commands of the control socket, one line each; every answer is one line that
+// starts with "ok" or "error".
+//
+//   ping                                   ok
+//   fault <link> <function> <address> <action> [<times>]
+//                                          set a fault switch (see Fault_Rule)
+//   clear                                  remove every fault switch
+//   clear <link> <function> <address>      remove one
+//   faults                                 ok <rule>; <rule>; ...
+//   input <register> <value>...            set input registers from <register> on
+//   clock <seconds>                        set the controller clock (UTC seconds)
+//   status                                 ok clock=<s> session=<open|closed> commits=<n>
+//                                          clock_sets=<n> battery_command=<n> contactor_mask=<n>
+class Control_Commands
+{
+public:
+    explicit Control_Commands(Sim_Engine &engine);
+
+    QString execute(const QString &line);
+
+private:
+    Sim_Engine &engine;
+};
