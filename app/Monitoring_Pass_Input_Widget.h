@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QLineEdit;
 class QPushButton;
 
 // The panel of the settings dock: the buttons acting on the settings pages as a whole.
@@ -18,4 +19,9 @@ public:
     QPushButton *save_file_button = nullptr;  // "Сохранить в файл"
     QPushButton *load_file_button = nullptr;  // "Считать из файла"
     QPushButton *pdf_export_button = nullptr; // "Экспорт в PDF"
+
+    // the monitoring password has been typed for the guarded writes of this connection
+    bool password_entered = false;
+    // input field of the password dialog (none until the dialog exists)
+    QLineEdit *password_input = nullptr;
 };
