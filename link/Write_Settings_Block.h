@@ -69,7 +69,7 @@ public:
     QGridLayout *layout = nullptr;
     QPushButton *write_button = nullptr; // "Записать настройки"
     Settings_Register_Image register_image;
-    Device_Settings settings;
+    Device_Settings device_settings;
     Settings_Write_Flags write_flags;
     QString password;            // the monitoring password of this write; never logged
     QTimer *tick_timer = nullptr;

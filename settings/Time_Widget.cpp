@@ -1,5 +1,215 @@
 #include "settings/Time_Widget.h"
 
-Time_Widget::Time_Widget(QWidget *parent) : QWidget(parent) {}
+#include "app/MainWindow.h"
+#include "app/Main_Window_Of.h"
+#include "app/Modal_Dialogs.h"
+#include "app/Monitoring_Pass_Input_Widget.h"
+#include "link/Monitoring_Password.h"
+#include "link/Process_Worker_Thread.h"
+#include "link/Program_Path.h"
 
-Time_Widget::~Time_Widget() = default;
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QFont>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QTimer>
+
+namespace {
+
+constexpr int tick_ms = 1000;
+
+QFont page_font()
+{
+    return QFont(QStringLiteral("MS Shell Dlg 2"), 10);
+}
+
+// the controller's exception frame: length byte 3, function 16 with the exception bit
+bool refused(const QByteArray &reply)
+{
+    return reply.size() == 6 && quint8(reply[0]) == 3 && quint8(reply[1]) == 0x90 && reply[2] != 0;
+}
+
+}
+
+Time_Widget::Time_Widget(QWidget *parent) : QWidget(parent)
+{
+    runner = new Process_Worker_Thread(this);
+
+    title_label = new QLabel(QStringLiteral("Текущее время на контроллере"));
+    title_label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+    controller_clock = new QDateTimeEdit;
+    controller_clock->setTimeSpec(Qt::UTC);
+    controller_clock->setDisplayFormat(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    controller_clock->setReadOnly(true);
+    controller_clock->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    controller_clock->setFocusPolicy(Qt::NoFocus);
+    controller_clock->setStyleSheet(QStringLiteral("QDateTimeEdit{background-color: #b9d3b9}"));
+
+    set_from_computer_button = new QPushButton(QStringLiteral("Задать время с компьютера"));
+    date_label = new QLabel(QStringLiteral("Дата"));
+    date_label->setAlignment(Qt::AlignRight | Qt::AlignCenter);
+    time_label = new QLabel(QStringLiteral("Время"));
+    time_label->setAlignment(Qt::AlignRight | Qt::AlignCenter);
+    calendar = new QCalendarWidget;
+    calendar->setGridVisible(true);
+    calendar->setFixedSize(400, 300);
+    date_edit = new QDateEdit(calendar->selectedDate());
+    date_edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    date_edit->setFixedWidth(100);
+    time_edit = new QTimeEdit(QTime::currentTime());
+    time_edit->setDisplayFormat(QStringLiteral("hh:mm:ss"));
+    time_edit->setFixedWidth(100);
+    set_button = new QPushButton(QStringLiteral("Установить"));
+    set_button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+
+    for (QWidget *w : {static_cast<QWidget *>(title_label), static_cast<QWidget *>(controller_clock),
+                       static_cast<QWidget *>(set_from_computer_button), static_cast<QWidget *>(date_label),
+                       static_cast<QWidget *>(date_edit), static_cast<QWidget *>(time_label),
+                       static_cast<QWidget *>(time_edit), static_cast<QWidget *>(calendar),
+                       static_cast<QWidget *>(set_button)})
+        w->setFont(page_font());
+
+    QGridLayout *clock_box = new QGridLayout;
+    clock_box->setAlignment(Qt::AlignTop);
+    clock_box->addWidget(title_label, 0, 0);
+    clock_box->addWidget(controller_clock, 1, 0);
+
+    QGridLayout *editor_box = new QGridLayout;
+    editor_box->setAlignment(Qt::AlignTop);
+    editor_box->addWidget(set_from_computer_button, 0, 0, 1, 2);
+    editor_box->addWidget(date_label, 1, 0);
+    editor_box->addWidget(date_edit, 1, 1);
+    editor_box->addWidget(time_label, 2, 0);
+    editor_box->addWidget(time_edit, 2, 1);
+    editor_box->addWidget(set_button, 3, 1);
+
+    QGridLayout *calendar_box = new QGridLayout;
+    calendar_box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    calendar_box->addWidget(calendar, 0, 0);
+
+    QGridLayout *page = new QGridLayout(this);
+    page->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    page->addLayout(clock_box, 0, 0);
+    page->addLayout(editor_box, 1, 0);
+    page->addLayout(calendar_box, 0, 1, 2, 1);
+
+    answer_timer = new QTimer(this);
+    connect(answer_timer, &QTimer::timeout, this, &Time_Widget::check_console_response_slot);
+    connect(calendar, &QCalendarWidget::clicked, this, &Time_Widget::set_calendar_date_slot);
+    connect(set_from_computer_button, &QPushButton::clicked, this, &Time_Widget::set_local_time_slot);
+}
+
+Time_Widget::~Time_Widget()
+{
+    answer_timer->stop();
+    disconnect(runner, nullptr, this, nullptr);
+}
+
+void Time_Widget::set_calendar_date_slot(const QDate &date)
+{
+    date_edit->setDate(date);
+}
+
+void Time_Widget::set_local_time_slot()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    date_edit->setDate(now.date());
+    time_edit->setTime(now.time());
+}
+
+quint32 Time_Widget::editor_seconds() const
+{
+    const QTime t = time_edit->time();
+    const QDateTime local(date_edit->date(), QTime(t.hour(), t.minute(), t.second()), Qt::LocalTime);
+    return quint32(local.toSecsSinceEpoch());
+}
+
+QStringList Time_Widget::set_time_arguments(const QString &password, quint32 seconds)
+{
+    QStringList list{QStringLiteral("set_date_time")};
+    list << Monitoring_Password::byte_arguments(password);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        list << QString::number((seconds >> shift) & 0xFF);
+    return list;
+}
+
+void Time_Widget::show_controller_time(quint32 controller_seconds)
+{
+    const quint32 shown = quint32(controller_seconds + quint32(qint32(time_zone) * 900));
+    controller_clock->setDateTime(QDateTime::fromSecsSinceEpoch(shown, Qt::UTC));
+}
+
+void Time_Widget::set_time_slot()
+{
+    arguments.clear();
+    start_set_time_request();
+}
+
+void Time_Widget::start_set_time_request()
+{
+    const QStringList list = set_time_arguments(monitoring_password, editor_seconds());
+    for (int i = 1; i < list.size(); ++i)
+        arguments += list.at(i) + QLatin1Char(' ');
+
+    runner->program = Program_Path::dravex();
+    runner->arguments = list;
+    connect(runner, &Process_Worker_Thread::data_response, this, &Time_Widget::request_finish_slot,
+            Qt::UniqueConnection);
+    pending = true;
+    runner->start();
+    count_request_sent(this);
+    tick_count = 0;
+    answer_timer->start(tick_ms);
+}
+
+void Time_Widget::release_runner()
+{
+    runner->exit(0);
+    disconnect(runner, &Process_Worker_Thread::data_response, this, &Time_Widget::request_finish_slot);
+}
+
+void Time_Widget::request_finish_slot()
+{
+    answer_timer->stop();
+    const QByteArray reply = runner->response;
+    release_runner();
+    if (!pending)
+        return;
+    pending = false;
+    count_response_received(this);
+
+    static const QByteArray accepted("\x06\x10\x41\x00\x00\x05", 6);
+    MainWindow *w = main_window_of(this);
+    QWidget *box_parent = w ? static_cast<QWidget *>(w) : this;
+    if (reply != accepted) {
+        if (refused(reply)) {
+            if (w)
+                w->settings_panel->password_entered = false;
+            Modal_Dialogs::critical(box_parent, QStringLiteral("Ошибка"),
+                                    QStringLiteral("Данные на записаны\nУбедитесь что пароль мониторинга введен верно"));
+        } else {
+            Modal_Dialogs::critical(box_parent, QStringLiteral("Ошибка"),
+                                    QStringLiteral("Нет соединения с контроллером"));
+        }
+    }
+    emit finish_set_new_date_time();
+    reset_exchange_counters(this);
+}
+
+void Time_Widget::check_console_response_slot()
+{
+    ++tick_count;
+    if (tick_count <= tick_limit)
+        return;
+    answer_timer->stop();
+    release_runner();
+    pending = false;
+    MainWindow *w = main_window_of(this);
+    Modal_Dialogs::critical(w ? static_cast<QWidget *>(w) : this, QStringLiteral("Ошибка"),
+                            QStringLiteral("Нет соединения с контроллером"));
+    emit finish_set_new_date_time();
+}

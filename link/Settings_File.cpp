@@ -1,0 +1,103 @@
+#include "link/Settings_File.h"
+
+#include "app/Modal_Dialogs.h"
+#include "link/Device_Settings.h"
+#include "link/Settings_File_Image.h"
+#include "link/Settings_Layout.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+Settings_File_Result saved(bool ok)
+{
+    Settings_File_Result r;
+    r.ok = ok;
+    r.title = QStringLiteral("Сохранение настроек");
+    r.text = ok ? QStringLiteral("Файл успешно сохранен") : QStringLiteral("Не удалось сохранить настройки");
+    return r;
+}
+
+Settings_File_Result refused(const QString &text)
+{
+    Settings_File_Result r;
+    r.critical = true;
+    r.title = QStringLiteral("Ошибка");
+    r.text = text;
+    return r;
+}
+
+}
+
+void Settings_File_Result::show(QWidget *parent) const
+{
+    if (text.isEmpty())
+        return;
+    if (critical)
+        Modal_Dialogs::critical(parent, title, text);
+    else
+        Modal_Dialogs::information(parent, title, text);
+}
+
+QString Settings_File::default_name(quint32 serial_number, const QString &clock_text)
+{
+    QString clock = clock_text;
+    clock.replace(QLatin1Char(' '), QLatin1Char('_'));
+    clock.replace(QLatin1Char(':'), QLatin1Char('-'));
+    clock.replace(QLatin1Char('.'), QLatin1Char('-'));
+    return QStringLiteral("КРД7-") + QString::number(serial_number) + QStringLiteral("-настройки_") + clock;
+}
+
+Settings_File_Result Settings_File::save(const QString &path, const Device_Settings &settings)
+{
+    const QByteArray record = Settings_File_Image::file_record(settings).bytes();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qDebug() << "Не удалось открыть файл";
+        return saved(false);
+    }
+    if (file.write(record) != record.size() || !file.commit()) {
+        qDebug() << "Не удалось записать структуру в файл";
+        file.cancelWriting();
+        return saved(false);
+    }
+    return saved(true);
+}
+
+Settings_File_Result Settings_File::load(const QString &path, Settings_File_Image &image)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qDebug() << "Не удалось открыть файл";
+        return refused(QStringLiteral("Не удалось открыть файл"));
+    }
+    // one byte more than a settings file holds tells a longer file
+    const QByteArray bytes = file.read(Settings_Layout::file_image_size + 1);
+    const bool read_failed = file.error() != QFileDevice::NoError;
+    file.close();
+    if (read_failed) {
+        qDebug() << "Не удалось прочитать структуру из файла";
+        return refused(QStringLiteral("Не удалось открыть файл"));
+    }
+    if (bytes.size() != Settings_Layout::file_image_size) {
+        qDebug() << "Не удалось прочитать структуру из файла";
+        return refused(QStringLiteral("Открыт неверный файл"));
+    }
+    Settings_File_Image loaded;
+    if (!loaded.load_file_bytes(bytes))
+        return refused(QStringLiteral("Открыт неверный файл"));
+    image = loaded;
+    Settings_File_Result r;
+    r.ok = true;
+    return r;
+}
+
+Settings_File_Image Settings_File::reference_copy(const Settings_File_Image &image)
+{
+    Settings_File_Image copy = image;
+    copy.clear_secrets();
+    copy.clear_read_only_values();
+    return copy;
+}

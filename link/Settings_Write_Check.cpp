@@ -1,0 +1,89 @@
+#include "link/Settings_Write_Check.h"
+
+namespace {
+
+constexpr int monitoring_password_length = 6;
+constexpr int user_name_minimum = 8;
+constexpr int snmp_password_minimum = 8;
+constexpr int menu_password_length = 4;
+constexpr int community_minimum = 6;
+
+// set but shorter than the minimum; an empty field is not written and passes
+bool too_short(const QString &text, int minimum)
+{
+    return !text.isEmpty() && text.size() < minimum;
+}
+
+}
+
+QString Settings_Write_Check::before_password_gate(const Settings_Write_Inputs &in)
+{
+    if (too_short(in.new_monitoring_password, monitoring_password_length))
+        return QStringLiteral("Новый пароль мониторинга должен содержать 6 символов");
+    return QString();
+}
+
+QString Settings_Write_Check::after_password_gate(const Settings_Write_Inputs &in)
+{
+    struct Rule
+    {
+        const QString &text;
+        bool always; // tested also when empty
+        int minimum;
+        const char *refusal;
+    };
+    const Rule rules[] = {
+        {in.admin_name, true, user_name_minimum,
+         "Имя администратора должно содержать не менее 8 символов"},
+        {in.engineer_name, true, user_name_minimum,
+         "Имя инженера должо содержать не менее 8 символов"},
+        {in.operator_name, true, user_name_minimum,
+         "Имя оператора должно содержать не менее 8 символов"},
+        {in.admin_auth_password, false, snmp_password_minimum,
+         "Новый пароль аутентификации администратора должен содержать не менее 8 символов"},
+        {in.engineer_auth_password, false, snmp_password_minimum,
+         "Новый пароль аутентификации инженера должен содержать не менее 8 символов"},
+        {in.operator_auth_password, false, snmp_password_minimum,
+         "Новый пароль аутентификации оператора должен содержать не менее 8 символов"},
+        {in.admin_priv_password, false, snmp_password_minimum,
+         "Новый пароль приватности администратора должен содержать не менее 8 символов"},
+        {in.engineer_priv_password, false, snmp_password_minimum,
+         "Новый пароль приватности инженера должен содержать не менее 8 символов"},
+        {in.operator_priv_password, false, snmp_password_minimum,
+         "Новый пароль приватности оператора должен содержать не менее 8 символов"},
+        {in.menu_password, false, menu_password_length,
+         "Новый пароль меню должен содержать 4 символа"},
+        {in.read_community, false, community_minimum,
+         "Сообщество для чтения должно содержать не менее 6 символов"},
+        {in.write_community, false, community_minimum,
+         "Сообщество для записи должно содержать не менее 6 символов"},
+    };
+    for (const Rule &r : rules) {
+        const bool refused = r.always ? r.text.size() < r.minimum : too_short(r.text, r.minimum);
+        if (refused)
+            return QString::fromUtf8(r.refusal);
+    }
+    return QString();
+}
+
+Settings_Write_Flags Settings_Write_Check::flags(const Settings_Write_Inputs &in)
+{
+    using F = Settings_Write_Flags;
+    Settings_Write_Flags f;
+    f.set(F::Menu_Password, in.menu_password.size() == menu_password_length);
+    f.set(F::Monitoring_Password, changes_monitoring_password(in));
+    f.set(F::Read_Community, !in.read_community.isEmpty());
+    f.set(F::Write_Community, !in.write_community.isEmpty());
+    f.set(F::Admin_Auth_Password, !in.admin_auth_password.isEmpty());
+    f.set(F::Admin_Priv_Password, !in.admin_priv_password.isEmpty());
+    f.set(F::Engineer_Auth_Password, !in.engineer_auth_password.isEmpty());
+    f.set(F::Engineer_Priv_Password, !in.engineer_priv_password.isEmpty());
+    f.set(F::Operator_Auth_Password, !in.operator_auth_password.isEmpty());
+    f.set(F::Operator_Priv_Password, !in.operator_priv_password.isEmpty());
+    return f;
+}
+
+bool Settings_Write_Check::changes_monitoring_password(const Settings_Write_Inputs &in)
+{
+    return in.new_monitoring_password.size() == monitoring_password_length;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "link/Settings_Write_Flags.h"
+
+#include <QString>
+
+// What a settings apply reads of the secret and user-name editors before it writes.
+struct Settings_Write_Inputs
+{
+    QString new_monitoring_password; // monitoring tab "Общее", "Новый пароль мониторинга"
+    QString admin_name;              // SNMP tab
+    QString engineer_name;
+    QString operator_name;
+    QString admin_auth_password;
+    QString engineer_auth_password;
+    QString operator_auth_password;
+    QString admin_priv_password;
+    QString engineer_priv_password;
+    QString operator_priv_password;
+    QString menu_password;           // general tab
+    QString read_community;          // SNMP tab
+    QString write_community;
+};
+
+// The checks that precede a settings write over USB and Modbus TCP, in their order. The first
+// that fails gives its refusal text; an empty text passes. The monitoring-password gate of the
+// settings dock runs between the first check and the rest.
+class Settings_Write_Check
+{
+public:
+    // the new monitoring password: empty or 6 characters
+    static QString before_password_gate(const Settings_Write_Inputs &inputs);
+    // user names, SNMPv3 passwords, menu password, communities
+    static QString after_password_gate(const Settings_Write_Inputs &inputs);
+    // the secret fields the write carries; taken only once every check has passed
+    static Settings_Write_Flags flags(const Settings_Write_Inputs &inputs);
+    // a new monitoring password goes out: the next guarded write asks for it again
+    static bool changes_monitoring_password(const Settings_Write_Inputs &inputs);
+};
