@@ -1,5 +1,6 @@
 // The real dravex with the krd7 library against a stand-in controller on a seqpacket socket.
 #include "bridge/Dravex_Runner.h"
+#include "bridge/Dravex_Texts.h"
 #include "bridge/Seqpacket_Peer.h"
 
 #include <QTemporaryDir>
@@ -14,11 +15,8 @@
 
 namespace {
 
-// "Error: USB КРД-7 NOT FOUND" and "Ошибка при записи в консоль.\n" in Windows-1251
-const QByteArray krd7_not_found = QByteArray("Error: USB \xCA\xD0\xC4-7 NOT FOUND");
-const QByteArray write_failed_line =
-    QByteArray("\xCE\xF8\xE8\xE1\xEA\xE0 \xEF\xF0\xE8 \xE7\xE0\xEF\xE8\xF1\xE8 \xE2 "
-               "\xEA\xEE\xED\xF1\xEE\xEB\xFC.\n");
+using Dravex_Texts::krd7_not_found;
+using Dravex_Texts::write_failed_line;
 
 QByteArray hex(const char *text)
 {
@@ -257,7 +255,7 @@ void Test_Dravex_Exchange::not_found_data()
     QTest::addColumn<QByteArray>("out");
 
     const QString poll_line = "set_date_time 1 2 3 4 5 6 7 8 9 10 ab_work 1 2 3 4 5 6 1";
-    const QByteArray usb_not_found("Error: USB NOT FOUND");
+    const QByteArray usb_not_found = Dravex_Texts::usb_not_found;
     QTest::newRow("no socket") << false << "socket" << "" << "read 6 4 0 17" << usb_not_found;
     QTest::newRow("no device variable") << false << "" << "" << "open_write" << usb_not_found;
     QTest::newRow("socket file without listener") << false << "stale" << "" << "eventlog 0" << usb_not_found;
