@@ -111,8 +111,8 @@ Write_Settings_Block::Close_Reply Write_Settings_Block::close_reply(const QByteA
 {
     if (starts_with_echo(reply, 0x10, session_register, 6))
         return Close_Reply::Accepted;
-    // a Modbus exception frame: length byte 3, function 16 with the exception bit, the code
-    if (reply.size() == 6 && quint8(reply[0]) == 3 && quint8(reply[1]) == 0x90 && reply[2] != 0)
+    // the controller's refusal: function 16 with the exception bit, then the exception code
+    if (reply.size() == 6 && quint8(reply[1]) == 0x90 && reply[2] != 0)
         return Close_Reply::Refused;
     return Close_Reply::Lost;
 }

@@ -50,8 +50,8 @@ public:
     static bool open_reply_ok(const QByteArray &reply);
     // 06 10, then the start and the count of the chunk, high byte first
     static bool write_echo_ok(const QByteArray &reply, int start_register, int count);
-    // the echo 06 10 40 00 00 06 is accepted; the controller's exception reply (length 3,
-    // function 0x90) is a refusal; anything else ("ERROR", not found, empty, zeros) a lost link
+    // the echo 06 10 40 00 00 06 is accepted; the controller's exception reply (function 0x90
+    // and a code) is a refusal; anything else ("ERROR", not found, empty, zeros) a lost link
     static Close_Reply close_reply(const QByteArray &reply);
 
     explicit Write_Settings_Block(QWidget *parent = nullptr);

@@ -27,10 +27,10 @@ QFont page_font()
     return QFont(QStringLiteral("MS Shell Dlg 2"), 10);
 }
 
-// the controller's exception frame: length byte 3, function 16 with the exception bit
+// the controller's refusal: function 16 with the exception bit, then the exception code
 bool refused(const QByteArray &reply)
 {
-    return reply.size() == 6 && quint8(reply[0]) == 3 && quint8(reply[1]) == 0x90 && reply[2] != 0;
+    return reply.size() == 6 && quint8(reply[1]) == 0x90 && reply[2] != 0;
 }
 
 }

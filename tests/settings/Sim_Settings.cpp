@@ -1,0 +1,52 @@
+#include "Sim_Settings.h"
+
+#include "link/Program_Path.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace Sim_Settings {
+
+QByteArray run_dravex(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(Program_Path::dravex(), arguments);
+    if (!process.waitForFinished(30000))
+        return {};
+    return process.readAllStandardOutput();
+}
+
+QByteArray read_image()
+{
+    QByteArray image;
+    for (int offset = 0; offset < 887; offset += 100) {
+        const int count = offset == 800 ? 87 : 100;
+        const QByteArray reply = run_dravex({QStringLiteral("read"), QStringLiteral("6"), QStringLiteral("3"),
+                                             QString::number(0x5000 + offset), QString::number(count)});
+        if (reply.size() != 2 * count + 3 || quint8(reply[1]) != 3 || quint8(reply[2]) != 2 * count)
+            return {};
+        image += reply.mid(3);
+    }
+    return image;
+}
+
+QList<QPair<int, int>> writes(const Sim_Process &sim, int from)
+{
+    QList<QPair<int, int>> list;
+    const QList<Sim_Process::Log_Entry> log = sim.log();
+    for (int i = from; i < log.size(); ++i) {
+        if (log[i].link == QLatin1String("usb") && log[i].function == 16)
+            list.append({log[i].address, log[i].count});
+    }
+    return list;
+}
+
+qint64 status_value(const Sim_Process &sim, const QString &key)
+{
+    const QString status = sim.control(QStringLiteral("status"));
+    const QRegularExpression re(QStringLiteral("\\b") + key + QStringLiteral("=(\\d+)"));
+    const auto m = re.match(status);
+    return m.hasMatch() ? m.captured(1).toLongLong() : -1;
+}
+
+}

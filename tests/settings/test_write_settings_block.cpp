@@ -1,0 +1,418 @@
+// The USB settings write end to end: Write_Settings_Block runs the real dravex against krd7-sim.
+// The simulator's whole settings image is compared before and after every job.
+
+#include "Sim_Settings.h"
+
+#include "app/MainWindow.h"
+#include "app/Monitoring_Pass_Input_Widget.h"
+#include "link/Settings_Field_Table.h"
+#include "link/Settings_File_Image.h"
+#include "link/Settings_Read_Image.h"
+#include "link/Write_Settings_Block.h"
+#include "settings/General_Settings_Widget.h"
+#include "settings/Settings_Page.h"
+#include "support/Box_Script.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+const QString sim_password = QStringLiteral("T3st01"); // the scenario's monitoring password
+const QString no_connection = QStringLiteral("Нет соединения с контроллером");
+const QString refused_text = QStringLiteral("Данные на записаны\nУбедитесь что пароль мониторинга введен верно");
+
+using Writes = QList<QPair<int, int>>;
+
+const Settings_Field &field(const char *name)
+{
+    return Settings_Field_Table::field(name);
+}
+
+QStringList debug_lines;
+
+void keep_debug_line(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    debug_lines << message;
+}
+
+// the chunks of a write without any secret field, then the close
+Writes plain_writes()
+{
+    return {{0x3000, 2},   {0x3004, 100}, {0x3068, 100}, {0x30CC, 100}, {0x3130, 100},
+            {0x3194, 100}, {0x31F8, 100}, {0x325C, 63},  {0x329E, 61},  {0x32E5, 39},
+            {0x3316, 5},   {0x3325, 5},   {0x3334, 61},  {0x4000, 6}};
+}
+
+}
+
+class Test_Write_Settings_Block : public QObject
+{
+    Q_OBJECT
+
+    Sim_Process *sim = nullptr;
+    MainWindow *window = nullptr;
+    QByteArray before;          // the simulator's read image at the start of a test
+    Settings_File_Image image;  // the same, decoded
+
+    Write_Settings_Block *block() { return window->write_settings_block; }
+
+    // what a settings read leaves behind: the image and the record
+    bool take_controller_settings()
+    {
+        before = Sim_Settings::read_image();
+        if (before.size() != 1774)
+            return false;
+        Settings_Read_Image::decode(before, image);
+        block()->device_settings.take_from_image(image);
+        return Settings_Read_Image::encode(image) == before;
+    }
+
+    // runs one job; true when write_finish() came exactly once
+    bool run_job(int timeout_ms = 60000)
+    {
+        QSignalSpy finished(block(), &Write_Settings_Block::write_finish);
+        block()->write_to_KRD_slot();
+        if (!finished.wait(timeout_ms))
+            return false;
+        QTest::qWait(200);
+        return finished.count() == 1;
+    }
+
+    // the whole image the simulator should now hold
+    static QByteArray expected_image(const Settings_File_Image &changed)
+    {
+        return Settings_Read_Image::encode(changed);
+    }
+
+    bool any_close(int from = 0) const
+    {
+        for (const auto &w : Sim_Settings::writes(*sim, from)) {
+            if (w.first == 0x4000)
+                return true;
+        }
+        return false;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // a silent controller answers a library read within 1.5 s
+        qputenv("KRD7_READ_TIMEOUT_MS", "1500");
+    }
+
+    void init()
+    {
+        sim = new Sim_Process;
+        QVERIFY2(sim->start(), qPrintable(sim->error()));
+        qputenv("KRD7_DEVICE", sim->usb_path().toLocal8Bit());
+        window = new MainWindow;
+        QVERIFY(take_controller_settings());
+    }
+
+    void cleanup()
+    {
+        delete window;
+        window = nullptr;
+        delete sim;
+        sim = nullptr;
+    }
+
+    void steps_cover_the_register_image()
+    {
+        int next = 0;
+        for (const Write_Settings_Block::Step &s : Write_Settings_Block::steps()) {
+            QCOMPARE(s.word_index, next);
+            next += s.words;
+            QVERIFY(s.words <= 100);
+            if (s.flag >= 0) {
+                // a flagged step is exactly the registers of its secret field
+                const Settings_Field &secret = Settings_Write_Flags::field(s.flag);
+                QCOMPARE(0x3000 + s.word_index, secret.write_register());
+                QCOMPARE(s.words, secret.register_count());
+            }
+        }
+        QCOMPARE(next, 881);
+    }
+
+    void close_line_from_the_open_reply()
+    {
+        const QByteArray open = QByteArray::fromHex("07030412345678");
+        QVERIFY(Write_Settings_Block::open_reply_ok(open));
+        QCOMPARE(Write_Settings_Block::close_arguments(open.mid(3, 4), QStringLiteral("T3st01")),
+                 QStringList({"close_write", "18", "52", "86", "120", "84", "51", "115", "116", "48", "49"}));
+        // a short password is padded with zeros
+        QCOMPARE(Write_Settings_Block::close_arguments(open.mid(3, 4), QStringLiteral("ab")).mid(5),
+                 QStringList({"97", "98", "0", "0", "0", "0"}));
+    }
+
+    void replies_are_judged_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("close");      // Close_Reply
+        QTest::addColumn<bool>("open_ok");
+        QTest::addColumn<bool>("chunk_ok");  // as the echo of 0x3004 x100
+        using C = Write_Settings_Block::Close_Reply;
+        QTest::newRow("close echo") << QByteArray::fromHex("061040000006") << int(C::Accepted) << false << false;
+        QTest::newRow("chunk echo") << QByteArray::fromHex("061030040064") << int(C::Lost) << false << true;
+        QTest::newRow("other chunk") << QByteArray::fromHex("061030050064") << int(C::Lost) << false << false;
+        QTest::newRow("other count") << QByteArray::fromHex("061030040063") << int(C::Lost) << false << false;
+        QTest::newRow("exception") << QByteArray::fromHex("039004000000") << int(C::Refused) << false << false;
+        QTest::newRow("refused echo") << QByteArray::fromHex("069004000000") << int(C::Refused) << false << false;
+        QTest::newRow("zeros") << QByteArray(6, '\0') << int(C::Lost) << false << false;
+        QTest::newRow("ERROR") << QByteArray("ERROR") << int(C::Lost) << false << false;
+        QTest::newRow("not found") << QByteArray("Error: USB NOT FOUND") << int(C::Lost) << false << false;
+        QTest::newRow("empty") << QByteArray() << int(C::Lost) << false << false;
+        QTest::newRow("echo and more") << QByteArray::fromHex("06104000000600") << int(C::Lost) << false << false;
+        QTest::newRow("open") << QByteArray::fromHex("07030412345678") << int(C::Lost) << true << false;
+        QTest::newRow("open short") << QByteArray::fromHex("070304123456") << int(C::Lost) << false << false;
+        QTest::newRow("open zeros") << QByteArray(7, '\0') << int(C::Lost) << false << false;
+        QTest::newRow("open exception") << QByteArray::fromHex("03830200000000") << int(C::Lost) << false << false;
+    }
+
+    void replies_are_judged()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(int, close);
+        QFETCH(bool, open_ok);
+        QFETCH(bool, chunk_ok);
+        QCOMPARE(int(Write_Settings_Block::close_reply(reply)), close);
+        QCOMPARE(Write_Settings_Block::open_reply_ok(reply), open_ok);
+        QCOMPARE(Write_Settings_Block::write_echo_ok(reply, 0x3004, 100), chunk_ok);
+    }
+
+    void right_password_writes_exactly_the_change()
+    {
+        Box_Script boxes;
+        General_Settings_Widget *tab = window->settings_page->general_widget;
+        tab->fill(image);
+        tab->serial_edit->setText(QStringLiteral("123456"));
+        tab->write_to_settings(block()->device_settings);
+        block()->accept_checked_write(Settings_Write_Flags(), sim_password);
+
+        QVERIFY(run_job());
+        BOX_SCRIPT_CLEAN(boxes);
+        QVERIFY(boxes.seen.isEmpty());
+
+        Settings_File_Image changed = image;
+        changed.set_value(field("serial_number"), 123456);
+        const QByteArray after = Sim_Settings::read_image();
+        QCOMPARE(after, expected_image(changed));
+        QCOMPARE(Sim_Settings::status_value(*sim, "commits"), 1);
+        QCOMPARE(window->requests_sent, 0);
+        QCOMPARE(window->responses_received, 0);
+
+        // read back, the tab shows the new value
+        Settings_File_Image read_back;
+        Settings_Read_Image::decode(after, read_back);
+        tab->fill(read_back);
+        QCOMPARE(tab->serial_edit->text(), QStringLiteral("123456"));
+    }
+
+    void wrong_password_is_refused_and_nothing_changes()
+    {
+        Box_Script boxes;
+        boxes.expect(QStringLiteral("Ошибка"));
+        window->settings_panel->password_entered = true;
+        block()->device_settings.set_value(field("serial_number"), 555);
+        block()->accept_checked_write(Settings_Write_Flags(), QStringLiteral("Wrong1"));
+
+        QVERIFY(run_job());
+        BOX_SCRIPT_CLEAN(boxes);
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].kind, QStringLiteral("critical"));
+        QCOMPARE(boxes.seen[0].text, refused_text);
+        QVERIFY(!window->settings_panel->password_entered);
+        QCOMPARE(Sim_Settings::read_image(), before);
+        QCOMPARE(Sim_Settings::status_value(*sim, "commits"), 0);
+        QCOMPARE(Sim_Settings::writes(*sim).last(), qMakePair(0x4000, 6));
+    }
+
+    void failed_step_ends_without_the_close_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("last_register"); // the last register written, -1: none
+        QTest::newRow("chunk lost") << "usb 16 0x3130 silent 1" << 0x3130;
+        QTest::newRow("chunk wrong echo") << "usb 16 0x3068 wrong_echo 1" << 0x3068;
+        QTest::newRow("chunk cut short") << "usb 16 0x3194 short:1 1" << 0x3194;
+        QTest::newRow("chunk refused") << "usb 16 0x3004 exception:4 1" << 0x3004;
+        QTest::newRow("open lost") << "usb 3 0x4000 silent 1" << -1;
+        QTest::newRow("open refused") << "usb 3 0x4000 exception:4 1" << -1;
+        QTest::newRow("open wrong answer") << "usb 3 0x4000 wrong_echo 1" << -1;
+    }
+
+    void failed_step_ends_without_the_close()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, last_register);
+        Box_Script boxes;
+        boxes.expect(QStringLiteral("Ошибка"));
+        window->settings_panel->password_entered = true;
+        block()->device_settings.set_value(field("serial_number"), 555);
+        block()->accept_checked_write(Settings_Write_Flags(), sim_password);
+        const int from = sim->log().size();
+        QVERIFY(sim->fault(fault));
+
+        QVERIFY(run_job());
+        BOX_SCRIPT_CLEAN(boxes);
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].text, no_connection);
+        // a lost exchange is no wrong password
+        QVERIFY(window->settings_panel->password_entered);
+
+        const Writes writes = Sim_Settings::writes(*sim, from);
+        QVERIFY(!any_close(from));
+        if (last_register < 0)
+            QVERIFY(writes.isEmpty());
+        else
+            QCOMPARE(writes.last().first, last_register);
+        QVERIFY(sim->clear_faults());
+        QCOMPARE(Sim_Settings::read_image(), before);
+        QCOMPARE(Sim_Settings::status_value(*sim, "commits"), 0);
+
+        // the block is ready for the next job, which now goes through
+        boxes.seen.clear();
+        QVERIFY(run_job());
+        QVERIFY(boxes.seen.isEmpty());
+        QCOMPARE(Sim_Settings::status_value(*sim, "commits"), 1);
+    }
+
+    void lost_close_reply_is_no_wrong_password()
+    {
+        Box_Script boxes;
+        boxes.expect(QStringLiteral("Ошибка"));
+        window->settings_panel->password_entered = true;
+        block()->device_settings.set_value(field("serial_number"), 555);
+        block()->accept_checked_write(Settings_Write_Flags(), sim_password);
+        QVERIFY(sim->fault(QStringLiteral("usb 16 0x4000 silent 1")));
+
+        QVERIFY(run_job());
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].text, no_connection);
+        QVERIFY(window->settings_panel->password_entered);
+        QCOMPARE(Sim_Settings::read_image(), before);
+    }
+
+    void silent_step_gives_up_after_the_tick_limit()
+    {
+        Box_Script boxes;
+        boxes.expect(QStringLiteral("Ошибка"));
+        block()->tick_limit = 1;
+        block()->accept_checked_write(Settings_Write_Flags(), sim_password);
+        QVERIFY(sim->fault(QStringLiteral("usb 16 0x30CC slow:5000 1")));
+
+        QSignalSpy finished(block(), &Write_Settings_Block::write_finish);
+        block()->write_to_KRD_slot();
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].text, no_connection);
+        // the late reply reaches nobody: no further box, no second finish, no close
+        QTest::qWait(6000);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY(!any_close());
+        QCOMPARE(Sim_Settings::status_value(*sim, "commits"), 0);
+    }
+
+    void write_flags_decide_the_secret_chunks_data()
+    {
+        QTest::addColumn<QList<int>>("flags");
+        QTest::addColumn<Writes>("writes");
+        Writes none = plain_writes();
+        Writes monitoring = none;
+        monitoring.insert(8, {0x329B, 3});
+        const Writes all = {{0x3000, 2},   {0x3002, 2},   {0x3004, 100}, {0x3068, 100}, {0x30CC, 100},
+                            {0x3130, 100}, {0x3194, 100}, {0x31F8, 100}, {0x325C, 63},  {0x329B, 3},
+                            {0x329E, 61},  {0x32DB, 5},   {0x32E0, 5},   {0x32E5, 39},  {0x330C, 5},
+                            {0x3311, 5},   {0x3316, 5},   {0x331B, 5},   {0x3320, 5},   {0x3325, 5},
+                            {0x332A, 5},   {0x332F, 5},   {0x3334, 61},  {0x4000, 6}};
+        QTest::newRow("no flag") << QList<int>() << none;
+        QTest::newRow("monitoring password") << QList<int>{1} << monitoring;
+        QTest::newRow("all flags") << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9} << all;
+    }
+
+    void write_flags_decide_the_secret_chunks()
+    {
+        QFETCH(QList<int>, flags);
+        QFETCH(Writes, writes);
+        Box_Script boxes;
+        debug_lines.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(keep_debug_line);
+
+        // every secret field of the record holds a new value; only the flagged ones may go out
+        Settings_Write_Flags write_flags;
+        Settings_File_Image changed = image;
+        QStringList secrets;
+        for (int flag = 0; flag < Settings_Write_Flags::Count; ++flag) {
+            const Settings_Field &secret = Settings_Write_Flags::field(flag);
+            const QByteArray value = QByteArray("Sx9k") + QByteArray::number(flag) + "Qm7pZ";
+            block()->device_settings.set_field_bytes(secret, value.left(secret.size()));
+            secrets << QString::fromLatin1(value.left(secret.size()));
+            if (flags.contains(flag)) {
+                write_flags.set(flag);
+                changed.set_field_bytes(secret, value.left(secret.size()));
+            }
+        }
+        block()->accept_checked_write(write_flags, sim_password);
+        const int from = sim->log().size();
+
+        const bool done = run_job();
+        qInstallMessageHandler(previous);
+        QVERIFY(done);
+        BOX_SCRIPT_CLEAN(boxes);
+        QVERIFY(boxes.seen.isEmpty());
+        QCOMPARE(Sim_Settings::writes(*sim, from), writes);
+        // one open, and nothing else is read or written by the job
+        const QList<Sim_Process::Log_Entry> log = sim->log();
+        QCOMPARE(log.size() - from, writes.size() + 1);
+        QCOMPARE(log[from].function, 3);
+        QCOMPARE(log[from].address, 0x4000);
+        QCOMPARE(Sim_Settings::read_image(), expected_image(changed));
+
+        // neither the password nor a secret nor a command line reaches the debug stream
+        for (const QString &line : qAsConst(debug_lines)) {
+            QVERIFY2(!line.contains(sim_password), qPrintable(line));
+            QVERIFY2(!line.contains(QLatin1String("close_write")), qPrintable(line));
+            QVERIFY2(!line.contains(QLatin1String("dravex")), qPrintable(line));
+            for (const QString &s : qAsConst(secrets))
+                QVERIFY2(!line.contains(s), qPrintable(line));
+        }
+    }
+
+    void new_monitoring_password_takes_effect()
+    {
+        Box_Script boxes;
+        Settings_Write_Flags flags;
+        flags.set(Settings_Write_Flags::Monitoring_Password);
+        block()->device_settings.set_field_bytes(field("monitoring_password"), "Nw9pwd");
+        block()->accept_checked_write(flags, sim_password);
+        QVERIFY(run_job());
+        QVERIFY(boxes.seen.isEmpty());
+
+        // the old password is refused now, the new one accepted
+        boxes.expect(QStringLiteral("Ошибка"));
+        block()->accept_checked_write(Settings_Write_Flags(), sim_password);
+        QVERIFY(run_job());
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].text, refused_text);
+        block()->accept_checked_write(Settings_Write_Flags(), QStringLiteral("Nw9pwd"));
+        QVERIFY(run_job());
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(Sim_Settings::status_value(*sim, "commits"), 2);
+    }
+
+    void begin_apply_drops_flags_and_password()
+    {
+        Settings_Write_Flags all;
+        for (int f = 0; f < Settings_Write_Flags::Count; ++f)
+            all.set(f);
+        block()->accept_checked_write(all, sim_password);
+        block()->begin_apply();
+        QVERIFY(!block()->write_flags.any());
+        QVERIFY(block()->password.isEmpty());
+    }
+};
+
+QTEST_MAIN(Test_Write_Settings_Block)
+#include "test_write_settings_block.moc"
