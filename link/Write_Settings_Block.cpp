@@ -146,6 +146,10 @@ void Write_Settings_Block::accept_checked_write(const Settings_Write_Flags &flag
 {
     write_flags = flags;
     password = monitoring_password;
+}
+
+void Write_Settings_Block::build_register_image()
+{
     register_image.build(device_settings);
 }
 

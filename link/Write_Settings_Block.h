@@ -60,9 +60,10 @@ public:
     // start of an apply: no secret field is written and no password is held until the apply's
     // checks have all passed
     void begin_apply();
-    // the checks have passed: the flags and the password of this write, and the register image
-    // built from settings (after the collectors have run)
+    // the checks have passed: the flags and the password of this write
     void accept_checked_write(const Settings_Write_Flags &flags, const QString &monitoring_password);
+    // the register image from device_settings, once the collectors have run
+    void build_register_image();
     bool busy() const { return job_running; }
 
     Process_Worker_Thread *runner = nullptr;
@@ -87,7 +88,7 @@ signals:
     void write_finish();
 
 public slots:
-    // starts a job (ignored while one runs)
+    // starts a job with the register image as built (ignored while one runs)
     void write_to_KRD_slot();
     void finished_write_slot();
     void check_response_slot();

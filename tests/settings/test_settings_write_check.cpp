@@ -1,7 +1,14 @@
 // The checks before a settings write: their order, their texts, and the write flags they give.
 
+#include "app/Monitoring_Pass_Input_Widget.h"
+#include "app/Password_Input_Dialog.h"
+#include "app/Settings_Apply_Checks.h"
 #include "link/Settings_Write_Check.h"
+#include "link/Write_Settings_Block.h"
+#include "support/Box_Script.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 namespace {
@@ -31,6 +38,23 @@ QString &member(Settings_Write_Inputs &in, const QString &name)
     if (name == "menu") return in.menu_password;
     if (name == "read_community") return in.read_community;
     return in.write_community;
+}
+
+Settings_Write_Flags all_flags()
+{
+    Settings_Write_Flags f;
+    for (int i = 0; i < Settings_Write_Flags::Count; ++i)
+        f.set(i);
+    return f;
+}
+
+std::function<void(QDialog *)> type_and_ok(const QString &text)
+{
+    return [text](QDialog *d) {
+        auto *dialog = qobject_cast<Password_Input_Dialog *>(d);
+        dialog->password_input->setText(text);
+        dialog->ok_button->click();
+    };
 }
 
 }
@@ -148,6 +172,91 @@ private slots:
         const Settings_Write_Flags flags = Settings_Write_Check::flags(in);
         for (int f = 0; f < Settings_Write_Flags::Count; ++f)
             QVERIFY(flags.test(f));
+    }
+
+    // the apply as the user meets it: boxes, the password dialog, the write block's flags
+    void apply_refusals_leave_no_flag_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("dialog_accepted");
+        QTest::addColumn<QString>("typed_password");
+        QTest::addColumn<QString>("box"); // empty: no box
+        QTest::newRow("short new monitoring password, no dialog")
+            << "new_monitoring_password" << "abc" << false << ""
+            << "Новый пароль мониторинга должен содержать 6 символов";
+        QTest::newRow("dialog cancelled") << "menu" << "1234" << false << "" << "";
+        QTest::newRow("password of four") << "menu" << "1234" << true << "Ab12"
+                                          << "Неверно указан пароль мониторинга для записи настроек";
+        QTest::newRow("late refusal") << "menu" << "123" << true << "T3st01"
+                                      << "Новый пароль меню должен содержать 4 символа";
+        QTest::newRow("last refusal") << "write_community" << "12" << true << "T3st01"
+                                      << "Сообщество для записи должно содержать не менее 6 символов";
+    }
+
+    void apply_refusals_leave_no_flag()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        QFETCH(bool, dialog_accepted);
+        QFETCH(QString, typed_password);
+        QFETCH(QString, box);
+        Monitoring_Pass_Input_Widget panel;
+        Write_Settings_Block block;
+        // an earlier apply left every flag and its password behind
+        block.accept_checked_write(all_flags(), QStringLiteral("Old001"));
+
+        Settings_Write_Inputs in = passing();
+        in.new_monitoring_password = QStringLiteral("New001");
+        in.read_community = QStringLiteral("public");
+        member(in, name) = value;
+        Box_Script boxes;
+        if (name != "new_monitoring_password")
+            boxes.expect(QString(), dialog_accepted, type_and_ok(typed_password));
+        if (!box.isEmpty())
+            boxes.expect(QStringLiteral("Ошибка"));
+
+        QVERIFY(!Settings_Apply_Checks::run(nullptr, &panel, &block, in));
+        BOX_SCRIPT_CLEAN(boxes);
+        QCOMPARE(boxes.pending(), 0);
+        if (box.isEmpty()) {
+            for (const Modal_Request &r : qAsConst(boxes.seen))
+                QCOMPARE(r.kind, QStringLiteral("dialog"));
+        } else {
+            QCOMPARE(boxes.seen.last().kind, QStringLiteral("critical"));
+            QCOMPARE(boxes.seen.last().text, box);
+        }
+        QVERIFY(!block.write_flags.any());
+        QVERIFY(block.password.isEmpty());
+    }
+
+    void apply_passes_with_its_flags()
+    {
+        Monitoring_Pass_Input_Widget panel;
+        Write_Settings_Block block;
+        block.accept_checked_write(all_flags(), QStringLiteral("Old001"));
+        Box_Script boxes;
+        boxes.expect(QString(), true, type_and_ok(QStringLiteral("T3st01")));
+
+        Settings_Write_Inputs in = passing();
+        in.menu_password = QStringLiteral("1234");
+        QVERIFY(Settings_Apply_Checks::run(nullptr, &panel, &block, in));
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(block.password, QStringLiteral("T3st01"));
+        for (int f = 0; f < Settings_Write_Flags::Count; ++f)
+            QCOMPARE(block.write_flags.test(f), f == Settings_Write_Flags::Menu_Password);
+        QVERIFY(panel.password_entered);
+
+        // a new monitoring password: written, and asked for at the next guarded write
+        in.menu_password.clear();
+        in.new_monitoring_password = QStringLiteral("New001");
+        QVERIFY(Settings_Apply_Checks::run(nullptr, &panel, &block, in));
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY(block.write_flags.test(Settings_Write_Flags::Monitoring_Password));
+        QVERIFY(!block.write_flags.test(Settings_Write_Flags::Menu_Password));
+        QCOMPARE(block.password, QStringLiteral("T3st01"));
+        QVERIFY(!panel.password_entered);
+        BOX_SCRIPT_CLEAN(boxes);
     }
 };
 

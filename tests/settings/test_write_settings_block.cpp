@@ -190,6 +190,7 @@ private slots:
         tab->serial_edit->setText(QStringLiteral("123456"));
         tab->write_to_settings(block()->device_settings);
         block()->accept_checked_write(Settings_Write_Flags(), sim_password);
+        block()->build_register_image();
 
         QVERIFY(run_job());
         BOX_SCRIPT_CLEAN(boxes);
@@ -217,6 +218,7 @@ private slots:
         window->settings_panel->password_entered = true;
         block()->device_settings.set_value(field("serial_number"), 555);
         block()->accept_checked_write(Settings_Write_Flags(), QStringLiteral("Wrong1"));
+        block()->build_register_image();
 
         QVERIFY(run_job());
         BOX_SCRIPT_CLEAN(boxes);
@@ -251,6 +253,7 @@ private slots:
         window->settings_panel->password_entered = true;
         block()->device_settings.set_value(field("serial_number"), 555);
         block()->accept_checked_write(Settings_Write_Flags(), sim_password);
+        block()->build_register_image();
         const int from = sim->log().size();
         QVERIFY(sim->fault(fault));
 
@@ -285,6 +288,7 @@ private slots:
         window->settings_panel->password_entered = true;
         block()->device_settings.set_value(field("serial_number"), 555);
         block()->accept_checked_write(Settings_Write_Flags(), sim_password);
+        block()->build_register_image();
         QVERIFY(sim->fault(QStringLiteral("usb 16 0x4000 silent 1")));
 
         QVERIFY(run_job());
@@ -300,6 +304,7 @@ private slots:
         boxes.expect(QStringLiteral("Ошибка"));
         block()->tick_limit = 1;
         block()->accept_checked_write(Settings_Write_Flags(), sim_password);
+        block()->build_register_image();
         QVERIFY(sim->fault(QStringLiteral("usb 16 0x30CC slow:5000 1")));
 
         QSignalSpy finished(block(), &Write_Settings_Block::write_finish);
@@ -355,6 +360,7 @@ private slots:
             }
         }
         block()->accept_checked_write(write_flags, sim_password);
+        block()->build_register_image();
         const int from = sim->log().size();
 
         const bool done = run_job();
@@ -387,16 +393,19 @@ private slots:
         flags.set(Settings_Write_Flags::Monitoring_Password);
         block()->device_settings.set_field_bytes(field("monitoring_password"), "Nw9pwd");
         block()->accept_checked_write(flags, sim_password);
+        block()->build_register_image();
         QVERIFY(run_job());
         QVERIFY(boxes.seen.isEmpty());
 
         // the old password is refused now, the new one accepted
         boxes.expect(QStringLiteral("Ошибка"));
         block()->accept_checked_write(Settings_Write_Flags(), sim_password);
+        block()->build_register_image();
         QVERIFY(run_job());
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].text, refused_text);
         block()->accept_checked_write(Settings_Write_Flags(), QStringLiteral("Nw9pwd"));
+        block()->build_register_image();
         QVERIFY(run_job());
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(Sim_Settings::status_value(*sim, "commits"), 2);
@@ -408,6 +417,7 @@ private slots:
         for (int f = 0; f < Settings_Write_Flags::Count; ++f)
             all.set(f);
         block()->accept_checked_write(all, sim_password);
+        block()->build_register_image();
         block()->begin_apply();
         QVERIFY(!block()->write_flags.any());
         QVERIFY(block()->password.isEmpty());
