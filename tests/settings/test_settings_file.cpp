@@ -1,6 +1,7 @@
 // Settings files: the record written, the round trip, the secrets left out, the refusals.
 
 #include "app/CustomComboBox.h"
+#include "app/File_Dialogs.h"
 #include "link/Device_Settings.h"
 #include "link/Settings_Field_Table.h"
 #include "link/Settings_File.h"
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -221,6 +223,33 @@ private slots:
         QVERIFY(write_file(path, QByteArray(5000, 'x')));
         QVERIFY(Settings_File::save(path, patterned_settings()).ok);
         QCOMPARE(read_file(path).size(), 1778);
+    }
+
+    void file_dialogs_answer_through_the_helper()
+    {
+        Box_Script boxes;
+        const QString name = Settings_File::default_name(1234, QStringLiteral("05.03.2024 14:07:09"));
+        QString proposed;
+        const QString chosen = dir.filePath(QStringLiteral("chosen.krd7set"));
+        boxes.expect(QStringLiteral("Сохранить настройки"), true, [&](QDialog *d) {
+            auto *dialog = qobject_cast<QFileDialog *>(d);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->nameFilters(), QStringList{Settings_File::filter()});
+            QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+            proposed = dialog->selectedFiles().value(0);
+            dialog->selectFile(chosen);
+        });
+        QCOMPARE(File_Dialogs::save_path(nullptr, QStringLiteral("Сохранить настройки"), name,
+                                         Settings_File::filter()),
+                 chosen);
+        QCOMPARE(QFileInfo(proposed).fileName(), name);
+        QCOMPARE(QFileInfo(proposed).absolutePath(), QDir::currentPath());
+
+        boxes.expect(QStringLiteral("Загрузить настройки"), false);
+        QVERIFY(File_Dialogs::open_path(nullptr, QStringLiteral("Загрузить настройки"), QDir::currentPath(),
+                                        Settings_File::filter())
+                    .isEmpty());
+        BOX_SCRIPT_CLEAN(boxes);
     }
 
     void default_name()
