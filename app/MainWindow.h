@@ -2,7 +2,9 @@
 
 #include "app/Connection_Params.h"
 
+#include <QList>
 #include <QMainWindow>
+#include <QMetaObject>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -147,6 +149,26 @@ public:
     QMenuBar *menu_bar = nullptr;
     QStatusBar *status_bar = nullptr;
 
+    // USB mode: on from "Подключиться" until the teardown
+    bool usb_link_active = false;
+    // "Отключиться" (or too many missed polls) asked for the teardown; it comes when the running
+    // exchange ends, and nothing starts after the request
+    bool usb_disconnect_pending = false;
+    // an operation's start step may begin only while this holds
+    bool usb_start_allowed() const { return usb_link_active && !usb_disconnect_pending; }
+
+    // links an operation's finish signal to the hub; the hub removes every such link on entry
+    template <class Sender, class Signal> void usb_link_operation_finish(Sender *sender, Signal signal)
+    {
+        const QMetaObject::Connection link =
+            connect(sender, signal, this, &MainWindow::usb_read_data_slot, Qt::UniqueConnection);
+        if (link)
+            usb_operation_finish_links.append(link);
+    }
+
+    // re-enables the settings editors that an SNMP settings read may have disabled
+    void enable_all_settings_controls();
+
 public slots:
     // page switching, status labels
     void connection_indicator_load_lbl_slot();
@@ -166,6 +188,11 @@ public slots:
     // USB connection mode
     void usb_connect_slot();
     void usb_disconnect_slot();
+    void usb_disconnect_singleShot();
+    void usb_read_data_slot();
+    void usb_setting_read_finish_slot();
+    // the settings read got no proper answer: the box, and the mode ends
+    void usb_setting_read_failed_slot();
 
     // per-tab revert and cancel-all
     void usb_settings_cancel_btn_slot();
@@ -202,7 +229,21 @@ public slots:
 protected:
     void closeEvent(QCloseEvent *event) override;
 
+private slots:
+    void usb_poll_pass();
+
 private:
+    // 10 ms later, unless the USB mode has ended or started anew meanwhile
+    void usb_after_gap(void (MainWindow::*step)());
+    void usb_make_mode_links();
+    void usb_remove_mode_links();
+    void usb_remove_operation_finish_links();
+    void usb_set_connection_buttons(bool connected);
+    void usb_set_pages_enabled(bool enabled);
+
+    QList<QMetaObject::Connection> usb_operation_finish_links;
+    quint64 usb_session = 0;
+
     void read_connection_cache();
     void write_connection_cache();
     void build_navigation();

@@ -9,10 +9,6 @@
 
 #include <QLineEdit>
 
-void MainWindow::usb_connect_slot() {}
-
-void MainWindow::usb_disconnect_slot() {}
-
 void MainWindow::modbus_connect_btn_click_slot()
 {
     Modbus_Connection_Widget *page = connection_widget->modbus_page;

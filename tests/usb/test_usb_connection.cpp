@@ -1,0 +1,571 @@
+// The USB connection mode end to end: the real main window, dravex runs through the command
+// runners, krd7-sim behind the device socket. Connect, the version check and the settings read,
+// poll passes in order, the labels and the exchange counter, disconnect, a controller that falls
+// silent, a controller that answers wrongly or not at all at connect, outdated protocols.
+
+#include "usb/Usb_Session.h"
+
+#include "app/Connection_Widget.h"
+#include "app/CustomMessageBox.h"
+#include "app/Local_Connection.h"
+#include "app/MainWindow.h"
+#include "app/Modbus_Connection_Widget.h"
+#include "app/Monitoring_Pass_Input_Widget.h"
+#include "app/SNMP_Connection_Widget.h"
+#include "app/USB_Connection_Widget.h"
+#include "journal/Battery_Tests_Page.h"
+#include "link/Device_Settings.h"
+#include "link/Read_Settings_Block.h"
+#include "link/Settings_Read_Image.h"
+#include "link/Write_Settings_Block.h"
+#include "link/serialize_settings.h"
+#include "parameters/Parameters_Page.h"
+#include "parameters/Read_Parameters_Block.h"
+#include "settings/Monitoring_Page.h"
+#include "settings/Settings_Page.h"
+#include "settings/Time_Widget.h"
+#include "sim/Controller_Data.h"
+#include "sim/Scenario_Loader.h"
+#include "support/Box_Script.h"
+
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+const QString blue_bold = "QLabel{padding-left:6px; padding-top: 6px; color: blue; font: bold}";
+const QString green_bold = "QLabel{padding-left:6px; padding-top: 6px; color: green; font: bold}";
+const QString red_bold = "QLabel{padding-left:6px; padding-top: 6px; color: red; font: bold}";
+const QString no_answer_text = "Нет ответа от контроллера\nПроверьте подключение";
+
+// the label of the scenario's controller: serial 70412, software 2113, protocol 612
+const QString scenario_device_info = "Серийный номер:     70412\nВерсия ПО:" + QString(15, ' ')
+                                     + "2.1.1.3\nВерсия протокола:  6.12";
+
+QList<QWidget *> connected_pages(MainWindow &w)
+{
+    return {w.parameters_page, w.battery_tests_page, w.settings_page,
+            w.monitoring_page, w.settings_panel,     w.time_widget};
+}
+
+bool any_page_enabled(MainWindow &w)
+{
+    for (QWidget *page : connected_pages(w))
+        if (page->isEnabled())
+            return true;
+    return false;
+}
+
+bool all_pages_enabled(MainWindow &w)
+{
+    for (QWidget *page : connected_pages(w))
+        if (!page->isEnabled())
+            return false;
+    return true;
+}
+
+int count_of(const QList<Usb_Request> &requests, const Usb_Request &r)
+{
+    return int(std::count(requests.begin(), requests.end(), r));
+}
+
+const Usb_Request version_request{4, 1, 1};
+const Usb_Request heartbeat_request{4, 0, 17};
+
+} // namespace
+
+class Test_Usb_Connection : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void connect_reads_settings_then_polls_in_order();
+    void disconnect_waits_for_the_running_pass();
+    void silenced_controller_is_dropped_after_eleven_missed_passes();
+    void ten_missed_passes_then_an_answer_keep_the_connection();
+    void controller_that_fails_at_connect_data();
+    void controller_that_fails_at_connect();
+    void protocol_version_at_connect_data();
+    void protocol_version_at_connect();
+    void outdated_protocol_seen_by_the_poll();
+    void disconnect_during_the_opening_read();
+    void disconnect_pending_when_an_operation_ends();
+    void late_reply_after_the_teardown_is_dropped();
+
+private:
+    void check_torn_down(MainWindow &w);
+};
+
+void Test_Usb_Connection::check_torn_down(MainWindow &w)
+{
+    QVERIFY(!w.usb_link_active);
+    QCOMPARE(w.connection_type_label->text(), QString("Не подключен"));
+    QCOMPARE(w.connection_type_label->styleSheet(), blue_bold);
+    QCOMPARE(w.status_label->text(), QString("Не подключен"));
+    QCOMPARE(w.status_label->styleSheet(), QString("QLabel{color : blue; padding-left: 6px}"));
+    QCOMPARE(w.exchange_counter_label->text(), QString("000/000"));
+    QVERIFY(!w.connection_indicator_timer->isActive());
+    QVERIFY(!any_page_enabled(w));
+    QVERIFY(w.connection_widget->usb_page->connect_button->isEnabled());
+    QVERIFY(!w.connection_widget->usb_page->disconnect_button->isEnabled());
+    QVERIFY(w.connection_widget->modbus_page->connect_button->isEnabled());
+    QVERIFY(w.connection_widget->snmp_page->connect_button->isEnabled());
+    QVERIFY(w.connection_widget->local_page->connect_button->isEnabled());
+    QVERIFY(!w.settings_panel->password_entered);
+    QVERIFY(w.usb_settings_reread_pending);
+}
+
+void Test_Usb_Connection::connect_reads_settings_then_polls_in_order()
+{
+    Usb_Session s;
+    QVERIFY2(s.start(), qPrintable(s.error()));
+    Box_Script boxes;
+    MainWindow &w = *s.window;
+    Read_Parameters_Block *block = w.read_parameters_block;
+
+    // the exchange counter as each step of a pass ends
+    QMap<QString, QStringList> counter;
+    const auto sample = [&](const QString &step) {
+        return [&counter, &w, step]() { counter[step] << w.exchange_counter_label->text(); };
+    };
+    connect(block, &Read_Parameters_Block::read_general_finish, sample("general"));
+    connect(block, &Read_Parameters_Block::ab_parameters_finish, sample("battery"));
+    connect(block, &Read_Parameters_Block::ab_control_group_finish, sample("cell groups"));
+    connect(block, &Read_Parameters_Block::external_ampermeters_parameters_finish,
+            sample("ammeters"));
+    connect(block, &Read_Parameters_Block::read_all_parameters_finish, sample("end"));
+    QStringList counter_at_read_finish;
+    connect(w.read_settings_block, &Read_Settings_Block::read_finish,
+            [&]() { counter_at_read_finish << w.exchange_counter_label->text(); });
+
+    s.press_connect();
+    QCOMPARE(w.connection_type_label->text(), QString("Подключение"));
+    QCOMPARE(w.connection_type_label->styleSheet(), blue_bold);
+    QVERIFY(w.connection_indicator_timer->isActive());
+    QCOMPARE(w.connection_indicator_timer->interval(), 500);
+    QVERIFY(!w.connection_widget->usb_page->connect_button->isEnabled());
+    QVERIFY(w.connection_widget->usb_page->disconnect_button->isEnabled());
+    QVERIFY(!w.connection_widget->modbus_page->connect_button->isEnabled());
+    QVERIFY(!w.connection_widget->snmp_page->connect_button->isEnabled());
+    QVERIFY(!w.connection_widget->local_page->connect_button->isEnabled());
+    QVERIFY(!any_page_enabled(w));
+
+    QVERIFY(s.wait_polling(2));
+
+    // one version request, nine chunks, then whole passes in the map's order
+    const QList<Usb_Request> expected =
+        Usb_Session::connect_requests() + Usb_Session::pass_requests() + Usb_Session::pass_requests();
+    QCOMPARE(Usb_Session::describe(s.requests().mid(0, expected.size())),
+             Usb_Session::describe(expected));
+    QCOMPARE(Usb_Session::pass_requests().size(), 43);
+
+    // the image holds exactly what the controller sent, the record follows it
+    const QByteArray scenario = Usb_Session::scenario_read_image();
+    QCOMPARE(scenario.size(), 1774);
+    const Settings_File_Image &image = w.read_settings_block->settings_image;
+    QCOMPARE(Settings_Read_Image::encode(image), scenario);
+    QCOMPARE(image.uint32_at(0), 0u);
+    QCOMPARE(image.value("serial_number"), 2317045);
+    QCOMPARE(image.int16_at(18), qint16(12));
+    Controller_Data data;
+    QString error;
+    QVERIFY2(Scenario_Loader::load_file(qEnvironmentVariable("KRD7_SCENARIO"), &data, &error),
+             qPrintable(error));
+    QByteArray written;
+    serialize_settings(written, w.write_settings_block->device_settings);
+    QCOMPARE(written, data.settings.bytes());
+    QVERIFY(w.read_settings_block->accumulator.isEmpty());
+    QCOMPARE(w.read_settings_block->chunk_offset, 0);
+    QCOMPARE(w.read_settings_block->chunk_count, 100);
+    QVERIFY(!w.read_settings_block->last_chunk);
+
+    // labels, pages, mode
+    QCOMPARE(w.device_info_label->text(), scenario_device_info);
+    QCOMPARE(w.connection_type_label->text(), QString("USB"));
+    QCOMPARE(w.connection_type_label->styleSheet(), green_bold);
+    QCOMPARE(w.status_label->text(), QString("Подключение USB"));
+    QCOMPARE(w.status_label->styleSheet(), QString("QLabel{color: green; padding-left: 6px}"));
+    QVERIFY(!w.connection_indicator_timer->isActive());
+    QVERIFY(all_pages_enabled(w));
+    QVERIFY(w.usb_mode);
+    QVERIFY(!w.modbus_mode);
+    QVERIFY(!w.snmp_mode);
+    QVERIFY(!w.usb_settings_reread_pending);
+    QCOMPARE(block->general_information.serial_number, 70412u);
+    QCOMPARE(block->general_information.newest_event_index, quint16(3141));
+    QCOMPARE(block->general_information.newest_standard_test_slot, quint16(1));
+    QCOMPARE(block->general_information.newest_short_test_slot, quint16(4));
+    QCOMPARE(w.usb_no_answer_count, 0);
+
+    // the date-and-time page shows the clock of the previous pass in the controller's zone
+    QCOMPARE(w.time_widget->time_zone, qint16(12));
+    const QDateTime clock = w.time_widget->controller_clock->dateTime();
+    const QDateTime scenario_clock(QDate(2025, 3, 14), QTime(12, 26, 40), Qt::UTC);
+    QVERIFY2(clock >= scenario_clock && clock < scenario_clock.addSecs(120),
+             qPrintable(clock.toString(Qt::ISODate)));
+
+    // the counter counts every request and reply of the read and of each pass
+    QCOMPARE(counter_at_read_finish, QStringList{"010/010"});
+    QCOMPARE(counter["general"].mid(0, 2), (QStringList{"001/001", "001/001"}));
+    QCOMPARE(counter["battery"].mid(0, 2), (QStringList{"004/004", "004/004"}));
+    QCOMPARE(counter["cell groups"].mid(0, 2), (QStringList{"012/012", "012/012"}));
+    QCOMPARE(counter["ammeters"].mid(0, 2), (QStringList{"033/033", "033/033"}));
+    QCOMPARE(counter["end"].mid(0, 2), (QStringList{"000/000", "000/000"}));
+
+    // between passes the chunk windows are back at their first chunk
+    QCOMPARE(block->dzu_window.start, 2304);
+    QCOMPARE(block->dzu_x1700_window.start, 5888);
+    QCOMPARE(block->bms_window.start, 4864);
+    QVERIFY(block->bms_window.data.isEmpty());
+    BOX_SCRIPT_CLEAN(boxes);
+    QVERIFY(boxes.seen.isEmpty());
+}
+
+void Test_Usb_Connection::disconnect_waits_for_the_running_pass()
+{
+    Usb_Session s;
+    QVERIFY2(s.start(), qPrintable(s.error()));
+    Box_Script boxes;
+    MainWindow &w = *s.window;
+    s.press_connect();
+    QVERIFY(s.wait_polling(1));
+
+    // mid-pass: the general information and the alarms have been read
+    QSignalSpy alarms_read(w.read_parameters_block, &Read_Parameters_Block::read_events_finish);
+    QVERIFY(alarms_read.wait(10000));
+    const int before = s.requests().size();
+    w.settings_panel->password_entered = true;
+    s.press_disconnect();
+
+    QCOMPARE(w.connection_type_label->text(), QString("USB"));
+    QVERIFY(all_pages_enabled(w));
+    QVERIFY(w.usb_link_active);
+
+    QVERIFY(s.wait_torn_down());
+    QTest::qWait(400);
+    const QList<Usb_Request> requests = s.requests();
+    QCOMPARE(requests.size(), before + 41);
+    QCOMPARE(Usb_Session::describe(requests.mid(requests.size() - 43)),
+             Usb_Session::describe(Usb_Session::pass_requests()));
+    check_torn_down(w);
+
+    // the next connect starts again with the version check and the settings read
+    const int old = requests.size();
+    s.press_connect();
+    QVERIFY(s.wait_polling(1));
+    QCOMPARE(Usb_Session::describe(s.requests().mid(old, 10)),
+             Usb_Session::describe(Usb_Session::connect_requests()));
+    QVERIFY(all_pages_enabled(w));
+    BOX_SCRIPT_CLEAN(boxes);
+}
+
+void Test_Usb_Connection::silenced_controller_is_dropped_after_eleven_missed_passes()
+{
+    Usb_Session s;
+    QVERIFY2(s.start({}, 150), qPrintable(s.error()));
+    Box_Script boxes;
+    MainWindow &w = *s.window;
+    s.press_connect();
+    QVERIFY(s.wait_polling(1));
+
+    struct Pass_End {
+        QString type, type_style, status, status_style;
+        int missed;
+    };
+    QList<Pass_End> ends;
+    connect(w.read_parameters_block, &Read_Parameters_Block::read_all_parameters_finish, [&]() {
+        ends.append({w.connection_type_label->text(), w.connection_type_label->styleSheet(),
+                     w.status_label->text(), w.status_label->styleSheet(),
+                     w.usb_no_answer_count});
+    });
+
+    QVERIFY(s.sim.fault("usb * * silent"));
+    QVERIFY(s.wait_torn_down(90000));
+    QTest::qWait(400);
+
+    // the unanswered heartbeats: eleven, and the pass ends at each without further requests
+    QList<Sim_Process::Log_Entry> log;
+    for (const Sim_Process::Log_Entry &e : s.sim.log())
+        if (e.link == "usb")
+            log.append(e);
+    int missed = 0;
+    for (const Sim_Process::Log_Entry &e : log)
+        if (!e.answered && e.function == 4 && e.address == 0)
+            ++missed;
+    QCOMPARE(missed, 11);
+    QCOMPARE(log.last().address, 0);
+    QVERIFY(!log.last().answered);
+
+    // the last eleven passes ended with the red labels, counting 1 to 10 and then 0 (dropped)
+    QVERIFY(ends.size() >= 11);
+    const QList<Pass_End> last = ends.mid(ends.size() - 11);
+    for (int i = 0; i < 11; ++i) {
+        QCOMPARE(last[i].type, QString("Нет соединения"));
+        QCOMPARE(last[i].type_style, red_bold);
+        QCOMPARE(last[i].status, QString("Нет соединения с USB"));
+        QCOMPARE(last[i].status_style, QString("QLabel{color: red; padding-left: 6px}"));
+        QCOMPARE(last[i].missed, i < 10 ? i + 1 : 0);
+    }
+    check_torn_down(w);
+    QCOMPARE(w.usb_no_answer_count, 0);
+    BOX_SCRIPT_CLEAN(boxes);
+    QVERIFY(boxes.seen.isEmpty());
+}
+
+void Test_Usb_Connection::ten_missed_passes_then_an_answer_keep_the_connection()
+{
+    Usb_Session s;
+    QVERIFY2(s.start({}, 150), qPrintable(s.error()));
+    Box_Script boxes;
+    MainWindow &w = *s.window;
+    s.press_connect();
+    QVERIFY(s.wait_polling(1));
+
+    int most_missed = 0;
+    connect(w.read_parameters_block, &Read_Parameters_Block::read_all_parameters_finish,
+            [&]() { most_missed = qMax(most_missed, w.usb_no_answer_count); });
+    QVERIFY(s.sim.fault("usb 4 0 silent 10"));
+    QTRY_COMPARE_WITH_TIMEOUT(most_missed, 10, 60000);
+    QVERIFY(s.wait_polling(2));
+    QVERIFY(w.usb_link_active);
+    QCOMPARE(w.usb_no_answer_count, 0);
+    QCOMPARE(w.connection_type_label->text(), QString("USB"));
+    QCOMPARE(w.connection_type_label->styleSheet(), green_bold);
+    QCOMPARE(w.status_label->text(), QString("Подключение USB"));
+    QVERIFY(all_pages_enabled(w));
+    BOX_SCRIPT_CLEAN(boxes);
+}
+
+void Test_Usb_Connection::controller_that_fails_at_connect_data()
+{
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<bool>("no_device");
+    QTest::addColumn<int>("requests");
+
+    QTest::newRow("silent") << QStringList{"usb * * silent"} << false << 1;
+    QTest::newRow("no device") << QStringList{} << true << 0;
+    QTest::newRow("version refused with an exception")
+        << QStringList{"usb 4 1 exception:4"} << false << 1;
+    QTest::newRow("first chunk silent") << QStringList{"usb 3 0x5000 silent"} << false << 2;
+    QTest::newRow("fifth chunk refused") << QStringList{"usb 3 0x5190 exception:2"} << false << 6;
+    QTest::newRow("second chunk for other registers")
+        << QStringList{"usb 3 0x5064 wrong_echo"} << false << 3;
+    QTest::newRow("last chunk silent") << QStringList{"usb 3 0x5320 silent"} << false << 10;
+}
+
+void Test_Usb_Connection::controller_that_fails_at_connect()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(bool, no_device);
+    QFETCH(int, requests);
+
+    Usb_Session s;
+    QVERIFY2(s.start(faults, 150), qPrintable(s.error()));
+    if (no_device)
+        qputenv("KRD7_DEVICE", QByteArray(s.sim.usb_path().toLocal8Bit() + ".none"));
+    Box_Script boxes;
+    boxes.expect("Ошибка");
+    MainWindow &w = *s.window;
+
+    // what the program held before must survive a failed read
+    w.read_settings_block->settings_image.set_value("serial_number", 4242);
+    w.write_settings_block->device_settings.set_value("serial_number", 4343);
+    const QByteArray image_before = w.read_settings_block->settings_image.bytes();
+    const QByteArray record_before = w.write_settings_block->device_settings.bytes();
+
+    bool pages_enabled = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&]() { pages_enabled = pages_enabled || any_page_enabled(w); });
+    watch.start(1);
+
+    s.press_connect();
+    QVERIFY(s.wait_torn_down(20000));
+    QTest::qWait(400);
+    watch.stop();
+
+    QCOMPARE(boxes.seen.size(), 1);
+    QCOMPARE(boxes.seen[0].kind, QString("critical"));
+    QCOMPARE(boxes.seen[0].title, QString("Ошибка"));
+    QCOMPARE(boxes.seen[0].text, no_answer_text);
+    QVERIFY(!pages_enabled);
+    QCOMPARE(s.requests().size(), requests);
+    QCOMPARE(w.read_settings_block->settings_image.bytes(), image_before);
+    QCOMPARE(w.write_settings_block->device_settings.bytes(), record_before);
+    QVERIFY(!w.read_settings_block->read_running());
+    QVERIFY(w.read_settings_block->accumulator.isEmpty());
+    QCOMPARE(w.read_settings_block->chunk_offset, 0);
+    QCOMPARE(w.device_info_label->text(),
+             QString("Серийный номер:\nВерсия ПО:\nВерсия протокола:"));
+    check_torn_down(w);
+    BOX_SCRIPT_CLEAN(boxes);
+
+    // once the controller answers again the next connect works
+    if (no_device)
+        qputenv("KRD7_DEVICE", s.sim.usb_path().toLocal8Bit());
+    QVERIFY(s.sim.clear_faults());
+    s.press_connect();
+    QVERIFY(s.wait_polling(1));
+    QVERIFY(all_pages_enabled(w));
+    QCOMPARE(Settings_Read_Image::encode(w.read_settings_block->settings_image),
+             Usb_Session::scenario_read_image());
+}
+
+void Test_Usb_Connection::protocol_version_at_connect_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("500") << 500 << true << QString();
+    QTest::newRow("1") << 1 << true << QString();
+    QTest::newRow("0") << 0 << false << QString("0.");
+    QTest::newRow("501") << 501 << false << QString("5.01");
+    QTest::newRow("65535") << 65535 << false << QString("6.5535");
+}
+
+void Test_Usb_Connection::protocol_version_at_connect()
+{
+    QFETCH(int, version);
+    QFETCH(bool, refused);
+    QFETCH(QString, shown);
+
+    Usb_Session s;
+    QVERIFY2(s.start(), qPrintable(s.error()));
+    QCOMPARE(s.sim.control(QString("input 1 %1").arg(version)), QString("ok"));
+    Box_Script boxes;
+    if (refused)
+        boxes.expect("Ошибка");
+    MainWindow &w = *s.window;
+    s.press_connect();
+
+    if (refused) {
+        QVERIFY(s.wait_torn_down(10000));
+        QTest::qWait(400);
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].kind, QString("dialog"));
+        QCOMPARE(boxes.seen[0].title, QString("Ошибка"));
+        QCOMPARE(boxes.seen[0].text, CustomMessageBox::message_text());
+        QCOMPARE(Usb_Session::describe(s.requests()),
+                 Usb_Session::describe({version_request}));
+        check_torn_down(w);
+    } else {
+        QVERIFY(s.wait_polling(1));
+        QVERIFY(boxes.seen.isEmpty());
+        QVERIFY(all_pages_enabled(w));
+        QVERIFY(w.device_info_label->text().endsWith("\nВерсия протокола:  " + shown));
+        QCOMPARE(w.read_parameters_block->general_information.protocol_version, quint16(version));
+    }
+    BOX_SCRIPT_CLEAN(boxes);
+}
+
+void Test_Usb_Connection::outdated_protocol_seen_by_the_poll()
+{
+    Usb_Session s;
+    QVERIFY2(s.start(), qPrintable(s.error()));
+    Box_Script boxes;
+    boxes.expect("Ошибка");
+    MainWindow &w = *s.window;
+    s.press_connect();
+    QVERIFY(s.wait_polling(1));
+
+    QCOMPARE(s.sim.control("input 1 300"), QString("ok"));
+    QVERIFY(s.wait_torn_down(20000));
+    QTest::qWait(400);
+
+    // the pass ran out, the settings read that followed refused the controller: one dialog
+    QCOMPARE(boxes.seen.size(), 1);
+    QCOMPARE(boxes.seen[0].kind, QString("dialog"));
+    const QList<Usb_Request> requests = s.requests();
+    QCOMPARE(requests.last(), version_request);
+    QCOMPARE(count_of(requests, version_request), 2);
+    QCOMPARE(requests.mid(requests.size() - 44, 43), Usb_Session::pass_requests());
+    QVERIFY(w.device_info_label->text().endsWith("\nВерсия протокола:  3.00"));
+    check_torn_down(w);
+    BOX_SCRIPT_CLEAN(boxes);
+}
+
+void Test_Usb_Connection::disconnect_during_the_opening_read()
+{
+    Usb_Session s;
+    QVERIFY2(s.start({"usb 3 * slow:60"}), qPrintable(s.error()));
+    Box_Script boxes;
+    MainWindow &w = *s.window;
+
+    bool pages_enabled = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&]() { pages_enabled = pages_enabled || any_page_enabled(w); });
+    watch.start(1);
+
+    s.press_connect();
+    QTRY_VERIFY_WITH_TIMEOUT(w.requests_sent >= 3, 10000);
+    s.press_disconnect();
+    QVERIFY(w.usb_link_active);
+    QVERIFY(s.wait_torn_down(20000));
+    QTest::qWait(400);
+    watch.stop();
+
+    // the read ran to its end, then the mode ended: no poll, no page enabled
+    QCOMPARE(Usb_Session::describe(s.requests()),
+             Usb_Session::describe(Usb_Session::connect_requests()));
+    QVERIFY(!pages_enabled);
+    check_torn_down(w);
+    BOX_SCRIPT_CLEAN(boxes);
+    QVERIFY(boxes.seen.isEmpty());
+}
+
+void Test_Usb_Connection::disconnect_pending_when_an_operation_ends()
+{
+    Usb_Session s;
+    QVERIFY2(s.start(), qPrintable(s.error()));
+    Box_Script boxes;
+    MainWindow &w = *s.window;
+    s.press_connect();
+    QVERIFY(s.wait_polling(1));
+
+    // an operation has marked the settings stale and taken the loop; "Отключиться" comes while it
+    // runs, and its finish reaches the hub
+    disconnect(w.read_parameters_block, &Read_Parameters_Block::read_all_parameters_finish, &w,
+               &MainWindow::usb_read_data_slot);
+    w.usb_settings_reread_pending = true;
+    QVERIFY(s.wait_polling(1));
+    const int before = s.requests().size();
+    s.press_disconnect();
+    QVERIFY(w.usb_link_active);
+    w.usb_read_data_slot();
+    QVERIFY(!w.usb_link_active);
+    QTest::qWait(400);
+
+    // torn down at once: no settings read, no further pass
+    QCOMPARE(s.requests().size(), before);
+    check_torn_down(w);
+    BOX_SCRIPT_CLEAN(boxes);
+}
+
+void Test_Usb_Connection::late_reply_after_the_teardown_is_dropped()
+{
+    Usb_Session s;
+    QVERIFY2(s.start({"usb 4 0 slow:400"}, 1500), qPrintable(s.error()));
+    Box_Script boxes;
+    MainWindow &w = *s.window;
+    s.press_connect();
+    QTRY_VERIFY_WITH_TIMEOUT(all_pages_enabled(w), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.requests_sent == 1, 2000);  // the heartbeat is on its way
+
+    w.usb_disconnect_singleShot();
+    check_torn_down(w);
+    QTest::qWait(1000);
+
+    // the heartbeat's answer came back to nobody
+    check_torn_down(w);
+    QCOMPARE(w.device_info_label->text(),
+             QString("Серийный номер:\nВерсия ПО:\nВерсия протокола:"));
+    QCOMPARE(s.requests().last(), heartbeat_request);
+    QCOMPARE(s.passes_ended, 0);
+    BOX_SCRIPT_CLEAN(boxes);
+}
+
+QTEST_MAIN(Test_Usb_Connection)
+#include "test_usb_connection.moc"
