@@ -251,6 +251,9 @@ void MainWindow::usb_disconnect_singleShot()
     connection_type_label->setText(QStringLiteral("Не подключен"));
     connection_type_label->setStyleSheet(QLatin1String(blue_bold_style));
     connection_indicator_timer->stop();
+    // an operation cut off by the request never reaches the settings read that would stop these
+    write_indicator_timer->stop();
+    update_indicator_timer->stop();
 
     requests_sent = 0;
     responses_received = 0;

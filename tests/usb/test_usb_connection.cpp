@@ -530,6 +530,7 @@ void Test_Usb_Connection::disconnect_pending_when_an_operation_ends()
     disconnect(w.read_parameters_block, &Read_Parameters_Block::read_all_parameters_finish, &w,
                &MainWindow::usb_read_data_slot);
     w.usb_settings_reread_pending = true;
+    w.write_indicator_timer->start(500);
     QVERIFY(s.wait_polling(1));
     const int before = s.requests().size();
     s.press_disconnect();
@@ -538,9 +539,10 @@ void Test_Usb_Connection::disconnect_pending_when_an_operation_ends()
     QVERIFY(!w.usb_link_active);
     QTest::qWait(400);
 
-    // torn down at once: no settings read, no further pass
+    // torn down at once: no settings read, no further pass, no animation left running
     QCOMPARE(s.requests().size(), before);
     check_torn_down(w);
+    QVERIFY(!w.write_indicator_timer->isActive());
     BOX_SCRIPT_CLEAN(boxes);
 }
 
