@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the simulated controller need,
-# when any of them is missing.
+# Installs the Debian packages the build and the tests need, plus any named on the command
+# line, when any of them is missing.
 set -euo pipefail
 
 PACKAGES=(
   build-essential cmake
   qtbase5-dev qtbase5-dev-tools libqt5serialbus5-dev
   fonts-dejavu-core
-  snmp snmpd
-  xvfb xauth
+  "$@"
 )
 
 missing=()

@@ -5,6 +5,9 @@
 #   Modbus TCP: address 127.0.0.1, the port printed below (default 1502; KRD7_SIM_TCP_PORT=...)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  "$root/scripts/deps.sh" xvfb xauth
+fi
 "$root/scripts/build.sh"
 
 bin="$root/build/bin"
