@@ -21,6 +21,9 @@ QString File_Dialogs::save_path(QWidget *parent, const QString &caption, const Q
     QFileDialog dialog(parent, caption, QString(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    // a name typed without the filter's extension gets it, so the open dialog lists the file
+    if (filter.startsWith(QLatin1String("*.")) && !filter.contains(QLatin1Char(' ')))
+        dialog.setDefaultSuffix(filter.mid(2));
     dialog.selectFile(proposed);
     return run(dialog);
 }

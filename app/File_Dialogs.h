@@ -5,7 +5,8 @@
 class QWidget;
 
 // The program's file dialogs, run through the modal-dialog helper so that a test can answer
-// them. Each returns the chosen path, or an empty text when the dialog was cancelled.
+// them. Each returns the chosen path, or an empty text when the dialog was cancelled. A save
+// path chosen without an extension gets the one of a "*.ext" filter.
 class File_Dialogs
 {
 public:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Connection_Params.h"
+#include "link/Settings_Write_Check.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -169,6 +170,9 @@ public:
     // re-enables the settings editors that an SNMP settings read may have disabled
     void enable_all_settings_controls();
 
+    // the twelve per-tab "Отменить" buttons
+    void set_tab_revert_buttons_enabled(bool enabled);
+
 public slots:
     // page switching, status labels
     void connection_indicator_load_lbl_slot();
@@ -193,6 +197,15 @@ public slots:
     void usb_setting_read_finish_slot();
     // the settings read got no proper answer: the box, and the mode ends
     void usb_setting_read_failed_slot();
+
+    // USB settings apply ("Применить"), refresh ("Обновить") and the controller's clock
+    // ("Установить"): each waits for the running pass (refresh: the running step) to end
+    void usb_save_settings_slot();
+    void usb_write_settings_slot_for_timer();
+    void usb_update_settings_read_slot();
+    void usb_update_settings_read_for_timer();
+    void usb_set_time_slot();
+    void usb_set_time_slot_for_timer();
 
     // per-tab revert and cancel-all
     void usb_settings_cancel_btn_slot();
@@ -231,6 +244,9 @@ protected:
 
 private slots:
     void usb_poll_pass();
+    void usb_write_settings_start();
+    void usb_refresh_restart();
+    void usb_set_time_start();
 
 private:
     // 10 ms later, unless the USB mode has ended or started anew meanwhile
@@ -240,6 +256,19 @@ private:
     void usb_remove_operation_finish_links();
     void usb_set_connection_buttons(bool connected);
     void usb_set_pages_enabled(bool enabled);
+    void usb_make_loop_link();
+    void usb_remove_loop_link();
+    // an operation waits for the end of the running pass: the loop link and the settings-read
+    // finish link are removed, the settings marked stale, the pass's end led to the stage
+    void usb_reroute_to(void (MainWindow::*stage)());
+    // the ends of the pass's steps that lead a refresh on
+    void usb_link_refresh_steps();
+    void usb_remove_refresh_links();
+    // an operation's start step: false (and the teardown when it was asked for) when the mode
+    // has ended or is ending
+    bool usb_operation_may_start();
+    // what the apply checks read of the editors
+    Settings_Write_Inputs settings_write_inputs() const;
 
     QList<QMetaObject::Connection> usb_operation_finish_links;
     quint64 usb_session = 0;

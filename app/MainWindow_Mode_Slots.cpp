@@ -1,5 +1,5 @@
-// MainWindow: the slots the constructor wires to the connection page, the settings tabs and the
-// settings dock. The connection modes, the reverts and the settings files fill them in.
+// MainWindow: the slots the constructor wires to the connection page and the settings dock that
+// their connection modes and the report fill in.
 
 #include "app/MainWindow.h"
 
@@ -30,35 +30,5 @@ void MainWindow::snmp_disconnect_slot() {}
 void MainWindow::local_connection_slot() {}
 
 void MainWindow::local_disconnect_slot() {}
-
-void MainWindow::usb_settings_cancel_btn_slot() {}
-
-void MainWindow::update_general_widget() {}
-
-void MainWindow::update_events_widget() {}
-
-void MainWindow::update_ab_widget() {}
-
-void MainWindow::update_load_widget() {}
-
-void MainWindow::update_contactors_widget() {}
-
-void MainWindow::update_dzu_widget() {}
-
-void MainWindow::update_network_widget() {}
-
-void MainWindow::update_temperature_widget() {}
-
-void MainWindow::update_dry_contacts_widget() {}
-
-void MainWindow::update_monitoring_general_widget() {}
-
-void MainWindow::update_monitoring_snmp_widget() {}
-
-void MainWindow::update_battery_tests_settings_widget() {}
-
-void MainWindow::save_settings_to_file_slot() {}
-
-void MainWindow::load_settings_from_file_slot() {}
 
 void MainWindow::save_settings_to_pdf_slot() {}

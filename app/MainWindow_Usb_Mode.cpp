@@ -12,7 +12,6 @@
 #include "app/Modal_Dialogs.h"
 #include "app/Modbus_Connection_Widget.h"
 #include "app/Monitoring_Pass_Input_Widget.h"
-#include "app/Password_Input_Dialog.h"
 #include "app/SNMP_Connection_Widget.h"
 #include "app/USB_Connection_Widget.h"
 #include "journal/Battery_Tests_Page.h"
@@ -56,12 +55,34 @@ void MainWindow::usb_after_gap(void (MainWindow::*step)())
 
 void MainWindow::usb_make_mode_links()
 {
-    // the operation buttons are linked here as their slots come; the loop link is the last
+    // the operation buttons, then the loop link
+    connect(settings_panel->apply_button, &QPushButton::clicked, this,
+            &MainWindow::usb_save_settings_slot, Qt::UniqueConnection);
+    connect(settings_panel->refresh_button, &QPushButton::clicked, this,
+            &MainWindow::usb_update_settings_read_slot, Qt::UniqueConnection);
+    connect(time_widget->set_button, &QPushButton::clicked, this, &MainWindow::usb_set_time_slot,
+            Qt::UniqueConnection);
+    usb_make_loop_link();
+}
+
+void MainWindow::usb_remove_mode_links()
+{
+    disconnect(settings_panel->apply_button, &QPushButton::clicked, this,
+               &MainWindow::usb_save_settings_slot);
+    disconnect(settings_panel->refresh_button, &QPushButton::clicked, this,
+               &MainWindow::usb_update_settings_read_slot);
+    disconnect(time_widget->set_button, &QPushButton::clicked, this,
+               &MainWindow::usb_set_time_slot);
+    usb_remove_loop_link();
+}
+
+void MainWindow::usb_make_loop_link()
+{
     connect(read_parameters_block, &Read_Parameters_Block::read_all_parameters_finish, this,
             &MainWindow::usb_read_data_slot, Qt::UniqueConnection);
 }
 
-void MainWindow::usb_remove_mode_links()
+void MainWindow::usb_remove_loop_link()
 {
     disconnect(read_parameters_block, &Read_Parameters_Block::read_all_parameters_finish, this,
                &MainWindow::usb_read_data_slot);
@@ -183,7 +204,9 @@ void MainWindow::usb_setting_read_finish_slot()
     write_indicator_timer->stop();
     update_indicator_timer->stop();
     usb_set_pages_enabled(true);
+    // no secret field goes out with a later write unless its apply sets it again
     write_settings_block->write_flags.clear_all();
+    write_settings_block->password.clear();
     usb_after_gap(&MainWindow::usb_poll_pass);
 }
 
@@ -209,7 +232,7 @@ void MainWindow::usb_disconnect_slot()
     usb_settings_reread_pending = true;
     disconnect(read_settings_block, &Read_Settings_Block::read_finish, this,
                &MainWindow::usb_setting_read_finish_slot);
-    settings_panel->password_dialog->password_input->clear();
+    settings_panel->forget_entered_password();
     // the end of the running pass tears down; an operation still waiting for it never starts
     disconnect(read_parameters_block, &Read_Parameters_Block::read_all_parameters_finish, this,
                nullptr);
@@ -234,6 +257,7 @@ void MainWindow::usb_disconnect_singleShot()
     disconnect(read_settings_block, &Read_Settings_Block::read_failed, this,
                &MainWindow::usb_setting_read_failed_slot);
     usb_remove_operation_finish_links();
+    usb_remove_refresh_links();
     // whatever still answers now reaches nobody
     read_parameters_block->stop_pass();
     read_settings_block->cancel_read();
@@ -242,7 +266,7 @@ void MainWindow::usb_disconnect_singleShot()
     usb_settings_reread_pending = true;
     ++usb_session;
 
-    settings_panel->password_entered = false;
+    settings_panel->forget_entered_password();
     usb_set_pages_enabled(false);
     usb_set_connection_buttons(false);
 

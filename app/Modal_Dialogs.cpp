@@ -48,13 +48,13 @@ void Modal_Dialogs::warning(QWidget *parent, const QString &title, const QString
 }
 
 bool Modal_Dialogs::ask(QWidget *parent, const QString &title, const QString &text,
-                        const QString &yes_text, const QString &no_text)
+                        const QString &yes_text, const QString &no_text, QMessageBox::Icon icon)
 {
     if (responder_slot())
         return responder_slot()(
             Modal_Request{QStringLiteral("question"), title, text, {yes_text, no_text}, nullptr});
 
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
     QPushButton *yes = box.addButton(yes_text, QMessageBox::YesRole);
     QPushButton *no = box.addButton(no_text, QMessageBox::NoRole);
     box.setDefaultButton(yes);

@@ -32,10 +32,12 @@ public:
     static void information(QWidget *parent, const QString &title, const QString &text);
     static void warning(QWidget *parent, const QString &title, const QString &text);
 
-    // Question with two buttons; Escape and the title bar count as the second one.
+    // Question with two buttons; Escape and the title bar count as the second one. The box's
+    // icon may be another than the question mark; a responder sees the kind "question" always.
     static bool ask(QWidget *parent, const QString &title, const QString &text,
                     const QString &yes_text = QStringLiteral("Да"),
-                    const QString &no_text = QStringLiteral("Нет"));
+                    const QString &no_text = QStringLiteral("Нет"),
+                    QMessageBox::Icon icon = QMessageBox::Question);
 
     // Runs a custom dialog modally (or hands it to the responder); true when accepted.
     static bool exec(QDialog *dialog, const QString &text = QString());

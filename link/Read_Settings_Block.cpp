@@ -199,4 +199,7 @@ void Read_Settings_Block::fill_all_widgets()
     fill_monitoring_general_widget();
     fill_monitoring_snmp_widget();
     fill_battery_tests_settings_widget();
+    // every form now shows the image: nothing to revert
+    if (MainWindow *w = main_window())
+        w->set_tab_revert_buttons_enabled(false);
 }

@@ -3,7 +3,15 @@
 
 #include "link/Read_Settings_Block.h"
 
-void Read_Settings_Block::fill_general_widget() {}
+#include "app/MainWindow.h"
+#include "settings/General_Settings_Widget.h"
+#include "settings/Settings_Page.h"
+
+void Read_Settings_Block::fill_general_widget()
+{
+    if (MainWindow *w = main_window())
+        w->settings_page->general_widget->fill(settings_image);
+}
 
 void Read_Settings_Block::fill_events_widget() {}
 

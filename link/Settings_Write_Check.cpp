@@ -59,6 +59,8 @@ QString Settings_Write_Check::after_password_gate(const Settings_Write_Inputs &i
          "Сообщество для записи должно содержать не менее 6 символов"},
     };
     for (const Rule &r : rules) {
+        if (r.always && !in.user_names_shown)
+            continue;
         const bool refused = r.always ? r.text.size() < r.minimum : too_short(r.text, r.minimum);
         if (refused)
             return QString::fromUtf8(r.refusal);

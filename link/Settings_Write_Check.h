@@ -20,6 +20,8 @@ struct Settings_Write_Inputs
     QString menu_password;           // general tab
     QString read_community;          // SNMP tab
     QString write_community;
+    // false while the SNMP tab has no user-name editors: there is then no name to test
+    bool user_names_shown = true;
 };
 
 // The checks that precede a settings write over USB and Modbus TCP, in their order. The first

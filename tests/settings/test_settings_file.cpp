@@ -242,7 +242,8 @@ private slots:
         QCOMPARE(File_Dialogs::save_path(nullptr, QStringLiteral("Сохранить настройки"), name,
                                          Settings_File::filter()),
                  chosen);
-        QCOMPARE(QFileInfo(proposed).fileName(), name);
+        // the proposed name gets the filter's extension, so the open dialog lists the file
+        QCOMPARE(QFileInfo(proposed).fileName(), name + QStringLiteral(".krd7set"));
         QCOMPARE(QFileInfo(proposed).absolutePath(), QDir::currentPath());
 
         boxes.expect(QStringLiteral("Загрузить настройки"), false);

@@ -157,6 +157,21 @@ private slots:
                  QStringLiteral("Сообщество для чтения должно содержать не менее 6 символов"));
     }
 
+    void names_untested_without_their_editors()
+    {
+        // no user-name editors: empty names pass, every other rule still holds
+        Settings_Write_Inputs in;
+        in.user_names_shown = false;
+        QVERIFY(Settings_Write_Check::after_password_gate(in).isEmpty());
+        in.menu_password = QStringLiteral("123");
+        QCOMPARE(Settings_Write_Check::after_password_gate(in),
+                 QStringLiteral("Новый пароль меню должен содержать 4 символа"));
+        in.menu_password.clear();
+        in.operator_priv_password = QStringLiteral("1234567");
+        QCOMPARE(Settings_Write_Check::after_password_gate(in),
+                 QStringLiteral("Новый пароль приватности оператора должен содержать не менее 8 символов"));
+    }
+
     void every_secret_typed_sets_every_flag()
     {
         Settings_Write_Inputs in = passing();

@@ -1,0 +1,95 @@
+// MainWindow: the per-tab "Отменить" slots and "Отменить все". They refill the forms from the
+// settings image as last read (or as loaded from a file) and never talk to the controller.
+
+#include "app/MainWindow.h"
+
+#include "app/Modal_Dialogs.h"
+#include "journal/Battery_Tests_Page.h"
+#include "journal/Battery_Tests_Settings.h"
+#include "link/Read_Settings_Block.h"
+#include "settings/AB_Widget.h"
+#include "settings/Accident_Masks_Widget.h"
+#include "settings/Contactors_Widget.h"
+#include "settings/DZU_Widget.h"
+#include "settings/Dry_Contacts_Widget.h"
+#include "settings/General_Monitoring.h"
+#include "settings/General_Settings_Widget.h"
+#include "settings/Load_Widget.h"
+#include "settings/Monitoring_Page.h"
+#include "settings/Network_Widget.h"
+#include "settings/SNMP_Monitoring_Widget.h"
+#include "settings/Settings_Page.h"
+#include "settings/Temperature_Widget.h"
+
+#include <QPushButton>
+
+namespace {
+
+bool revert_tab_confirmed(QWidget *parent)
+{
+    return Modal_Dialogs::ask(parent, QStringLiteral("Отмена изменений"),
+                              QStringLiteral("Отменить изменения на данной вкладке?"),
+                              QStringLiteral("Да"), QStringLiteral("Нет"),
+                              QMessageBox::Information);
+}
+
+} // namespace
+
+void MainWindow::set_tab_revert_buttons_enabled(bool enabled)
+{
+    for (QPushButton *button : {settings_page->general_widget->revert_button,
+                                settings_page->events_widget->revert_button,
+                                settings_page->ab_widget->revert_button,
+                                settings_page->load_widget->revert_button,
+                                settings_page->contactors_widget->revert_button,
+                                settings_page->dzu_widget->revert_button,
+                                settings_page->network_widget->revert_button,
+                                settings_page->temperature_widget->revert_button,
+                                settings_page->dry_contacts_widget->revert_button,
+                                monitoring_page->general_tab->revert_button,
+                                monitoring_page->snmp_tab->revert_button,
+                                battery_tests_page->settings_widget->revert_button})
+        button->setEnabled(enabled);
+}
+
+void MainWindow::usb_settings_cancel_btn_slot()
+{
+    if (!Modal_Dialogs::ask(this, QStringLiteral("Отмена изменений"),
+                            QStringLiteral("Изменения на всех вкладках будут отменены"),
+                            QStringLiteral("ОК"), QStringLiteral("Отмена"),
+                            QMessageBox::Information))
+        return;
+    read_settings_block->fill_all_widgets();
+    set_tab_revert_buttons_enabled(false);
+}
+
+void MainWindow::update_general_widget()
+{
+    if (!revert_tab_confirmed(this))
+        return;
+    // the fill enables the button through the editors' change signals: disabled after it
+    read_settings_block->fill_general_widget();
+    settings_page->general_widget->revert_button->setEnabled(false);
+}
+
+void MainWindow::update_events_widget() {}
+
+void MainWindow::update_ab_widget() {}
+
+void MainWindow::update_load_widget() {}
+
+void MainWindow::update_contactors_widget() {}
+
+void MainWindow::update_dzu_widget() {}
+
+void MainWindow::update_network_widget() {}
+
+void MainWindow::update_temperature_widget() {}
+
+void MainWindow::update_dry_contacts_widget() {}
+
+void MainWindow::update_monitoring_general_widget() {}
+
+void MainWindow::update_monitoring_snmp_widget() {}
+
+void MainWindow::update_battery_tests_settings_widget() {}

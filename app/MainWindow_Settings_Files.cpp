@@ -1,0 +1,49 @@
+// MainWindow: "Сохранить в файл" and "Считать из файла" of the settings dock. A saved file is the
+// record the forms collect into, without its secrets; a loaded file fills the forms while the
+// settings as last read stay the reference for reverts and for what an apply compares.
+
+#include "app/MainWindow.h"
+
+#include "app/File_Dialogs.h"
+#include "link/Read_Settings_Block.h"
+#include "link/Settings_File.h"
+#include "link/Settings_File_Image.h"
+#include "link/Write_Settings_Block.h"
+#include "parameters/Read_Parameters_Block.h"
+#include "settings/Settings_Collector.h"
+#include "settings/Time_Widget.h"
+
+#include <QDateTimeEdit>
+#include <QDir>
+
+void MainWindow::save_settings_to_file_slot()
+{
+    const QString proposed = Settings_File::default_name(
+        read_parameters_block->general_information.serial_number,
+        time_widget->controller_clock->text());
+    const QString path = File_Dialogs::save_path(this, QStringLiteral("Сохранить настройки"),
+                                                 proposed, Settings_File::filter());
+    if (path.isEmpty())
+        return;
+    Settings_Collector::collect(*this, write_settings_block->device_settings);
+    Settings_File::save(path, write_settings_block->device_settings).show(this);
+}
+
+void MainWindow::load_settings_from_file_slot()
+{
+    const QString path = File_Dialogs::open_path(this, QStringLiteral("Загрузить настройки"),
+                                                 QDir::currentPath(), Settings_File::filter());
+    if (path.isEmpty())
+        return;
+    Settings_File_Image loaded;
+    const Settings_File_Result result = Settings_File::load(path, loaded);
+    if (!result.ok) {
+        // the image and the forms stay as they were
+        result.show(this);
+        return;
+    }
+    const Settings_File_Image kept = Settings_File::reference_copy(read_settings_block->settings_image);
+    read_settings_block->settings_image = loaded;
+    read_settings_block->fill_all_widgets();
+    read_settings_block->settings_image = kept;
+}
