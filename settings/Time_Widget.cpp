@@ -14,9 +14,12 @@
 #include <QFont>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTimeEdit>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -57,12 +60,11 @@ Time_Widget::Time_Widget(QWidget *parent) : QWidget(parent)
     calendar = new QCalendarWidget;
     calendar->setGridVisible(true);
     calendar->setFixedSize(400, 300);
+    calendar->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
     date_edit = new QDateEdit(calendar->selectedDate());
     date_edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    date_edit->setFixedWidth(100);
     time_edit = new QTimeEdit(QTime::currentTime());
     time_edit->setDisplayFormat(QStringLiteral("hh:mm:ss"));
-    time_edit->setFixedWidth(100);
     set_button = new QPushButton(QStringLiteral("Установить"));
     set_button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
 
@@ -72,6 +74,9 @@ Time_Widget::Time_Widget(QWidget *parent) : QWidget(parent)
                        static_cast<QWidget *>(time_edit), static_cast<QWidget *>(calendar),
                        static_cast<QWidget *>(set_button)})
         w->setFont(page_font());
+    // 100 pixels hold the editors' text in the dialog font; wider substitutes need more
+    for (QWidget *w : {static_cast<QWidget *>(date_edit), static_cast<QWidget *>(time_edit)})
+        w->setFixedWidth(std::max(100, w->sizeHint().width()));
 
     QGridLayout *clock_box = new QGridLayout;
     clock_box->setAlignment(Qt::AlignTop);
