@@ -1,19 +1,11 @@
 #pragma once
 
-#include <QWidget>
+#include "app/Connect_Buttons_Page.h"
 
-class QGridLayout;
-class QPushButton;
-
-// The Offline ("Автономно") sub-page of the connection page: connect and disconnect only.
-class Local_Connection : public QWidget
+// The Offline ("Автономно") sub-page of the connection page.
+class Local_Connection : public Connect_Buttons_Page
 {
     Q_OBJECT
 public:
-    explicit Local_Connection(QWidget *parent = nullptr);
-    ~Local_Connection() override;
-
-    QGridLayout *layout = nullptr;
-    QPushButton *connect_button = nullptr;
-    QPushButton *disconnect_button = nullptr;
+    explicit Local_Connection(QWidget *parent = nullptr) : Connect_Buttons_Page(parent) {}
 };

@@ -1,19 +1,11 @@
 #pragma once
 
-#include <QWidget>
+#include "app/Connect_Buttons_Page.h"
 
-class QGridLayout;
-class QPushButton;
-
-// The USB sub-page of the connection page: connect and disconnect only.
-class USB_Connection_Widget : public QWidget
+// The USB sub-page of the connection page.
+class USB_Connection_Widget : public Connect_Buttons_Page
 {
     Q_OBJECT
 public:
-    explicit USB_Connection_Widget(QWidget *parent = nullptr);
-    ~USB_Connection_Widget() override;
-
-    QGridLayout *layout = nullptr;
-    QPushButton *connect_button = nullptr;
-    QPushButton *disconnect_button = nullptr;
+    explicit USB_Connection_Widget(QWidget *parent = nullptr) : Connect_Buttons_Page(parent) {}
 };

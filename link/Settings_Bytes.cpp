@@ -100,17 +100,22 @@ qint64 Settings_Bytes::value(const Settings_Field &field, int element) const
 {
     if (element < 0 || element >= field.count)
         qFatal("settings field %s has no element %d", field.name, element);
-    const int at = field_position(field) + element * field.element_size();
-    switch (field.type) {
-    case Settings_Field_Type::Int8: return int8_at(at);
-    case Settings_Field_Type::UInt8: return uint8_at(at);
-    case Settings_Field_Type::Int16: return int16_at(at);
-    case Settings_Field_Type::UInt16: return uint16_at(at);
-    case Settings_Field_Type::Int32: return int32_at(at);
-    case Settings_Field_Type::UInt32: return uint32_at(at);
+    if (field.type == Settings_Field_Type::Alarm_Bit_Set)
+        qFatal("settings field %s is not a number", field.name);
+    return number_at(field_position(field) + element * field.element_size(), field.type);
+}
+
+qint64 Settings_Bytes::number_at(int offset, Settings_Field_Type type) const
+{
+    switch (type) {
+    case Settings_Field_Type::Int8: return int8_at(offset);
+    case Settings_Field_Type::UInt8: return uint8_at(offset);
+    case Settings_Field_Type::Int16: return int16_at(offset);
+    case Settings_Field_Type::UInt16: return uint16_at(offset);
+    case Settings_Field_Type::Int32: return int32_at(offset);
+    case Settings_Field_Type::UInt32: return uint32_at(offset);
     case Settings_Field_Type::Alarm_Bit_Set: break;
     }
-    qFatal("settings field %s is not a number", field.name);
     return 0;
 }
 

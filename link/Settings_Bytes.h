@@ -27,6 +27,8 @@ public:
     quint32 uint32_at(int offset) const;
     qint32 int32_at(int offset) const;
     quint64 uint64_at(int offset) const;
+    // a number of the given type at offset, read with its signedness; 0 for a non-number type
+    qint64 number_at(int offset, Settings_Field_Type type) const;
     void set_uint8_at(int offset, quint8 value);
     void set_uint16_at(int offset, quint16 value);
     void set_uint32_at(int offset, quint32 value);

@@ -5,17 +5,8 @@
 
 qint64 Settings_File_Image::read_only_value(const Settings_Read_Only_Value &value, int element) const
 {
-    const int at = value.image_offset + element * Settings_Field_Types::element_size(value.type);
-    switch (value.type) {
-    case Settings_Field_Type::Int8: return int8_at(at);
-    case Settings_Field_Type::UInt8: return uint8_at(at);
-    case Settings_Field_Type::Int16: return int16_at(at);
-    case Settings_Field_Type::UInt16: return uint16_at(at);
-    case Settings_Field_Type::Int32: return int32_at(at);
-    case Settings_Field_Type::UInt32: return uint32_at(at);
-    case Settings_Field_Type::Alarm_Bit_Set: break;
-    }
-    return 0;
+    return number_at(value.image_offset + element * Settings_Field_Types::element_size(value.type),
+                     value.type);
 }
 
 void Settings_File_Image::clear_secrets()

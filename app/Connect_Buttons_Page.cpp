@@ -1,9 +1,9 @@
-#include "app/USB_Connection_Widget.h"
+#include "app/Connect_Buttons_Page.h"
 
 #include <QGridLayout>
 #include <QPushButton>
 
-USB_Connection_Widget::USB_Connection_Widget(QWidget *parent) : QWidget(parent)
+Connect_Buttons_Page::Connect_Buttons_Page(QWidget *parent) : QWidget(parent)
 {
     layout = new QGridLayout(this);
     layout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -14,4 +14,4 @@ USB_Connection_Widget::USB_Connection_Widget(QWidget *parent) : QWidget(parent)
     layout->addWidget(disconnect_button, 1, 0);
 }
 
-USB_Connection_Widget::~USB_Connection_Widget() = default;
+Connect_Buttons_Page::~Connect_Buttons_Page() = default;
