@@ -1,0 +1,174 @@
+// The program ends while it is connected over USB: the main window is closed and destroyed in
+// the middle of a poll pass, of the opening settings read, of an apply, of a refresh and of a
+// clock set, each time with a dravex run still waiting for a slow controller. The window must go
+// quickly and quietly: no crash, no thread or process left behind, no request after it, nothing
+// committed by half an apply.
+
+#include "usb/Usb_Session.h"
+
+#include "app/MainWindow.h"
+#include "app/Monitoring_Pass_Input_Widget.h"
+#include "app/Password_Input_Dialog.h"
+#include "link/Read_Settings_Block.h"
+#include "link/Write_Settings_Block.h"
+#include "parameters/Read_Parameters_Block.h"
+#include "settings/Sim_Settings.h"
+#include "settings/Time_Widget.h"
+#include "support/Box_Script.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <unistd.h>
+
+namespace {
+
+const QString sim_password = QStringLiteral("T3st01");  // the scenario's monitoring password
+
+std::function<void(QDialog *)> type_password(const QString &text)
+{
+    return [text](QDialog *d) {
+        auto *dialog = qobject_cast<Password_Input_Dialog *>(d);
+        QVERIFY(dialog);
+        dialog->password_input->setText(text);
+        dialog->ok_button->click();
+    };
+}
+
+// child processes of this test named dravex, zombies included
+int dravex_children()
+{
+    int found = 0;
+    const QString self = QString::number(getpid());
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/") + pid + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QString line = QString::fromLocal8Bit(stat.readAll());
+        const int close = line.lastIndexOf(QLatin1Char(')'));
+        if (close < 0 || !line.contains(QStringLiteral("(dravex)")))
+            continue;
+        const QStringList rest = line.mid(close + 2).split(QLatin1Char(' '));
+        if (rest.value(1) == self)
+            ++found;
+    }
+    return found;
+}
+
+QStringList warnings;
+QtMessageHandler previous_handler = nullptr;
+
+void keep_warning(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        warnings << message;
+    if (previous_handler && type != QtDebugMsg)
+        previous_handler(type, context, message);
+}
+
+} // namespace
+
+class Test_Usb_Shutdown : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void window_destroyed_while_dravex_runs_data();
+    void window_destroyed_while_dravex_runs();
+};
+
+void Test_Usb_Shutdown::window_destroyed_while_dravex_runs_data()
+{
+    QTest::addColumn<QString>("phase");
+    QTest::newRow("poll pass") << "pass";
+    QTest::newRow("opening settings read") << "opening";
+    QTest::newRow("apply") << "apply";
+    QTest::newRow("refresh") << "refresh";
+    QTest::newRow("clock") << "clock";
+}
+
+void Test_Usb_Shutdown::window_destroyed_while_dravex_runs()
+{
+    QFETCH(QString, phase);
+
+    Usb_Session s;
+    // the library waits longer for a reply than the slow controller takes to give it
+    QVERIFY2(s.start({}, 8000), qPrintable(s.error()));
+    Box_Script boxes;
+    MainWindow &w = *s.window;
+    const QString slow = QStringLiteral(" slow:4000");
+
+    if (phase == QLatin1String("opening")) {
+        QVERIFY(s.sim.fault(QStringLiteral("usb 3 * slow:4000")));
+        s.press_connect();
+        QTRY_VERIFY_WITH_TIMEOUT(w.read_settings_block->read_running() && w.requests_sent >= 2
+                                     && w.requests_sent > w.responses_received,
+                                 10000);
+    } else {
+        s.press_connect();
+        QVERIFY(s.wait_polling(1));
+        if (phase == QLatin1String("pass")) {
+            QVERIFY(s.sim.fault(QStringLiteral("usb 4 *") + slow));
+            QTRY_VERIFY_WITH_TIMEOUT(w.requests_sent > w.responses_received, 10000);
+        } else if (phase == QLatin1String("apply")) {
+            QVERIFY(s.sim.fault(QStringLiteral("usb 16 *") + slow));
+            boxes.expect(QStringLiteral("Сохранение настроек"));
+            boxes.expect(QString(), true, type_password(sim_password));
+            w.settings_panel->apply_button->click();
+            QTRY_VERIFY_WITH_TIMEOUT(w.write_settings_block->busy()
+                                         && w.requests_sent > w.responses_received
+                                         && Sim_Settings::writes(s.sim).size() >= 2,
+                                     20000);
+        } else if (phase == QLatin1String("refresh")) {
+            boxes.expect(QStringLiteral("Обновить настройки"));
+            w.settings_panel->refresh_button->click();
+            QVERIFY(s.sim.fault(QStringLiteral("usb 3 *") + slow));
+            QTRY_VERIFY_WITH_TIMEOUT(w.read_settings_block->read_running()
+                                         && w.requests_sent >= 2
+                                         && w.requests_sent > w.responses_received,
+                                     20000);
+        } else if (phase == QLatin1String("clock")) {
+            QVERIFY(s.sim.fault(QStringLiteral("usb 16 0x4100") + slow));
+            boxes.expect(QString(), true, type_password(sim_password));
+            w.time_widget->set_button->click();
+            QTRY_VERIFY_WITH_TIMEOUT(w.time_widget->answer_timer->isActive()
+                                         && w.requests_sent > w.responses_received,
+                                     20000);
+        }
+    }
+    // the dravex run is under way and waits for the controller
+    QTest::qWait(300);
+    QVERIFY(dravex_children() >= 1);
+
+    warnings.clear();
+    previous_handler = qInstallMessageHandler(keep_warning);
+    boxes.expect(QStringLiteral("Подтверждение"));
+    QVERIFY(w.close());
+    QElapsedTimer clock;
+    clock.start();
+    s.window.reset();
+    const qint64 destroy_ms = clock.elapsed();
+    const qint64 gone_at = Sim_Process::monotonic_ms();
+    // events still queued for the objects that are gone, and the slow reply's time
+    QTest::qWait(4500);
+    qInstallMessageHandler(previous_handler);
+
+    QVERIFY2(destroy_ms < 3000, qPrintable(QString::number(destroy_ms)));
+    QCOMPARE(dravex_children(), 0);
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    for (const Sim_Process::Log_Entry &e : s.sim.log())
+        QVERIFY2(e.ms <= gone_at, qPrintable(QString("request after the window: function %1 at %2")
+                                                 .arg(e.function).arg(e.address)));
+    // half an apply commits nothing
+    QCOMPARE(Sim_Settings::status_value(s.sim, "commits"), 0);
+    BOX_SCRIPT_CLEAN(boxes);
+}
+
+QTEST_MAIN(Test_Usb_Shutdown)
+
+#include "test_usb_shutdown.moc"
