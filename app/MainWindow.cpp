@@ -116,7 +116,6 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     resize(1150, 720);
     setMinimumHeight(600);
 
-    usb_settings_reread_pending = true;
     page_stack = new QStackedWidget(this);
 
     connection_widget = new Connection_Widget;
@@ -139,8 +138,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     device_info_label = new QLabel(QStringLiteral("Серийный номер:\nВерсия ПО:\nВерсия протокола:"));
     device_info_label->setStyleSheet(QStringLiteral(
         "QLabel{padding-left:6px; padding-top: 20px; padding-bottom: 20px; color: #646464}"));
-    exchange_counter_label = new QLabel(QString::number(requests_sent) + QLatin1Char('/')
-                                        + QString::number(responses_received));
+    exchange_counter_label = new QLabel(QStringLiteral("0/0"));
     exchange_counter_label->setStyleSheet(
         QStringLiteral("QLabel{padding-left:6px; padding-top: 6px; color: blue}"));
     info_pad_long = QString(15, QLatin1Char(' '));
@@ -155,9 +153,13 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 
     build_navigation();
 
-    read_parameters_block = hidden(new Read_Parameters_Block(this));
-    write_settings_block = hidden(new Write_Settings_Block(this));
     read_settings_block = hidden(new Read_Settings_Block(this));
+    connection_indicator_timer = new QTimer(this);
+    write_indicator_timer = new QTimer(this);
+    update_indicator_timer = new QTimer(this);
+    build_models_and_links();
+    write_settings_block = hidden(new Write_Settings_Block(usb_link, this));
+    read_settings_block->editable_record = &write_settings_block->device_settings;
     eventlog_block = new Eventlog_Block(this);
 
     settings_dock = new QDockWidget(QStringLiteral("Сохранение настроек контроллера"), this);
@@ -183,31 +185,17 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
             &MainWindow::usb_connect_slot);
     connect(connection_widget->usb_page->disconnect_button, &QPushButton::clicked, this,
             &MainWindow::usb_disconnect_slot);
-    const struct {
-        QPushButton *button;
-        void (MainWindow::*slot)();
-    } reverts[] = {
-        {settings_page->general_widget->revert_button, &MainWindow::update_general_widget},
-        {settings_page->events_widget->revert_button, &MainWindow::update_events_widget},
-        {settings_page->ab_widget->revert_button, &MainWindow::update_ab_widget},
-        {settings_page->load_widget->revert_button, &MainWindow::update_load_widget},
-        {settings_page->contactors_widget->revert_button, &MainWindow::update_contactors_widget},
-        {settings_page->dzu_widget->revert_button, &MainWindow::update_dzu_widget},
-        {settings_page->network_widget->revert_button, &MainWindow::update_network_widget},
-        {settings_page->temperature_widget->revert_button,
-         &MainWindow::update_temperature_widget},
-        {settings_page->dry_contacts_widget->revert_button,
-         &MainWindow::update_dry_contacts_widget},
-        {monitoring_page->general_tab->revert_button,
-         &MainWindow::update_monitoring_general_widget},
-        {monitoring_page->snmp_tab->revert_button, &MainWindow::update_monitoring_snmp_widget},
-        {battery_tests_page->settings_widget->revert_button,
-         &MainWindow::update_battery_tests_settings_widget},
-    };
-    for (const auto &revert : reverts)
-        connect(revert.button, &QPushButton::clicked, this, revert.slot);
+    settings_forms = Settings_Form_List(*settings_page, *monitoring_page,
+                                        battery_tests_page->settings_widget);
+    read_settings_block->forms = &settings_forms;
+    for (Settings_Form *form : settings_forms.forms())
+        connect(form->form_revert_button(), &QPushButton::clicked, this,
+                [this, form]() { revert_form(form); });
     connect(settings_panel->cancel_all_button, &QPushButton::clicked, this,
             &MainWindow::usb_settings_cancel_btn_slot);
+    // a refused password is asked for again at the next guarded write
+    connect(write_settings_block, &Write_Settings_Block::password_refused, this,
+            [this]() { settings_panel->password_entered = false; });
 
     connect(settings_page->ab_widget->element_count_spin,
             QOverload<int>::of(&QSpinBox::valueChanged), this,
@@ -259,9 +247,6 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     connect(settings_panel->pdf_export_button, &QPushButton::clicked, this,
             &MainWindow::save_settings_to_pdf_slot);
 
-    connection_indicator_timer = new QTimer(this);
-    write_indicator_timer = new QTimer(this);
-    update_indicator_timer = new QTimer(this);
     connect(connection_indicator_timer, &QTimer::timeout, this,
             &MainWindow::connection_indicator_load_lbl_slot);
     connect(write_indicator_timer, &QTimer::timeout, this,

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "app/Connection_Params.h"
+#include "link/Connection_Mode_Core.h"
+#include "link/Link_Status_Model.h"
 #include "link/Settings_Write_Check.h"
+#include "settings/Settings_Form_List.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -14,6 +17,8 @@ class Accidents_And_Events_Widget;
 class Battery_Tests_Page;
 class Connection_Widget;
 class Eventlog_Block;
+class General_Information_Record;
+class Live_Values_Model;
 class Modbus_TCP_AB_work_object;
 class Modbus_TCP_Client_For_Read_Eventlog;
 class Modbus_TCP_Client_For_Read_Parameters;
@@ -54,11 +59,14 @@ class Settings_Page;
 class Time_Widget;
 class Tool_Bar_Button;
 class Tool_Bar_Button_With_Icon;
+class Usb_Link;
+class Usb_Settings_Read;
+class Usb_Transport;
 class Write_Settings_Block;
 
-// The hub of KRD-7_Control. The constructor builds, once, everything the program shows or uses;
-// the connection modes only re-wire links between these objects. Other classes reach the window
-// through their parent chain and use its members directly.
+// The hub of KRD-7_Control. The constructor builds, once, everything the program shows or uses
+// and wires it together; the connection modes run in their mode cores, and the pages show the
+// models the transports fill.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -66,7 +74,7 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // redraws the exchange counter: requests_sent "/" responses_received, three digits each
+    // redraws the exchange counter: requests sent "/" replies handled, three digits each
     void update_exchange_counter_label();
 
     // empty port: the default; then refuses (with an "Ошибка" box) an address or port that
@@ -98,7 +106,6 @@ public:
     QString info_pad_short;
     QLabel *exchange_counter_label = nullptr;
     QLabel *status_label = nullptr;
-    qint32 usb_no_answer_count = 0;
     Connection_Widget *connection_widget = nullptr;
     Parameters_Page *parameters_page = nullptr;
     Accidents_And_Events_Widget *alarms_widget = nullptr;
@@ -136,13 +143,10 @@ public:
     SNMP_Contactors_Control *snmp_contactors_control = nullptr;
     SNMP_Write_Request_Container *snmp_write_container = nullptr;
     SNMP_Write_Request_Control *snmp_write_control = nullptr;
-    bool usb_settings_reread_pending = true;
     QTimer *connection_indicator_timer = nullptr;
     QTimer *write_indicator_timer = nullptr;
     QTimer *update_indicator_timer = nullptr;
     bool offline_mode = false;
-    qint32 requests_sent = 0;
-    qint32 responses_received = 0;
     bool modbus_mode = false;
     bool usb_mode = false;
     bool snmp_mode = false;
@@ -150,28 +154,25 @@ public:
     QMenuBar *menu_bar = nullptr;
     QStatusBar *status_bar = nullptr;
 
-    // USB mode: on from "Подключиться" until the teardown
-    bool usb_link_active = false;
-    // "Отключиться" (or too many missed polls) asked for the teardown; it comes when the running
-    // exchange ends, and nothing starts after the request
-    bool usb_disconnect_pending = false;
-    // an operation's start step may begin only while this holds
-    bool usb_start_allowed() const { return usb_link_active && !usb_disconnect_pending; }
-
-    // links an operation's finish signal to the hub; the hub removes every such link on entry
-    template <class Sender, class Signal> void usb_link_operation_finish(Sender *sender, Signal signal)
-    {
-        const QMetaObject::Connection link =
-            connect(sender, signal, this, &MainWindow::usb_read_data_slot, Qt::UniqueConnection);
-        if (link)
-            usb_operation_finish_links.append(link);
-    }
+    // the settings forms in the collectors' order
+    Settings_Form_List settings_forms;
+    // the link as the status labels and the exchange counter show it
+    Link_Status_Model *link_status = nullptr;
+    // the live values the poll decodes, whatever the transport
+    Live_Values_Model *live_values = nullptr;
+    // USB: the one dravex link, the settings read over it, the transport and its mode core
+    Usb_Link *usb_link = nullptr;
+    Usb_Settings_Read *usb_settings_read = nullptr;
+    Usb_Transport *usb_transport = nullptr;
+    Connection_Mode_Core *usb_core = nullptr;
 
     // re-enables the settings editors that an SNMP settings read may have disabled
     void enable_all_settings_controls();
 
-    // the twelve per-tab "Отменить" buttons
+    // every per-tab "Отменить" button
     void set_tab_revert_buttons_enabled(bool enabled);
+    // "Отменить" of one form: confirmed, the form shows the settings as last read again
+    void revert_form(Settings_Form *form);
 
 public slots:
     // page switching, status labels
@@ -193,19 +194,15 @@ public slots:
     void usb_connect_slot();
     void usb_disconnect_slot();
     void usb_disconnect_singleShot();
-    void usb_read_data_slot();
     void usb_setting_read_finish_slot();
-    // the settings read got no proper answer: the box, and the mode ends
+    // the settings read got no proper answer: the box (the mode has ended already)
     void usb_setting_read_failed_slot();
 
     // USB settings apply ("Применить"), refresh ("Обновить") and the controller's clock
     // ("Установить"): each waits for the running pass (refresh: the running step) to end
     void usb_save_settings_slot();
-    void usb_write_settings_slot_for_timer();
     void usb_update_settings_read_slot();
-    void usb_update_settings_read_for_timer();
     void usb_set_time_slot();
-    void usb_set_time_slot_for_timer();
 
     // per-tab revert and cancel-all
     void usb_settings_cancel_btn_slot();
@@ -242,36 +239,21 @@ public slots:
 protected:
     void closeEvent(QCloseEvent *event) override;
 
-private slots:
-    void usb_poll_pass();
-    void usb_write_settings_start();
-    void usb_refresh_restart();
-    void usb_set_time_start();
-
 private:
-    // 10 ms later, unless the USB mode has ended or started anew meanwhile
-    void usb_after_gap(void (MainWindow::*step)());
+    void build_models_and_links();
+    void usb_poll_pass();
+    void usb_write_settings_start(const Mode_Operation::Finish &finish);
+    void usb_set_time_start(const Mode_Operation::Finish &finish);
     void usb_make_mode_links();
     void usb_remove_mode_links();
-    void usb_remove_operation_finish_links();
     void usb_set_connection_buttons(bool connected);
     void usb_set_pages_enabled(bool enabled);
-    void usb_make_loop_link();
-    void usb_remove_loop_link();
-    // an operation waits for the end of the running pass: the loop link and the settings-read
-    // finish link are removed, the settings marked stale, the pass's end led to the stage
-    void usb_reroute_to(void (MainWindow::*stage)());
-    // the ends of the pass's steps that lead a refresh on
-    void usb_link_refresh_steps();
-    void usb_remove_refresh_links();
-    // an operation's start step: false (and the teardown when it was asked for) when the mode
-    // has ended or is ending
-    bool usb_operation_may_start();
+    // an operation may be asked for only while the mode runs and is not ending
+    bool usb_operation_allowed() const;
     // what the apply checks read of the editors
     Settings_Write_Inputs settings_write_inputs() const;
-
-    QList<QMetaObject::Connection> usb_operation_finish_links;
-    quint64 usb_session = 0;
+    void show_link_status(Link_Status_Model::Link link, Link_Status_Model::Transport transport);
+    void show_general_information(const General_Information_Record &record);
 
     void read_connection_cache();
     void write_connection_cache();

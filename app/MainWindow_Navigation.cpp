@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 
 namespace {
 
@@ -196,6 +197,42 @@ void MainWindow::connection_indicator_update_lbl_slot()
 
 void MainWindow::update_exchange_counter_label()
 {
-    exchange_counter_label->setText(three_digits(requests_sent) + QLatin1Char('/')
-                                    + three_digits(responses_received));
+    exchange_counter_label->setText(three_digits(link_status->requests_sent()) + QLatin1Char('/')
+                                    + three_digits(link_status->responses_received()));
+}
+
+void MainWindow::show_link_status(Link_Status_Model::Link link,
+                                  Link_Status_Model::Transport transport)
+{
+    using Link = Link_Status_Model::Link;
+    const QString type_style =
+        QStringLiteral("QLabel{padding-left:6px; padding-top: 6px; color: %1; font: bold}");
+    const QString status_style = QStringLiteral("QLabel{color: %1; padding-left: 6px}");
+    if (link == Link::Connecting) {
+        connection_type_label->setStyleSheet(type_style.arg(QLatin1String("blue")));
+        connection_type_label->setText(QStringLiteral("Подключение"));
+        connection_indicator_timer->start(500);
+        return;
+    }
+    connection_indicator_timer->stop();
+    if (link == Link::Not_Connected) {
+        status_label->setText(QStringLiteral("Не подключен"));
+        status_label->setStyleSheet(QStringLiteral("QLabel{color : blue; padding-left: 6px}"));
+        connection_type_label->setText(QStringLiteral("Не подключен"));
+        connection_type_label->setStyleSheet(type_style.arg(QLatin1String("blue")));
+        return;
+    }
+    if (transport != Link_Status_Model::Transport::Usb)
+        return;
+    if (link == Link::Connected) {
+        status_label->setText(QStringLiteral("Подключение USB"));
+        status_label->setStyleSheet(status_style.arg(QLatin1String("green")));
+        connection_type_label->setText(QStringLiteral("USB"));
+        connection_type_label->setStyleSheet(type_style.arg(QLatin1String("green")));
+    } else {
+        status_label->setText(QStringLiteral("Нет соединения с USB"));
+        status_label->setStyleSheet(status_style.arg(QLatin1String("red")));
+        connection_type_label->setText(QStringLiteral("Нет соединения"));
+        connection_type_label->setStyleSheet(type_style.arg(QLatin1String("red")));
+    }
 }

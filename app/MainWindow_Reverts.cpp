@@ -1,5 +1,5 @@
 // MainWindow: the per-tab "Отменить" slots and "Отменить все". They refill the forms from the
-// settings image as last read (or as loaded from a file) and never talk to the controller.
+// settings image as last read and never talk to the controller.
 
 #include "app/MainWindow.h"
 
@@ -37,19 +37,14 @@ bool revert_tab_confirmed(QWidget *parent)
 
 void MainWindow::set_tab_revert_buttons_enabled(bool enabled)
 {
-    for (QPushButton *button : {settings_page->general_widget->revert_button,
-                                settings_page->events_widget->revert_button,
-                                settings_page->ab_widget->revert_button,
-                                settings_page->load_widget->revert_button,
-                                settings_page->contactors_widget->revert_button,
-                                settings_page->dzu_widget->revert_button,
-                                settings_page->network_widget->revert_button,
-                                settings_page->temperature_widget->revert_button,
-                                settings_page->dry_contacts_widget->revert_button,
-                                monitoring_page->general_tab->revert_button,
-                                monitoring_page->snmp_tab->revert_button,
-                                battery_tests_page->settings_widget->revert_button})
-        button->setEnabled(enabled);
+    settings_forms.set_revert_buttons_enabled(enabled);
+}
+
+void MainWindow::revert_form(Settings_Form *form)
+{
+    if (!revert_tab_confirmed(this))
+        return;
+    form->revert_to(read_settings_block->settings_image);
 }
 
 void MainWindow::usb_settings_cancel_btn_slot()
@@ -59,37 +54,65 @@ void MainWindow::usb_settings_cancel_btn_slot()
                             QStringLiteral("ОК"), QStringLiteral("Отмена"),
                             QMessageBox::Information))
         return;
-    read_settings_block->fill_all_widgets();
-    set_tab_revert_buttons_enabled(false);
+    settings_forms.fill_all(read_settings_block->settings_image);
 }
 
 void MainWindow::update_general_widget()
 {
-    if (!revert_tab_confirmed(this))
-        return;
-    // the fill enables the button through the editors' change signals: disabled after it
-    read_settings_block->fill_general_widget();
-    settings_page->general_widget->revert_button->setEnabled(false);
+    revert_form(settings_page->general_widget);
 }
 
-void MainWindow::update_events_widget() {}
+void MainWindow::update_events_widget()
+{
+    revert_form(settings_page->events_widget);
+}
 
-void MainWindow::update_ab_widget() {}
+void MainWindow::update_ab_widget()
+{
+    revert_form(settings_page->ab_widget);
+}
 
-void MainWindow::update_load_widget() {}
+void MainWindow::update_load_widget()
+{
+    revert_form(settings_page->load_widget);
+}
 
-void MainWindow::update_contactors_widget() {}
+void MainWindow::update_contactors_widget()
+{
+    revert_form(settings_page->contactors_widget);
+}
 
-void MainWindow::update_dzu_widget() {}
+void MainWindow::update_dzu_widget()
+{
+    revert_form(settings_page->dzu_widget);
+}
 
-void MainWindow::update_network_widget() {}
+void MainWindow::update_network_widget()
+{
+    revert_form(settings_page->network_widget);
+}
 
-void MainWindow::update_temperature_widget() {}
+void MainWindow::update_temperature_widget()
+{
+    revert_form(settings_page->temperature_widget);
+}
 
-void MainWindow::update_dry_contacts_widget() {}
+void MainWindow::update_dry_contacts_widget()
+{
+    revert_form(settings_page->dry_contacts_widget);
+}
 
-void MainWindow::update_monitoring_general_widget() {}
+void MainWindow::update_monitoring_general_widget()
+{
+    revert_form(monitoring_page->general_tab);
+}
 
-void MainWindow::update_monitoring_snmp_widget() {}
+void MainWindow::update_monitoring_snmp_widget()
+{
+    revert_form(monitoring_page->snmp_tab);
+}
 
-void MainWindow::update_battery_tests_settings_widget() {}
+void MainWindow::update_battery_tests_settings_widget()
+{
+    revert_form(battery_tests_page->settings_widget);
+}

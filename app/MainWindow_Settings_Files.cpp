@@ -9,24 +9,40 @@
 #include "link/Settings_File.h"
 #include "link/Settings_File_Image.h"
 #include "link/Write_Settings_Block.h"
-#include "parameters/Read_Parameters_Block.h"
-#include "settings/Settings_Collector.h"
+#include "parameters/Live_Values_Model.h"
 #include "settings/Time_Widget.h"
+
+#include "app/Modal_Dialogs.h"
 
 #include <QDateTimeEdit>
 #include <QDir>
 
+namespace {
+
+// the box a save or load ends with (none when it has no text)
+void show_result(QWidget *parent, const Settings_File_Result &result)
+{
+    if (result.text.isEmpty())
+        return;
+    if (result.critical)
+        Modal_Dialogs::critical(parent, result.title, result.text);
+    else
+        Modal_Dialogs::information(parent, result.title, result.text);
+}
+
+}
+
 void MainWindow::save_settings_to_file_slot()
 {
     const QString proposed = Settings_File::default_name(
-        read_parameters_block->general_information.serial_number,
+        live_values->general_information().serial_number,
         time_widget->controller_clock->text());
     const QString path = File_Dialogs::save_path(this, QStringLiteral("Сохранить настройки"),
                                                  proposed, Settings_File::filter());
     if (path.isEmpty())
         return;
-    Settings_Collector::collect(*this, write_settings_block->device_settings);
-    Settings_File::save(path, write_settings_block->device_settings).show(this);
+    settings_forms.collect(write_settings_block->device_settings);
+    show_result(this, Settings_File::save(path, write_settings_block->device_settings));
 }
 
 void MainWindow::load_settings_from_file_slot()
@@ -39,7 +55,7 @@ void MainWindow::load_settings_from_file_slot()
     const Settings_File_Result result = Settings_File::load(path, loaded);
     if (!result.ok) {
         // the image and the forms stay as they were
-        result.show(this);
+        show_result(this, result);
         return;
     }
     const Settings_File_Image kept = Settings_File::reference_copy(read_settings_block->settings_image);

@@ -1,13 +1,12 @@
-// MainWindow: the USB connection mode. Every request runs dravex through a block's runner; the
-// mode itself is a chain of signal links and 10 ms steps on the GUI thread: connect, settings read
-// with the version check, poll passes one after the other, operations slotted between passes,
-// and the teardown once the exchange that is running has ended.
+// MainWindow: the USB connection mode. The mode core runs it (settings read with the version
+// check, poll passes, operations between passes, teardown); these slots wire it to the pages.
 
 #include "app/MainWindow.h"
 
 #include "app/Connection_Widget.h"
 #include "app/CustomComboBox.h"
 #include "app/CustomSpinBox.h"
+#include "app/CustomMessageBox.h"
 #include "app/Local_Connection.h"
 #include "app/Modal_Dialogs.h"
 #include "app/Modbus_Connection_Widget.h"
@@ -18,7 +17,11 @@
 #include "journal/Battery_Tests_Settings.h"
 #include "link/Read_Settings_Block.h"
 #include "link/Settings_Layout.h"
+#include "link/Usb_Link.h"
+#include "link/Usb_Settings_Read.h"
+#include "link/Usb_Transport.h"
 #include "link/Write_Settings_Block.h"
+#include "parameters/Live_Values_Model.h"
 #include "parameters/Parameters_Page.h"
 #include "parameters/Read_Parameters_Block.h"
 #include "settings/AB_Widget.h"
@@ -36,33 +39,66 @@
 #include <QTimer>
 
 namespace {
-const char *const blue_bold_style =
-    "QLabel{padding-left:6px; padding-top: 6px; color: blue; font: bold}";
 // Device_Settings offset of the controller's time zone (quarter hours)
 constexpr int time_zone_offset = 12;
+// passes in a row whose heartbeat is missed that the link still bears
+constexpr int usb_missed_poll_limit = 10;
 }
 
-void MainWindow::usb_after_gap(void (MainWindow::*step)())
+void MainWindow::build_models_and_links()
 {
-    const quint64 session = usb_session;
-    QTimer::singleShot(10, this, [this, session, step]() {
-        if (session == usb_session && usb_link_active)
-            (this->*step)();
+    link_status = new Link_Status_Model(this);
+    live_values = new Live_Values_Model(this);
+    usb_link = new Usb_Link(this);
+    usb_settings_read = new Usb_Settings_Read(usb_link, this);
+    read_parameters_block = new Read_Parameters_Block(usb_link, live_values, this);
+    usb_transport = new Usb_Transport(usb_link, read_parameters_block, usb_settings_read, this);
+    usb_core = new Connection_Mode_Core(usb_transport, usb_missed_poll_limit, this);
+    usb_transport->set_core(usb_core);
+
+    connect(link_status, &Link_Status_Model::link_changed, this, &MainWindow::show_link_status);
+    connect(link_status, &Link_Status_Model::counters_changed, this,
+            &MainWindow::update_exchange_counter_label);
+    connect(usb_link, &Usb_Link::request_sent, link_status, &Link_Status_Model::count_request);
+    connect(usb_link, &Usb_Link::reply_received, link_status, &Link_Status_Model::count_reply);
+    connect(live_values, &Live_Values_Model::general_information_changed, this,
+            &MainWindow::show_general_information);
+
+    connect(read_parameters_block, &Read_Parameters_Block::link_answered, this, [this](bool answered) {
+        link_status->set_link(answered ? Link_Status_Model::Link::Connected
+                                       : Link_Status_Model::Link::No_Answer,
+                              Link_Status_Model::Transport::Usb);
     });
+    connect(usb_transport, &Usb_Transport::settings_data_read, read_settings_block,
+            &Read_Settings_Block::parse_settings_image);
+    connect(usb_core, &Connection_Mode_Core::settings_read_finished, this,
+            &MainWindow::usb_setting_read_finish_slot);
+    connect(usb_core, &Connection_Mode_Core::settings_read_failed, this,
+            &MainWindow::usb_setting_read_failed_slot);
+    connect(usb_core, &Connection_Mode_Core::protocol_outdated, this,
+            [this]() { CustomMessageBox::show_outdated_protocol(this); });
+    connect(usb_core, &Connection_Mode_Core::pass_started, this, &MainWindow::usb_poll_pass);
+    connect(usb_core, &Connection_Mode_Core::torn_down, this,
+            &MainWindow::usb_disconnect_singleShot);
+    // the counter shows the exchanges of the running pass, read or operation
+    connect(usb_core, &Connection_Mode_Core::settings_read_finished, link_status,
+            &Link_Status_Model::reset_counters);
+    connect(usb_core, &Connection_Mode_Core::operation_finished, link_status,
+            &Link_Status_Model::reset_counters);
+    connect(usb_core, &Connection_Mode_Core::pass_finished, link_status,
+            &Link_Status_Model::reset_counters);
 }
 
 // ---- links of the mode ----
 
 void MainWindow::usb_make_mode_links()
 {
-    // the operation buttons, then the loop link
     connect(settings_panel->apply_button, &QPushButton::clicked, this,
             &MainWindow::usb_save_settings_slot, Qt::UniqueConnection);
     connect(settings_panel->refresh_button, &QPushButton::clicked, this,
             &MainWindow::usb_update_settings_read_slot, Qt::UniqueConnection);
     connect(time_widget->set_button, &QPushButton::clicked, this, &MainWindow::usb_set_time_slot,
             Qt::UniqueConnection);
-    usb_make_loop_link();
 }
 
 void MainWindow::usb_remove_mode_links()
@@ -73,26 +109,6 @@ void MainWindow::usb_remove_mode_links()
                &MainWindow::usb_update_settings_read_slot);
     disconnect(time_widget->set_button, &QPushButton::clicked, this,
                &MainWindow::usb_set_time_slot);
-    usb_remove_loop_link();
-}
-
-void MainWindow::usb_make_loop_link()
-{
-    connect(read_parameters_block, &Read_Parameters_Block::read_all_parameters_finish, this,
-            &MainWindow::usb_read_data_slot, Qt::UniqueConnection);
-}
-
-void MainWindow::usb_remove_loop_link()
-{
-    disconnect(read_parameters_block, &Read_Parameters_Block::read_all_parameters_finish, this,
-               &MainWindow::usb_read_data_slot);
-}
-
-void MainWindow::usb_remove_operation_finish_links()
-{
-    for (const QMetaObject::Connection &link : qAsConst(usb_operation_finish_links))
-        disconnect(link);
-    usb_operation_finish_links.clear();
 }
 
 void MainWindow::usb_set_connection_buttons(bool connected)
@@ -116,88 +132,59 @@ void MainWindow::usb_set_pages_enabled(bool enabled)
     time_widget->setEnabled(enabled);
 }
 
+bool MainWindow::usb_operation_allowed() const
+{
+    return usb_core->active() && !usb_core->disconnect_requested();
+}
+
 // ---- connect ----
 
 void MainWindow::usb_connect_slot()
 {
-    if (usb_link_active)
+    if (usb_core->active())
         return;
-    usb_link_active = true;
-    usb_disconnect_pending = false;
-    usb_no_answer_count = 0;
-    usb_settings_reread_pending = true;
-    ++usb_session;
-
-    connection_type_label->setStyleSheet(QLatin1String(blue_bold_style));
-    connection_type_label->setText(QStringLiteral("Подключение"));
-    connection_indicator_timer->start(500);
-
+    link_status->set_link(Link_Status_Model::Link::Connecting, Link_Status_Model::Transport::Usb);
     enable_all_settings_controls();
-
-    connect(read_settings_block, &Read_Settings_Block::read_failed, this,
-            &MainWindow::usb_setting_read_failed_slot, Qt::UniqueConnection);
     usb_make_mode_links();
-
-    usb_read_data_slot();
-
     usb_set_connection_buttons(true);
     settings_page->general_widget->summer_time_check->setEnabled(true);
+    usb_core->start();
 }
 
 void MainWindow::enable_all_settings_controls()
 {
-    General_Settings_Widget *general = settings_page->general_widget;
-    for (QWidget *editor : std::initializer_list<QWidget *>{
-             general->serial_edit, general->description_edit, general->time_zone_combo,
-             general->menu_password_edit, settings_page->ab_widget->element_count_spin,
-             settings_page->contactors_widget->mode_combo})
-        editor->setEnabled(true);
+    settings_forms.enable_all_controls();
 }
 
-// ---- the hub: every pass and every operation returns here ----
-
-void MainWindow::usb_read_data_slot()
-{
-    usb_remove_operation_finish_links();
-    if (!usb_link_active)
-        return;
-    if (usb_disconnect_pending) {
-        usb_disconnect_singleShot();
-        return;
-    }
-    if (usb_settings_reread_pending) {
-        read_settings_block->start_read_with_version_check();
-        connect(read_settings_block, &Read_Settings_Block::read_finish, this,
-                &MainWindow::usb_setting_read_finish_slot, Qt::UniqueConnection);
-        usb_settings_reread_pending = false;
-        return;
-    }
-    usb_after_gap(&MainWindow::usb_poll_pass);
-}
+// ---- the poll ----
 
 void MainWindow::usb_poll_pass()
 {
-    if (usb_disconnect_pending) {
-        usb_disconnect_singleShot();
-        return;
-    }
-    read_parameters_block->read_all_parameters_slot();
     // the clock as the previous pass read it, in the zone of the settings as last read
     time_widget->time_zone = read_settings_block->settings_image.int16_at(
         Settings_Layout::image_offset(time_zone_offset));
-    time_widget->show_controller_time(read_parameters_block->general_information.controller_time);
+    time_widget->show_controller_time(live_values->general_information().controller_time);
 }
 
-// ---- the opening settings read ----
+void MainWindow::show_general_information(const General_Information_Record &record)
+{
+    device_info_label->setText(record.device_info_text(info_pad_long, info_pad_short));
+    if (!General_Information_Record::is_outdated_protocol(record.protocol_version))
+        return;
+    // over USB the settings read that follows this pass refuses the controller, ends the
+    // connection and tells the user; over Modbus TCP the connection ends here
+    if (usb_core->active())
+        usb_core->mark_settings_stale();
+    if (modbus_mode) {
+        modbus_disconnect_slot();
+        CustomMessageBox::show_outdated_protocol(this);
+    }
+}
+
+// ---- settings read ----
 
 void MainWindow::usb_setting_read_finish_slot()
 {
-    if (!usb_link_active)
-        return;
-    if (usb_disconnect_pending) {
-        usb_disconnect_singleShot();
-        return;
-    }
     modbus_mode = false;
     usb_mode = true;
     snmp_mode = false;
@@ -207,80 +194,37 @@ void MainWindow::usb_setting_read_finish_slot()
     // no secret field goes out with a later write unless its apply sets it again
     write_settings_block->write_flags.clear_all();
     write_settings_block->password.clear();
-    usb_after_gap(&MainWindow::usb_poll_pass);
 }
 
 void MainWindow::usb_setting_read_failed_slot()
 {
-    if (!usb_link_active)
-        return;
-    const bool asked = usb_disconnect_pending;
-    usb_settings_reread_pending = true;
-    usb_disconnect_singleShot();
-    if (!asked)
-        Modal_Dialogs::critical(this, QStringLiteral("Ошибка"),
-                                QStringLiteral("Нет ответа от контроллера\nПроверьте подключение"));
+    Modal_Dialogs::critical(this, QStringLiteral("Ошибка"),
+                            QStringLiteral("Нет ответа от контроллера\nПроверьте подключение"));
 }
 
 // ---- disconnect ----
 
 void MainWindow::usb_disconnect_slot()
 {
-    if (!usb_link_active || usb_disconnect_pending)
+    if (!usb_operation_allowed())
         return;
-    usb_disconnect_pending = true;
-    usb_settings_reread_pending = true;
-    disconnect(read_settings_block, &Read_Settings_Block::read_finish, this,
-               &MainWindow::usb_setting_read_finish_slot);
+    // taken at once; the teardown follows the exchange that is running
+    connection_widget->usb_page->disconnect_button->setEnabled(false);
     settings_panel->forget_entered_password();
-    // the end of the running pass tears down; an operation still waiting for it never starts
-    disconnect(read_parameters_block, &Read_Parameters_Block::read_all_parameters_finish, this,
-               nullptr);
-    connect(read_parameters_block, &Read_Parameters_Block::read_all_parameters_finish, this,
-            &MainWindow::usb_disconnect_singleShot, Qt::UniqueConnection);
-    // so does the end of a settings read that is running
-    connect(read_settings_block, &Read_Settings_Block::read_finish, this,
-            &MainWindow::usb_disconnect_singleShot, Qt::UniqueConnection);
+    usb_core->request_disconnect();
 }
 
 void MainWindow::usb_disconnect_singleShot()
 {
-    disconnect(read_parameters_block, &Read_Parameters_Block::read_all_parameters_finish, this,
-               &MainWindow::usb_disconnect_singleShot);
-    disconnect(read_settings_block, &Read_Settings_Block::read_finish, this,
-               &MainWindow::usb_disconnect_singleShot);
-    if (!usb_link_active)
-        return;
     usb_remove_mode_links();
-    disconnect(read_settings_block, &Read_Settings_Block::read_finish, this,
-               &MainWindow::usb_setting_read_finish_slot);
-    disconnect(read_settings_block, &Read_Settings_Block::read_failed, this,
-               &MainWindow::usb_setting_read_failed_slot);
-    usb_remove_operation_finish_links();
-    usb_remove_refresh_links();
-    // whatever still answers now reaches nobody
-    read_parameters_block->stop_pass();
-    read_settings_block->cancel_read();
-    usb_link_active = false;
-    usb_disconnect_pending = false;
-    usb_settings_reread_pending = true;
-    ++usb_session;
-
     settings_panel->forget_entered_password();
     usb_set_pages_enabled(false);
     usb_set_connection_buttons(false);
-
-    status_label->setText(QStringLiteral("Не подключен"));
-    status_label->setStyleSheet(QStringLiteral("QLabel{color : blue; padding-left: 6px}"));
-    connection_type_label->setText(QStringLiteral("Не подключен"));
-    connection_type_label->setStyleSheet(QLatin1String(blue_bold_style));
-    connection_indicator_timer->stop();
-    // an operation cut off by the request never reaches the settings read that would stop these
+    link_status->set_link(Link_Status_Model::Link::Not_Connected,
+                          Link_Status_Model::Transport::None);
+    // an operation cut off by the teardown never reaches the settings read that stops these
     write_indicator_timer->stop();
     update_indicator_timer->stop();
-
-    requests_sent = 0;
-    responses_received = 0;
-    update_exchange_counter_label();
+    link_status->reset_counters();
     qDebug() << "USB disconnected";
 }

@@ -3,13 +3,15 @@
 #include <QTimer>
 
 Process_Worker::Process_Worker(quint64 run_id, const QString &program, const QStringList &arguments,
-                               int time_limit_ms)
-    : run_id(run_id), program(program), arguments(arguments), time_limit_ms(time_limit_ms),
+                               const QByteArray &standard_input, int time_limit_ms)
+    : run_id(run_id), program(program), arguments(arguments), standard_input(standard_input),
+      time_limit_ms(time_limit_ms),
       process(new QProcess(this)), limit_timer(new QTimer(this))
 {
-    // nothing is ever written to the program; its error output is never read and must not
-    // fill a pipe and stall it
-    process->setStandardInputFile(QProcess::nullDevice());
+    // a program without input reads end-of-file at once; the error output is never read and
+    // must not fill a pipe and stall the program
+    if (standard_input.isEmpty())
+        process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
     connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
             &Process_Worker::onFinished);
@@ -28,7 +30,11 @@ void Process_Worker::start_process()
     // program and arguments go to the system as they are: no shell, no splitting at blanks
     process->setProgram(program);
     process->setArguments(arguments);
-    process->start(QIODevice::ReadOnly);
+    process->start(standard_input.isEmpty() ? QIODevice::ReadOnly : QIODevice::ReadWrite);
+    if (!standard_input.isEmpty() && process->waitForStarted(10000)) {
+        process->write(standard_input);
+        process->closeWriteChannel();
+    }
     if (process->state() != QProcess::NotRunning && time_limit_ms > 0)
         limit_timer->start(time_limit_ms);
 }

@@ -9,14 +9,14 @@
 class QTimer;
 
 // One run of an external program inside the runner's thread: starts the program with its
-// arguments, collects its whole standard output and reports it once. A program that cannot be
+// arguments, writes its standard input (then closes it), collects its whole standard output and reports it once. A program that cannot be
 // started, or is still running when the time limit passes, is reported with an empty output.
 class Process_Worker : public QObject
 {
     Q_OBJECT
 public:
     Process_Worker(quint64 run_id, const QString &program, const QStringList &arguments,
-                   int time_limit_ms);
+                   const QByteArray &standard_input, int time_limit_ms);
     ~Process_Worker() override;
 
     void start_process();
@@ -36,6 +36,7 @@ private:
     quint64 run_id;
     QString program;
     QStringList arguments;
+    QByteArray standard_input;
     int time_limit_ms;
     QProcess *process;
     QTimer *limit_timer;

@@ -26,6 +26,7 @@ void Process_Worker_Thread::start(QThread::Priority priority)
     request.id = ++last_request_id;
     request.program = program;
     request.arguments = arguments;
+    request.standard_input = standard_input;
     request.time_limit_ms = time_limit_ms;
 
     QMutexLocker lock(&mutex);
@@ -68,7 +69,8 @@ void Process_Worker_Thread::run()
         request = current;
     }
     {
-        Process_Worker worker(request.id, request.program, request.arguments, request.time_limit_ms);
+        Process_Worker worker(request.id, request.program, request.arguments,
+                              request.standard_input, request.time_limit_ms);
         connect(&worker, &Process_Worker::run_ended, this, &Process_Worker_Thread::run_ended,
                 Qt::QueuedConnection);
         worker.start_process();

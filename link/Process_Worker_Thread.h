@@ -28,6 +28,8 @@ public:
     // the next run: a program and its arguments, each argument passed as it is
     QString program;
     QStringList arguments;
+    // bytes written to the program's standard input, which is then closed; never logged
+    QByteArray standard_input;
     // whole standard output of the last finished run; set before data_response()
     QByteArray response;
     // a run still going after this long is killed (0: no limit)
@@ -52,6 +54,7 @@ private:
         quint64 id = 0;
         QString program;
         QStringList arguments;
+        QByteArray standard_input;
         int time_limit_ms = 0;
     };
 

@@ -1,6 +1,5 @@
 #include "link/Settings_File.h"
 
-#include "app/Modal_Dialogs.h"
 #include "link/Device_Settings.h"
 #include "link/Settings_File_Image.h"
 #include "link/Settings_Layout.h"
@@ -29,16 +28,6 @@ Settings_File_Result refused(const QString &text)
     return r;
 }
 
-}
-
-void Settings_File_Result::show(QWidget *parent) const
-{
-    if (text.isEmpty())
-        return;
-    if (critical)
-        Modal_Dialogs::critical(parent, title, text);
-    else
-        Modal_Dialogs::information(parent, title, text);
 }
 
 QString Settings_File::default_name(quint32 serial_number, const QString &clock_text)

@@ -3,7 +3,6 @@
 #include <QString>
 
 class Device_Settings;
-class QWidget;
 class Settings_File_Image;
 
 // What a settings file save or load ends with: the box to show, or nothing.
@@ -13,9 +12,6 @@ struct Settings_File_Result
     bool critical = false; // "Ошибка" box with the critical icon; else an information box
     QString title;
     QString text;          // empty: no box
-
-    // shows the box through the modal-dialog helper (nothing when text is empty)
-    void show(QWidget *parent) const;
 };
 
 // Settings files "*.krd7set": exactly the 1778 bytes of Settings_File_Image with the magic at

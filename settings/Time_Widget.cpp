@@ -1,13 +1,5 @@
 #include "settings/Time_Widget.h"
 
-#include "app/MainWindow.h"
-#include "app/Main_Window_Of.h"
-#include "app/Modal_Dialogs.h"
-#include "app/Monitoring_Pass_Input_Widget.h"
-#include "link/Monitoring_Password.h"
-#include "link/Process_Worker_Thread.h"
-#include "link/Program_Path.h"
-
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QDateTimeEdit>
@@ -17,31 +9,20 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTimeEdit>
-#include <QTimer>
 
 #include <algorithm>
 
 namespace {
-
-constexpr int tick_ms = 1000;
 
 QFont page_font()
 {
     return QFont(QStringLiteral("MS Shell Dlg 2"), 10);
 }
 
-// the controller's refusal: function 16 with the exception bit, then the exception code
-bool refused(const QByteArray &reply)
-{
-    return reply.size() == 6 && quint8(reply[1]) == 0x90 && reply[2] != 0;
-}
-
 }
 
 Time_Widget::Time_Widget(QWidget *parent) : QWidget(parent)
 {
-    runner = new Process_Worker_Thread(this);
-
     title_label = new QLabel(QStringLiteral("Текущее время на контроллере"));
     title_label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
     controller_clock = new QDateTimeEdit;
@@ -102,17 +83,11 @@ Time_Widget::Time_Widget(QWidget *parent) : QWidget(parent)
     page->addLayout(editor_box, 1, 0);
     page->addLayout(calendar_box, 0, 1, 2, 1);
 
-    answer_timer = new QTimer(this);
-    connect(answer_timer, &QTimer::timeout, this, &Time_Widget::check_console_response_slot);
     connect(calendar, &QCalendarWidget::clicked, this, &Time_Widget::set_calendar_date_slot);
     connect(set_from_computer_button, &QPushButton::clicked, this, &Time_Widget::set_local_time_slot);
 }
 
-Time_Widget::~Time_Widget()
-{
-    answer_timer->stop();
-    disconnect(runner, nullptr, this, nullptr);
-}
+Time_Widget::~Time_Widget() = default;
 
 void Time_Widget::set_calendar_date_slot(const QDate &date)
 {
@@ -133,88 +108,9 @@ quint32 Time_Widget::editor_seconds() const
     return quint32(local.toSecsSinceEpoch());
 }
 
-QStringList Time_Widget::set_time_arguments(const QString &password, quint32 seconds)
-{
-    QStringList list{QStringLiteral("set_date_time")};
-    list << Monitoring_Password::byte_arguments(password);
-    for (int shift = 24; shift >= 0; shift -= 8)
-        list << QString::number((seconds >> shift) & 0xFF);
-    return list;
-}
-
 void Time_Widget::show_controller_time(quint32 controller_seconds)
 {
     const quint32 shown = quint32(controller_seconds + quint32(qint32(time_zone) * 900));
     controller_clock->setDateTime(QDateTime::fromSecsSinceEpoch(shown, Qt::UTC));
 }
 
-void Time_Widget::set_time_slot()
-{
-    arguments.clear();
-    start_set_time_request();
-}
-
-void Time_Widget::start_set_time_request()
-{
-    const QStringList list = set_time_arguments(monitoring_password, editor_seconds());
-    for (int i = 1; i < list.size(); ++i)
-        arguments += list.at(i) + QLatin1Char(' ');
-
-    runner->program = Program_Path::dravex();
-    runner->arguments = list;
-    connect(runner, &Process_Worker_Thread::data_response, this, &Time_Widget::request_finish_slot,
-            Qt::UniqueConnection);
-    pending = true;
-    runner->start();
-    count_request_sent(this);
-    tick_count = 0;
-    answer_timer->start(tick_ms);
-}
-
-void Time_Widget::release_runner()
-{
-    runner->exit(0);
-    disconnect(runner, &Process_Worker_Thread::data_response, this, &Time_Widget::request_finish_slot);
-}
-
-void Time_Widget::request_finish_slot()
-{
-    answer_timer->stop();
-    const QByteArray reply = runner->response;
-    release_runner();
-    if (!pending)
-        return;
-    pending = false;
-    count_response_received(this);
-
-    static const QByteArray accepted("\x06\x10\x41\x00\x00\x05", 6);
-    MainWindow *w = main_window_of(this);
-    QWidget *box_parent = w ? static_cast<QWidget *>(w) : this;
-    if (reply != accepted) {
-        if (refused(reply)) {
-            if (w)
-                w->settings_panel->password_entered = false;
-            Modal_Dialogs::critical(box_parent, QStringLiteral("Ошибка"),
-                                    QStringLiteral("Данные на записаны\nУбедитесь что пароль мониторинга введен верно"));
-        } else {
-            Modal_Dialogs::critical(box_parent, QStringLiteral("Ошибка"),
-                                    QStringLiteral("Нет соединения с контроллером"));
-        }
-    }
-    emit finish_set_new_date_time();
-    reset_exchange_counters(this);
-}
-
-void Time_Widget::check_console_response_slot()
-{
-    ++tick_count;
-    if (tick_count <= tick_limit)
-        return;
-    answer_timer->stop();
-    release_runner();
-    pending = false;
-    MainWindow *w = main_window_of(this);
-    Modal_Dialogs::critical(w ? static_cast<QWidget *>(w) : this, QStringLiteral("Ошибка"),
-                            QStringLiteral("Нет соединения с контроллером"));
-    emit finish_set_new_date_time();
-}

@@ -1,0 +1,231 @@
+#include "link/Connection_Mode_Core.h"
+
+#include <QDebug>
+#include <QPointer>
+#include <QTimer>
+
+Connection_Mode_Core::Connection_Mode_Core(Connection_Transport *transport, int missed_poll_limit,
+                                           QObject *parent)
+    : QObject(parent), transport(transport), missed_poll_limit(missed_poll_limit)
+{
+}
+
+Connection_Mode_Core::~Connection_Mode_Core()
+{
+    ++current_session;
+}
+
+void Connection_Mode_Core::set_state(State state)
+{
+    if (state == current_state)
+        return;
+    current_state = state;
+    emit state_changed(state);
+}
+
+void Connection_Mode_Core::after(int ms, std::function<void()> step)
+{
+    const quint64 session = current_session;
+    const quint64 token = ++gap_token;
+    QTimer::singleShot(ms, this, [this, session, token, step]() {
+        if (session == current_session && token == gap_token)
+            step();
+    });
+}
+
+bool Connection_Mode_Core::start()
+{
+    if (current_state != State::Idle)
+        return false;
+    ++current_session;
+    missed_in_a_row = 0;
+    settings_stale = false;
+    queue.clear();
+    emit missed_polls_changed(0);
+    start_settings_read();
+    return true;
+}
+
+void Connection_Mode_Core::start_settings_read()
+{
+    settings_stale = false;
+    read_running = true;
+    set_state(State::Reading_Settings);
+    emit settings_read_started();
+    transport->start_settings_read(current_session, true);
+}
+
+void Connection_Mode_Core::settings_read_ended(quint64 session, Read_End end)
+{
+    if (session != current_session || !read_running)
+        return;
+    read_running = false;
+    if (current_state == State::Disconnect_Pending) {
+        teardown();
+        return;
+    }
+    switch (end) {
+    case Read_End::Done:
+        set_state(State::Polling);
+        emit settings_read_finished();
+        // the slots of that signal may have asked for the end
+        if (session == current_session)
+            continue_at_boundary();
+        return;
+    case Read_End::Failed:
+        teardown();
+        emit settings_read_failed();
+        return;
+    case Read_End::Outdated:
+        teardown();
+        emit protocol_outdated();
+        return;
+    case Read_End::Cut:
+        teardown();
+        return;
+    }
+}
+
+void Connection_Mode_Core::schedule_pass()
+{
+    set_state(State::Polling);
+    after(timing.pass_gap_ms, [this]() { start_pass(); });
+}
+
+void Connection_Mode_Core::start_pass()
+{
+    pass_running = true;
+    emit pass_started();
+    transport->start_pass(current_session);
+}
+
+void Connection_Mode_Core::pass_ended(quint64 session, Pass_End end)
+{
+    if (session != current_session || !pass_running)
+        return;
+    pass_running = false;
+    if (end == Pass_End::Missed) {
+        ++missed_in_a_row;
+        qDebug() << "polls missed in a row:" << missed_in_a_row;
+        emit missed_polls_changed(missed_in_a_row);
+    } else if (end == Pass_End::Answered && missed_in_a_row != 0) {
+        missed_in_a_row = 0;
+        emit missed_polls_changed(0);
+    }
+    emit pass_finished(end);
+    if (session != current_session)
+        return;
+    if (missed_in_a_row > missed_poll_limit && current_state != State::Disconnect_Pending) {
+        qDebug() << "no answer: disconnecting";
+        set_state(State::Disconnect_Pending);
+        queue.clear();
+    }
+    continue_at_boundary();
+}
+
+void Connection_Mode_Core::continue_at_boundary()
+{
+    if (current_state == State::Disconnect_Pending) {
+        teardown();
+        return;
+    }
+    if (!queue.isEmpty()) {
+        set_state(State::Operation_Pending);
+        after(timing.step_gap_ms, [this]() { start_next_operation(); });
+        return;
+    }
+    if (settings_stale) {
+        start_settings_read();
+        return;
+    }
+    schedule_pass();
+}
+
+bool Connection_Mode_Core::request_operation(const Mode_Operation &operation)
+{
+    if (current_state == State::Idle || current_state == State::Disconnect_Pending)
+        return false;
+    queue.enqueue(operation);
+    if (pass_running) {
+        set_state(State::Operation_Pending);
+        if (operation.cut_pass)
+            transport->cut(Cut_Point::After_Step);
+        return true;
+    }
+    if (current_state == State::Polling) {
+        // between two passes: the waiting pass gives way
+        set_state(State::Operation_Pending);
+        after(timing.step_gap_ms, [this]() { start_next_operation(); });
+    }
+    // a settings read or another operation is running: it waits its turn
+    return true;
+}
+
+void Connection_Mode_Core::start_next_operation()
+{
+    if (queue.isEmpty()) {
+        continue_at_boundary();
+        return;
+    }
+    running = queue.dequeue();
+    operation_running = true;
+    if (running.reread_settings)
+        settings_stale = true;
+    set_state(State::Operation_Running);
+    emit operation_started(running.name);
+    const quint64 session = current_session;
+    const quint64 id = ++operation_id;
+    QPointer<Connection_Mode_Core> self(this);
+    running.start([self, session, id]() {
+        if (self)
+            self->operation_done(session, id);
+    });
+}
+
+void Connection_Mode_Core::operation_done(quint64 session, quint64 id)
+{
+    if (session != current_session || id != operation_id || !operation_running)
+        return;
+    operation_running = false;
+    const QString name = running.name;
+    running = Mode_Operation();
+    emit operation_finished(name);
+    if (session != current_session)
+        return;
+    continue_at_boundary();
+}
+
+void Connection_Mode_Core::request_disconnect()
+{
+    if (current_state == State::Idle || current_state == State::Disconnect_Pending)
+        return;
+    queue.clear();
+    set_state(State::Disconnect_Pending);
+    if (pass_running || read_running) {
+        transport->cut(Cut_Point::After_Request);
+        return;
+    }
+    if (operation_running) {
+        if (running.cancel)
+            running.cancel();
+        return;
+    }
+    // nothing runs: a pass or an operation was only waiting for its timer
+    teardown();
+}
+
+void Connection_Mode_Core::teardown()
+{
+    transport->stop_all();
+    ++current_session;
+    ++gap_token;
+    queue.clear();
+    pass_running = false;
+    read_running = false;
+    operation_running = false;
+    running = Mode_Operation();
+    settings_stale = false;
+    missed_in_a_row = 0;
+    set_state(State::Idle);
+    emit torn_down();
+}

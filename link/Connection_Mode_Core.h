@@ -1,0 +1,104 @@
+#pragma once
+
+#include "link/Connection_Transport.h"
+#include "link/Mode_Operation.h"
+
+#include <QObject>
+#include <QQueue>
+#include <QString>
+
+#include <functional>
+
+// One connection mode, whatever its transport: the opening settings read, poll passes one after
+// the other, user operations started only at a pass boundary, and one teardown. Every late reply,
+// timer and finish is checked against the session number, which changes with every connect and
+// every teardown.
+class Connection_Mode_Core : public QObject
+{
+    Q_OBJECT
+public:
+    enum class State {
+        Idle,
+        Reading_Settings,
+        Polling,
+        Operation_Pending,
+        Operation_Running,
+        Disconnect_Pending
+    };
+    Q_ENUM(State)
+
+    struct Timing
+    {
+        int pass_gap_ms = 10;  // from the end of a pass to the next one
+        int step_gap_ms = 10;  // from a pass end to the operation that waited for it
+    };
+
+    // missed_poll_limit: passes missed in a row that are still borne; one more disconnects
+    Connection_Mode_Core(Connection_Transport *transport, int missed_poll_limit,
+                         QObject *parent = nullptr);
+    ~Connection_Mode_Core() override;
+
+    Timing timing;
+
+    State state() const { return current_state; }
+    quint64 session() const { return current_session; }
+    bool active() const { return current_state != State::Idle; }
+    bool disconnect_requested() const { return current_state == State::Disconnect_Pending; }
+    int missed_polls() const { return missed_in_a_row; }
+    int queued_operations() const { return queue.size(); }
+
+    // Idle only: a new session starts with the settings read and the version check
+    bool start();
+    // queued; starts at the next pass boundary. False (nothing queued) when the mode is not
+    // running or is ending
+    bool request_operation(const Mode_Operation &operation);
+    // the teardown follows the exchange that is running; queued operations never start
+    void request_disconnect();
+    // the next boundary reads the settings again (with the version check) before polling on
+    void mark_settings_stale() { settings_stale = true; }
+
+    // reports of the transport
+    void settings_read_ended(quint64 session, Read_End end);
+    void pass_ended(quint64 session, Pass_End end);
+
+signals:
+    void state_changed(Connection_Mode_Core::State state);
+    void settings_read_started();
+    // a settings read ended with the image read (the mode is established anew)
+    void settings_read_finished();
+    // the mode has ended already when these two come
+    void settings_read_failed();
+    void protocol_outdated();
+    void pass_started();
+    void pass_finished(Pass_End end);
+    void missed_polls_changed(int count);
+    void operation_started(const QString &name);
+    void operation_finished(const QString &name);
+    void torn_down();
+
+private:
+    void set_state(State state);
+    void after(int ms, std::function<void()> step);
+    void start_settings_read();
+    void schedule_pass();
+    void start_pass();
+    void start_next_operation();
+    void operation_done(quint64 session, quint64 id);
+    // what follows a finished exchange: teardown, operation, settings read or the next pass
+    void continue_at_boundary();
+    void teardown();
+
+    Connection_Transport *transport;
+    int missed_poll_limit;
+    State current_state = State::Idle;
+    quint64 current_session = 0;
+    quint64 gap_token = 0;          // a scheduled pass or start is dropped when this moves on
+    quint64 operation_id = 0;
+    bool pass_running = false;
+    bool read_running = false;
+    bool operation_running = false;
+    bool settings_stale = false;
+    int missed_in_a_row = 0;
+    QQueue<Mode_Operation> queue;
+    Mode_Operation running;
+};

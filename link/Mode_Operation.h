@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// A user operation slotted between poll passes (apply, refresh, clock, commands, reads).
+// start() runs it and must call the finish it is given exactly once, whatever happens; a finish
+// from an older session or called twice is ignored.
+struct Mode_Operation
+{
+    using Finish = std::function<void()>;
+
+    QString name;                        // for the debug stream: the operation only
+    std::function<void(Finish)> start;
+    // ends the operation early when a disconnect is asked for; it still calls finish. Empty: the
+    // operation runs to its end (a settings write or a clock set under way)
+    std::function<void()> cancel;
+    bool cut_pass = false;               // the running pass ends after its running step
+    bool reread_settings = true;         // the settings are read again before the poll resumes
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "link/Connection_Transport.h"
+
+#include <QByteArray>
+#include <QObject>
+
+#include <functional>
+
+class Usb_Link;
+
+// The settings read over USB: input register 1 (the protocol version) first when asked, then
+// holding registers 0x5000..0x5376 in nine chunks (eight of 100 registers, one of 87). Every
+// reply must be good; the first that is not ends the read as Failed with nothing handed on.
+class Usb_Settings_Read : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int first_register = 0x5000;
+    static constexpr int register_count = 887;
+    static constexpr int chunk_size = 100;
+    static constexpr int version_register = 1;
+
+    Usb_Settings_Read(Usb_Link *link, QObject *parent = nullptr);
+    ~Usb_Settings_Read() override;
+
+    int step_gap_ms = 10;
+
+    void start(bool version_check);
+    // the read ends as Cut when the running request has ended
+    void cut();
+    // the read ends now; nothing of it is reported
+    void stop();
+    bool running() const { return busy; }
+
+signals:
+    // data: the 1774 register bytes, only with Read_End::Done
+    void ended(Read_End end, const QByteArray &data);
+
+private:
+    void later(std::function<void()> step);
+    void request_version();
+    void request_chunk();
+    void finish(Read_End end);
+
+    Usb_Link *link;
+    quint64 epoch = 0;
+    quint64 ticket = 0;
+    bool busy = false;
+    bool cut_asked = false;
+    int offset = 0;
+    QByteArray gathered;
+};

@@ -1,0 +1,116 @@
+#include "link/Usb_Settings_Write.h"
+
+#include "link/Settings_Layout.h"
+#include "link/Settings_Write_Plan.h"
+#include "link/Usb_Link.h"
+
+#include <QDebug>
+#include <QTimer>
+
+Usb_Settings_Write::Usb_Settings_Write(Usb_Link *link, QObject *parent) : QObject(parent), link(link)
+{
+}
+
+Usb_Settings_Write::~Usb_Settings_Write()
+{
+    ++epoch;
+}
+
+void Usb_Settings_Write::start(const Settings_Register_Image &register_image,
+                               const Settings_Write_Flags &write_flags,
+                               const QString &monitoring_password)
+{
+    if (busy)
+        return;
+    ++epoch;
+    busy = true;
+    opened = false;
+    word_index = 0;
+    session_key.clear();
+    image = register_image;
+    flags = write_flags;
+    password = monitoring_password;
+    if (image.size() != Settings_Layout::write_register_count) {
+        // never a close without the whole image before it
+        QTimer::singleShot(0, this, [this]() { finish(Guarded_Write_Outcome::Lost); });
+        return;
+    }
+    schedule_step();
+}
+
+void Usb_Settings_Write::schedule_step()
+{
+    const quint64 at = epoch;
+    QTimer::singleShot(step_gap_ms, this, [this, at]() {
+        if (at == epoch)
+            step();
+    });
+}
+
+void Usb_Settings_Write::step()
+{
+    const quint64 at = epoch;
+    if (!opened) {
+        link->send(Usb_Request::open_write(), this, [this, at](const Usb_Verdict &verdict) {
+            if (at != epoch)
+                return;
+            if (!verdict.good()) {
+                qDebug() << "settings write: no open reply";
+                finish(Guarded_Write_Outcome::Lost);
+                return;
+            }
+            session_key = verdict.data;
+            opened = true;
+            schedule_step();
+        });
+        return;
+    }
+    if (word_index >= image.size()) {
+        link->send(Usb_Request::close_write(session_key, password), this,
+                   [this, at](const Usb_Verdict &verdict) {
+            if (at != epoch)
+                return;
+            if (verdict.good())
+                finish(Guarded_Write_Outcome::Accepted);
+            else if (verdict.outcome == Usb_Verdict::Outcome::Refused)
+                finish(Guarded_Write_Outcome::Refused);
+            else
+                finish(Guarded_Write_Outcome::Lost);
+        });
+        return;
+    }
+    const Settings_Write_Plan::Step *plan = Settings_Write_Plan::step_at(word_index);
+    if (!plan) {
+        // the runs follow each other without gaps: only a wrong image size gets here
+        finish(Guarded_Write_Outcome::Lost);
+        return;
+    }
+    qDebug() << plan->label;
+    if (plan->flag >= 0 && !flags.test(plan->flag)) {
+        word_index += plan->words;
+        schedule_step();
+        return;
+    }
+    const int start = Settings_Layout::first_write_register + word_index;
+    const Usb_Request request = Usb_Request::write(start, image.words(word_index, plan->words));
+    word_index += plan->words;
+    link->send(request, this, [this, at](const Usb_Verdict &verdict) {
+        if (at != epoch)
+            return;
+        if (!verdict.good()) {
+            qDebug() << "settings write: chunk not confirmed, no close";
+            finish(Guarded_Write_Outcome::Lost);
+            return;
+        }
+        schedule_step();
+    });
+}
+
+void Usb_Settings_Write::finish(Guarded_Write_Outcome outcome)
+{
+    ++epoch;
+    busy = false;
+    password.clear();
+    session_key.clear();
+    emit ended(outcome);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "link/Guarded_Write_Outcome.h"
+#include "link/Settings_Register_Image.h"
+#include "link/Settings_Write_Flags.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+class Usb_Link;
+
+// The settings write over USB: open the write session (two registers at 0x4000), the register
+// image in the runs of Settings_Write_Plan (a secret field's run only when its flag is set), then
+// the guarded close with the session key and the monitoring password. Every reply must be good;
+// a failed step ends the job at once without the close, so the controller keeps its settings.
+class Usb_Settings_Write : public QObject
+{
+    Q_OBJECT
+public:
+    Usb_Settings_Write(Usb_Link *link, QObject *parent = nullptr);
+    ~Usb_Settings_Write() override;
+
+    int step_gap_ms = 10;
+
+    // ignored while a job runs
+    void start(const Settings_Register_Image &image, const Settings_Write_Flags &flags,
+               const QString &monitoring_password);
+    bool running() const { return busy; }
+
+signals:
+    void ended(Guarded_Write_Outcome outcome);
+
+private:
+    void schedule_step();
+    void step();
+    void finish(Guarded_Write_Outcome outcome);
+
+    Usb_Link *link;
+    quint64 epoch = 0;
+    bool busy = false;
+    bool opened = false;
+    int word_index = 0;
+    QByteArray session_key;
+    Settings_Register_Image image;
+    Settings_Write_Flags flags;
+    QString password; // never logged
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "parameters/Live_Values.h"
+
+#include <QByteArray>
+#include <QObject>
+
+// The live values every transport fills and the pages show. A block reaches it only after its
+// reply was checked; a block that failed leaves the values as last read.
+class Live_Values_Model : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Live_Values_Model(QObject *parent = nullptr);
+
+    const Live_Values &values() const { return live; }
+    const General_Information_Record &general_information() const
+    {
+        return live.general_information;
+    }
+
+    // the checked register bytes of block index of Poll_Block_Table
+    void take_block(int index, const QByteArray &data);
+
+signals:
+    void block_changed(int index);
+    void general_information_changed(const General_Information_Record &record);
+
+private:
+    Live_Values live;
+};

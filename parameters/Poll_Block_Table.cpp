@@ -1,0 +1,58 @@
+#include "parameters/Poll_Block_Table.h"
+
+#include "parameters/Input_Register_Map.h"
+#include "parameters/Live_Values.h"
+
+namespace {
+
+using Map = Input_Register_Map;
+
+void general_information(const QByteArray &data, Live_Values &values)
+{
+    values.general_information = General_Information_Record::decode(data);
+}
+
+template <int Group> void cell_group(const QByteArray &data, Live_Values &values)
+{
+    values.cell_groups[Group - 1] = Cell_Group_Record::decode(data);
+}
+
+void external_devices(const QByteArray &data, Live_Values &values)
+{
+    for (int i = 0; i < 2; ++i) {
+        const int at = 2 * i;
+        values.external_devices[i] =
+            at + 1 < data.size() ? qint16(quint16(quint8(data[at]) << 8 | quint8(data[at + 1]))) : 0;
+    }
+}
+
+}
+
+const QVector<Poll_Block> &Poll_Block_Table::blocks()
+{
+    // blocks without a decoder are read for the link's sake; no page shows them
+    static const QVector<Poll_Block> table{
+        {"general information", Map::general_information, &general_information},
+        {"alarms", Map::alarms, nullptr},
+        {"load", Map::load, nullptr},
+        {"battery", Map::battery, nullptr},
+        {"cell group 1", Map::cell_group(1), &cell_group<1>},
+        {"cell group 2", Map::cell_group(2), &cell_group<2>},
+        {"cell group 3", Map::cell_group(3), &cell_group<3>},
+        {"cell group 4", Map::cell_group(4), &cell_group<4>},
+        {"cell group 5", Map::cell_group(5), &cell_group<5>},
+        {"cell group 6", Map::cell_group(6), &cell_group<6>},
+        {"cell group 7", Map::cell_group(7), &cell_group<7>},
+        {"cell group 8", Map::cell_group(8), &cell_group<8>},
+        {"contactors", Map::contactors, nullptr},
+        {"rectifiers", Map::rectifiers, nullptr},
+        {"rectifiers x1700", Map::rectifiers_x1700, nullptr},
+        {"mains", Map::mains, nullptr},
+        {"temperatures", Map::temperatures, nullptr},
+        {"dry contacts", Map::dry_contacts, nullptr},
+        {"external devices", Map::external_devices, &external_devices},
+        {"external ammeters", Map::external_ammeters, nullptr},
+        {"bms", Map::bms, nullptr},
+    };
+    return table;
+}

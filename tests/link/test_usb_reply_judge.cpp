@@ -1,0 +1,137 @@
+// Every rule for a dravex reply in one table: reads, the write-session open, chunk echoes, the
+// guarded writes accepted or refused, and output that means no answer at all.
+
+#include "link/Usb_Reply_Judge.h"
+
+#include <QtTest>
+
+namespace {
+
+using Outcome = Usb_Verdict::Outcome;
+
+QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(text);
+}
+
+// a good read reply: length byte, function, byte count, the registers 1, 2, 3...
+QByteArray read_reply(int function, int count)
+{
+    QByteArray r;
+    r.append(char((2 * count + 3) & 0xFF)).append(char(function)).append(char(2 * count));
+    for (int i = 1; i <= count; ++i)
+        r.append(char(i >> 8)).append(char(i & 0xFF));
+    return r;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Usb_Request)
+
+class Test_Usb_Reply_Judge : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void judge_data();
+    void judge();
+    void request_command_lines();
+};
+
+void Test_Usb_Reply_Judge::judge_data()
+{
+    QTest::addColumn<Usb_Request>("request");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QByteArray>("data");
+
+    const Usb_Request heartbeat = Usb_Request::read(4, 0, 17);
+    const Usb_Request chunk = Usb_Request::read(3, 0x5000, 100);
+    const Usb_Request version = Usb_Request::read(4, 1, 1);
+    const QByteArray good17 = read_reply(4, 17);
+    const int G = int(Outcome::Good), R = int(Outcome::Refused), M = int(Outcome::Malformed),
+              L = int(Outcome::Lost);
+
+    QTest::newRow("read: whole frame") << heartbeat << good17 << G << good17.mid(3);
+    QTest::newRow("read: 100 registers") << chunk << read_reply(3, 100) << G
+                                         << read_reply(3, 100).mid(3);
+    QTest::newRow("version 501") << version << hex("05040201f5") << G << hex("01f5");
+    QTest::newRow("read: one byte short") << heartbeat << good17.left(good17.size() - 1) << M
+                                          << QByteArray();
+    QTest::newRow("read: one byte over") << heartbeat << good17 + '\x01' << M << QByteArray();
+    QTest::newRow("read: wrong length byte") << heartbeat << QByteArray(good17).replace(0, 1, "\x24")
+                                             << M << QByteArray();
+    QTest::newRow("read: wrong function") << heartbeat << read_reply(3, 17) << M << QByteArray();
+    QTest::newRow("read: wrong byte count") << heartbeat << QByteArray(good17).replace(2, 1, "\x20")
+                                            << M << QByteArray();
+    QTest::newRow("read: controller exception, zeros after it")
+        << heartbeat << hex("038402") + QByteArray(34, '\0') << R << QByteArray();
+    QTest::newRow("read: ERROR") << heartbeat << QByteArray("ERROR") << L << QByteArray();
+    QTest::newRow("read: USB NOT FOUND") << heartbeat << QByteArray("Error: USB NOT FOUND") << L
+                                         << QByteArray();
+    QTest::newRow("read: KRD-7 NOT FOUND")
+        << heartbeat << QByteArray("Error: USB \xCA\xD0\xC4-7 NOT FOUND") << L << QByteArray();
+    QTest::newRow("read: empty (failed start, killed run)") << heartbeat << QByteArray() << L
+                                                            << QByteArray();
+    QTest::newRow("read: silent controller, zeros") << heartbeat << QByteArray(37, '\0') << L
+                                                    << QByteArray();
+
+    const Usb_Request open = Usb_Request::open_write();
+    QTest::newRow("open: key") << open << hex("07030412345678") << G << hex("12345678");
+    QTest::newRow("open: seven zeros") << open << QByteArray(7, '\0') << L << QByteArray();
+    QTest::newRow("open: wrong byte count") << open << hex("07030212345678") << M << QByteArray();
+    QTest::newRow("open: refused") << open << hex("03830400000000") << R << QByteArray();
+
+    const Usb_Request write = Usb_Request::write(0x3004, QVector<quint16>(100, 7));
+    QTest::newRow("write: echo") << write << hex("061030040064") << G << QByteArray();
+    QTest::newRow("write: echo of another start") << write << hex("061030050064") << M
+                                                  << QByteArray();
+    QTest::newRow("write: echo of another count") << write << hex("061030040063") << M
+                                                  << QByteArray();
+    QTest::newRow("write: refused") << write << hex("039003000000") << R << QByteArray();
+
+    const Usb_Request close = Usb_Request::close_write(hex("12345678"), QStringLiteral("T3st01"));
+    QTest::newRow("close: accepted") << close << hex("061040000006") << G << QByteArray();
+    QTest::newRow("close: refused") << close << hex("039004000000") << R << QByteArray();
+    QTest::newRow("close: exception code 0 is no refusal") << close << hex("039000000000") << M
+                                                           << QByteArray();
+    QTest::newRow("close: six zeros") << close << QByteArray(6, '\0') << L << QByteArray();
+    QTest::newRow("close: ERROR") << close << QByteArray("ERROR") << L << QByteArray();
+
+    const Usb_Request clock = Usb_Request::set_date_time(QStringLiteral("T3st01"), 0x65E6DF10u);
+    QTest::newRow("clock: accepted") << clock << hex("061041000005") << G << QByteArray();
+    QTest::newRow("clock: echo of the close") << clock << hex("061040000006") << M << QByteArray();
+    QTest::newRow("clock: refused") << clock << hex("039004000000") << R << QByteArray();
+}
+
+void Test_Usb_Reply_Judge::judge()
+{
+    QFETCH(Usb_Request, request);
+    QFETCH(QByteArray, reply);
+    QFETCH(int, outcome);
+    QFETCH(QByteArray, data);
+    const Usb_Verdict verdict = Usb_Reply_Judge::judge(request, reply);
+    QCOMPARE(int(verdict.outcome), outcome);
+    QCOMPARE(verdict.data, data);
+}
+
+void Test_Usb_Reply_Judge::request_command_lines()
+{
+    QCOMPARE(Usb_Request::read(4, 0, 17).arguments,
+             QStringList({"read", "6", "4", "0", "17"}));
+    QCOMPARE(Usb_Request::write(0x3000, {1, 65535}).arguments,
+             QStringList({"write", "12288", "2", "1", "65535"}));
+
+    // the password travels on standard input, never on the command line
+    const Usb_Request close = Usb_Request::close_write(hex("0102A0FF"), QStringLiteral("T3st01"));
+    QCOMPARE(close.arguments, QStringList({"close_write", "1", "2", "160", "255", "-"}));
+    QCOMPARE(close.standard_input, QByteArray("T3st01"));
+    const Usb_Request clock = Usb_Request::set_date_time(QStringLiteral("ab"), 0x65E6DF10u);
+    QCOMPARE(clock.arguments, QStringList({"set_date_time", "-", "101", "230", "223", "16"}));
+    QCOMPARE(clock.standard_input, QByteArray("ab\0\0\0\0", 6));
+    QCOMPARE(close.reply_size(), 6);
+    QCOMPARE(Usb_Request::read(3, 0x5000, 87).reply_size(), 177);
+}
+
+QTEST_GUILESS_MAIN(Test_Usb_Reply_Judge)
+#include "test_usb_reply_judge.moc"
