@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 
 #include "app/File_Dialogs.h"
+#include "app/Settings_File_Box.h"
 #include "link/Read_Settings_Block.h"
 #include "link/Settings_File.h"
 #include "link/Settings_File_Image.h"
@@ -12,25 +13,8 @@
 #include "parameters/Live_Values_Model.h"
 #include "settings/Time_Widget.h"
 
-#include "app/Modal_Dialogs.h"
-
 #include <QDateTimeEdit>
 #include <QDir>
-
-namespace {
-
-// the box a save or load ends with (none when it has no text)
-void show_result(QWidget *parent, const Settings_File_Result &result)
-{
-    if (result.text.isEmpty())
-        return;
-    if (result.critical)
-        Modal_Dialogs::critical(parent, result.title, result.text);
-    else
-        Modal_Dialogs::information(parent, result.title, result.text);
-}
-
-}
 
 void MainWindow::save_settings_to_file_slot()
 {
@@ -42,7 +26,7 @@ void MainWindow::save_settings_to_file_slot()
     if (path.isEmpty())
         return;
     settings_forms.collect(write_settings_block->device_settings);
-    show_result(this, Settings_File::save(path, write_settings_block->device_settings));
+    Settings_File_Box::show(this, Settings_File::save(path, write_settings_block->device_settings));
 }
 
 void MainWindow::load_settings_from_file_slot()
@@ -55,7 +39,7 @@ void MainWindow::load_settings_from_file_slot()
     const Settings_File_Result result = Settings_File::load(path, loaded);
     if (!result.ok) {
         // the image and the forms stay as they were
-        show_result(this, result);
+        Settings_File_Box::show(this, result);
         return;
     }
     const Settings_File_Image kept = Settings_File::reference_copy(read_settings_block->settings_image);

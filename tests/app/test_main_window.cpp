@@ -6,6 +6,7 @@
 #include "app/Connection_Widget.h"
 #include "app/CustomSpinBox.h"
 #include "app/MainWindow.h"
+#include "link/Read_Settings_Block.h"
 #include "app/Modbus_Connection_Widget.h"
 #include "app/Monitoring_Pass_Input_Widget.h"
 #include "app/SNMP_Connection_Widget.h"
@@ -182,17 +183,17 @@ private slots:
         QVERIFY(!w.settings_panel->isEnabled());
 
         // the hidden blocks and transport objects are children of the window, never shown
-        QVERIFY(!w.read_parameters_block->isVisible());
-        QCOMPARE(w.read_parameters_block->parentWidget(), &w);
+        QVERIFY(!w.read_settings_block->isVisible());
+        QCOMPARE(w.read_settings_block->parentWidget(), &w);
+        QCOMPARE(w.read_parameters_block->parent(), &w);
         QCOMPARE(w.snmp_test_points_readers.size(), 4);
 
         for (QTimer *t : {w.connection_indicator_timer, w.write_indicator_timer,
                           w.update_indicator_timer})
             QVERIFY(!t->isActive());
         QVERIFY(!w.offline_mode && !w.usb_mode && !w.modbus_mode && !w.snmp_mode);
-        QCOMPARE(w.requests_sent, 0);
-        QCOMPARE(w.responses_received, 0);
-        QVERIFY(w.usb_settings_reread_pending);
+        QCOMPARE(w.exchange_counter_label->text(), QString("000/000"));
+        QVERIFY(!w.usb_core->active());
         BOX_SCRIPT_CLEAN(script);
     }
 
@@ -521,9 +522,10 @@ private slots:
         QFETCH(int, received);
         QFETCH(QString, text);
         MainWindow w;
-        w.requests_sent = sent;
-        w.responses_received = received;
-        w.update_exchange_counter_label();
+        for (int i = 0; i < sent; ++i)
+            w.link_status->count_request();
+        for (int i = 0; i < received; ++i)
+            w.link_status->count_reply();
         QCOMPARE(w.exchange_counter_label->text(), text);
     }
 

@@ -35,6 +35,7 @@ class Test_Usb_Reply_Judge : public QObject
 private slots:
     void judge_data();
     void judge();
+    void register_values();
     void request_command_lines();
 };
 
@@ -61,6 +62,10 @@ void Test_Usb_Reply_Judge::judge_data()
     QTest::newRow("read: one byte over") << heartbeat << good17 + '\x01' << M << QByteArray();
     QTest::newRow("read: wrong length byte") << heartbeat << QByteArray(good17).replace(0, 1, "\x24")
                                              << M << QByteArray();
+    QTest::newRow("read: reply for another count") << heartbeat << read_reply(4, 16) << M
+                                                   << QByteArray();
+    QTest::newRow("read: 87 registers") << Usb_Request::read(3, 0x5320, 87) << read_reply(3, 87)
+                                        << G << read_reply(3, 87).mid(3);
     QTest::newRow("read: wrong function") << heartbeat << read_reply(3, 17) << M << QByteArray();
     QTest::newRow("read: wrong byte count") << heartbeat << QByteArray(good17).replace(2, 1, "\x20")
                                             << M << QByteArray();
@@ -113,6 +118,17 @@ void Test_Usb_Reply_Judge::judge()
     const Usb_Verdict verdict = Usb_Reply_Judge::judge(request, reply);
     QCOMPARE(int(verdict.outcome), outcome);
     QCOMPARE(verdict.data, data);
+}
+
+void Test_Usb_Reply_Judge::register_values()
+{
+    const Usb_Verdict v =
+        Usb_Reply_Judge::judge(Usb_Request::read(4, 0, 2), hex("070404ffff01f4"));
+    QVERIFY(v.good());
+    QCOMPARE(v.register_value(0), qint16(-1));
+    QCOMPARE(v.register_value(1), qint16(500));
+    QCOMPARE(v.register_value(2), qint16(0));
+    QCOMPARE(v.register_value(-1), qint16(0));
 }
 
 void Test_Usb_Reply_Judge::request_command_lines()

@@ -4,6 +4,7 @@
 #include "app/File_Dialogs.h"
 #include "link/Device_Settings.h"
 #include "link/Settings_Field_Table.h"
+#include "app/Settings_File_Box.h"
 #include "link/Settings_File.h"
 #include "link/Settings_File_Image.h"
 #include "settings/General_Settings_Widget.h"
@@ -172,7 +173,7 @@ private slots:
 
         Box_Script boxes;
         boxes.expect(QStringLiteral("Ошибка"));
-        r.show(nullptr);
+        Settings_File_Box::show(nullptr, r);
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].kind, QStringLiteral("critical"));
         QCOMPARE(boxes.seen[0].text, text);
@@ -212,7 +213,7 @@ private slots:
 
         Box_Script boxes;
         boxes.expect(QStringLiteral("Сохранение настроек"));
-        r.show(nullptr);
+        Settings_File_Box::show(nullptr, r);
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].kind, QStringLiteral("information"));
     }

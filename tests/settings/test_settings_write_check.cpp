@@ -4,6 +4,7 @@
 #include "app/Password_Input_Dialog.h"
 #include "app/Settings_Apply_Checks.h"
 #include "link/Settings_Write_Check.h"
+#include "link/Usb_Link.h"
 #include "link/Write_Settings_Block.h"
 #include "support/Box_Script.h"
 
@@ -217,7 +218,8 @@ private slots:
         QFETCH(QString, typed_password);
         QFETCH(QString, box);
         Monitoring_Pass_Input_Widget panel;
-        Write_Settings_Block block;
+        Usb_Link link;
+        Write_Settings_Block block(&link);
         // an earlier apply left every flag and its password behind
         block.accept_checked_write(all_flags(), QStringLiteral("Old001"));
 
@@ -248,7 +250,8 @@ private slots:
     void apply_passes_with_its_flags()
     {
         Monitoring_Pass_Input_Widget panel;
-        Write_Settings_Block block;
+        Usb_Link link;
+        Write_Settings_Block block(&link);
         block.accept_checked_write(all_flags(), QStringLiteral("Old001"));
         Box_Script boxes;
         boxes.expect(QString(), true, type_and_ok(QStringLiteral("T3st01")));

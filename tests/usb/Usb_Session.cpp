@@ -55,32 +55,32 @@ bool Usb_Session::wait_polling(int passes, int timeout_ms)
 bool Usb_Session::wait_torn_down(int timeout_ms)
 {
     QDeadlineTimer deadline(timeout_ms);
-    while (window->usb_link_active && !deadline.hasExpired())
+    while (window->usb_core->active() && !deadline.hasExpired())
         QTest::qWait(5);
-    return !window->usb_link_active;
+    return !window->usb_core->active();
 }
 
-QList<Usb_Request> Usb_Session::requests() const
+QList<Logged_Request> Usb_Session::requests() const
 {
-    QList<Usb_Request> out;
+    QList<Logged_Request> out;
     for (const Sim_Process::Log_Entry &e : sim.log())
         if (e.link == QLatin1String("usb"))
             out.append({e.function, e.address, e.count});
     return out;
 }
 
-QList<Usb_Request> Usb_Session::connect_requests()
+QList<Logged_Request> Usb_Session::connect_requests()
 {
-    QList<Usb_Request> out{{4, 1, 1}};
+    QList<Logged_Request> out{{4, 1, 1}};
     for (int k = 0; k < 8; ++k)
         out.append({3, 0x5000 + 100 * k, 100});
     out.append({3, 0x5000 + 800, 87});
     return out;
 }
 
-QList<Usb_Request> Usb_Session::pass_requests()
+QList<Logged_Request> Usb_Session::pass_requests()
 {
-    QList<Usb_Request> out;
+    QList<Logged_Request> out;
     for (const Register_Block &b : Input_Register_Map::pass_requests())
         out.append({4, b.start, b.count});
     return out;
@@ -101,10 +101,10 @@ QByteArray Usb_Session::scenario_read_image()
     return bytes;
 }
 
-QString Usb_Session::describe(const QList<Usb_Request> &requests)
+QString Usb_Session::describe(const QList<Logged_Request> &requests)
 {
     QStringList parts;
-    for (const Usb_Request &r : requests)
+    for (const Logged_Request &r : requests)
         parts << QStringLiteral("%1:%2/%3").arg(r.function).arg(r.address).arg(r.count);
     return parts.join(QLatin1Char(' '));
 }

@@ -11,12 +11,12 @@
 class MainWindow;
 
 // One request as the simulator logged it: function, start register, register count.
-struct Usb_Request
+struct Logged_Request
 {
     int function = 0;
     int address = 0;
     int count = 0;
-    bool operator==(const Usb_Request &o) const
+    bool operator==(const Logged_Request &o) const
     {
         return function == o.function && address == o.address && count == o.count;
     }
@@ -44,15 +44,15 @@ public:
     bool wait_polling(int passes = 1, int timeout_ms = 30000);
     bool wait_torn_down(int timeout_ms = 30000);
 
-    QList<Usb_Request> requests() const;  // every USB request of the simulator's log so far
+    QList<Logged_Request> requests() const;  // every USB request of the simulator's log so far
 
     // what the program asks when it connects: the version, then the nine settings chunks
-    static QList<Usb_Request> connect_requests();
+    static QList<Logged_Request> connect_requests();
     // one poll pass: 43 requests
-    static QList<Usb_Request> pass_requests();
+    static QList<Logged_Request> pass_requests();
     // registers 0x5000..0x5376 of the scenario as the controller sends them
     static QByteArray scenario_read_image();
     // the text of a request list, for failure messages
-    static QString describe(const QList<Usb_Request> &requests);
+    static QString describe(const QList<Logged_Request> &requests);
 };
 

@@ -1,9 +1,11 @@
-// The general-information decoder as the transports call it, inside the real main window: the
-// device-information label, and an outdated protocol over USB and over Modbus TCP.
+// The general-information block as the transports hand it to the live values, inside the real
+// main window: the device-information label, and an outdated protocol over USB and over Modbus
+// TCP.
 
 #include "app/CustomMessageBox.h"
 #include "app/MainWindow.h"
-#include "parameters/Read_Parameters_Block.h"
+#include "parameters/Live_Values_Model.h"
+#include "parameters/Poll_Block_Table.h"
 #include "support/Box_Script.h"
 
 #include <QLabel>
@@ -26,6 +28,17 @@ QByteArray general_information(quint16 protocol, quint16 software, quint32 seria
     return data;
 }
 
+// counts what the core asks of it
+struct Fake_Usb_Transport : Connection_Transport
+{
+    int reads = 0;
+    int passes = 0;
+    void start_settings_read(quint64, bool) override { ++reads; }
+    void start_pass(quint64) override { ++passes; }
+    void cut(Cut_Point) override {}
+    void stop_all() override {}
+};
+
 } // namespace
 
 class Test_Usb_Blocks : public QObject
@@ -43,11 +56,11 @@ void Test_Usb_Blocks::decoder_shows_the_device_information()
 {
     Box_Script boxes;
     MainWindow w;
-    w.read_parameters_block->parse_general_information(general_information(501, 2011, 123456));
+    w.live_values->take_block(Poll_Block_Table::heartbeat, general_information(501, 2011, 123456));
     QCOMPARE(w.device_info_label->text(),
              QString("Серийный номер:     123456\nВерсия ПО:               2.0.1.1\n"
                      "Версия протокола:  5.01"));
-    QCOMPARE(w.read_parameters_block->general_information.newest_event_index, quint16(77));
+    QCOMPARE(w.live_values->general_information().newest_event_index, quint16(77));
     QVERIFY(boxes.seen.isEmpty());
 }
 
@@ -55,10 +68,10 @@ void Test_Usb_Blocks::decoder_takes_the_reply_less_its_header_from_error()
 {
     Box_Script boxes;
     MainWindow w;
-    w.read_parameters_block->parse_general_information("OR");
+    w.live_values->take_block(Poll_Block_Table::heartbeat, "OR");
     QCOMPARE(w.device_info_label->text(),
              QString("Серийный номер:     0\nВерсия ПО:               0\nВерсия протокола:  0."));
-    QCOMPARE(w.read_parameters_block->general_information.register_0, quint16(0x4F52));
+    QCOMPARE(w.live_values->general_information().register_0, quint16(0x4F52));
     QVERIFY(boxes.seen.isEmpty());
 }
 
@@ -66,11 +79,17 @@ void Test_Usb_Blocks::outdated_protocol_over_usb_waits_for_the_settings_read()
 {
     Box_Script boxes;
     MainWindow w;
-    w.usb_mode = true;
-    w.usb_settings_reread_pending = false;
-    w.read_parameters_block->parse_general_information(general_information(500, 1, 2));
+    Fake_Usb_Transport transport;
+    w.usb_core = new Connection_Mode_Core(&transport, 10, &w);
+    w.usb_core->timing.pass_gap_ms = 1;
+    w.usb_core->start();
+    w.usb_core->settings_read_ended(w.usb_core->session(), Read_End::Done);
+    QVERIFY(QTest::qWaitFor([&]() { return transport.passes == 1; }, 2000));
+    w.live_values->take_block(Poll_Block_Table::heartbeat, general_information(500, 1, 2));
     // the pass goes on; the settings read that follows it refuses the controller
-    QVERIFY(w.usb_settings_reread_pending);
+    QCOMPARE(transport.reads, 1);
+    w.usb_core->pass_ended(w.usb_core->session(), Pass_End::Answered);
+    QCOMPARE(transport.reads, 2);
     QVERIFY(boxes.seen.isEmpty());
     QVERIFY(w.device_info_label->text().endsWith("Версия протокола:  5.00"));
 }
@@ -81,9 +100,7 @@ void Test_Usb_Blocks::outdated_protocol_over_modbus_drops_the_connection()
     boxes.expect("Ошибка");
     MainWindow w;
     w.modbus_mode = true;
-    w.usb_settings_reread_pending = false;
-    w.read_parameters_block->parse_general_information(general_information(1, 1, 2));
-    QVERIFY(w.usb_settings_reread_pending);
+    w.live_values->take_block(Poll_Block_Table::heartbeat, general_information(1, 1, 2));
     QCOMPARE(boxes.seen.size(), 1);
     QCOMPARE(boxes.seen[0].kind, QString("dialog"));
     QCOMPARE(boxes.seen[0].text, CustomMessageBox::message_text());

@@ -1,9 +1,9 @@
 // The widget-free pieces of the USB road: the reply check, the general-information record and its
 // texts, the live register map with its chunking, the cell-group record.
 
-#include "link/Usb_Reply_Check.h"
 #include "parameters/Cell_Group_Record.h"
 #include "parameters/Chunk_Window.h"
+#include "parameters/Poll_Block_Table.h"
 #include "parameters/General_Information_Record.h"
 #include "parameters/Input_Register_Map.h"
 
@@ -17,15 +17,6 @@ QByteArray bytes(std::initializer_list<int> values)
     for (int v : values)
         out.append(char(v));
     return out;
-}
-
-// a well-formed read reply of count registers holding 0x0101, 0x0202, ...
-QByteArray read_reply(int function, int count)
-{
-    QByteArray r = bytes({2 * count + 3, function, 2 * count});
-    for (int i = 1; i <= count; ++i)
-        r += bytes({i & 0xFF, i & 0xFF});
-    return r;
 }
 
 QString requests_text(const QVector<Register_Block> &blocks)
@@ -43,9 +34,6 @@ class Test_Usb_Codecs : public QObject
     Q_OBJECT
 
 private slots:
-    void reply_check_data();
-    void reply_check();
-    void register_data_and_values();
     void general_information_fields();
     void general_information_short_data();
     void version_texts_data();
@@ -57,53 +45,6 @@ private slots:
     void chunk_window_walks_each_chunked_block();
     void cell_group_record();
 };
-
-void Test_Usb_Codecs::reply_check_data()
-{
-    QTest::addColumn<QByteArray>("reply");
-    QTest::addColumn<int>("function");
-    QTest::addColumn<int>("count");
-    QTest::addColumn<bool>("good");
-
-    QTest::newRow("version reply") << bytes({5, 4, 2, 0x02, 0x64}) << 4 << 1 << true;
-    QTest::newRow("general information") << read_reply(4, 17) << 4 << 17 << true;
-    QTest::newRow("100 holding registers") << read_reply(3, 100) << 3 << 100 << true;
-    QTest::newRow("87 holding registers") << read_reply(3, 87) << 3 << 87 << true;
-    QTest::newRow("ERROR") << QByteArray("ERROR") << 4 << 1 << false;
-    QTest::newRow("not found") << QByteArray("Error: USB NOT FOUND") << 4 << 1 << false;
-    QTest::newRow("not found, Cyrillic")
-        << QByteArray("Error: USB \xCA\xD0\xC4-7 NOT FOUND") << 4 << 1 << false;
-    QTest::newRow("empty") << QByteArray() << 4 << 17 << false;
-    QTest::newRow("zeros of a silent controller") << QByteArray(37, '\0') << 4 << 17 << false;
-    QTest::newRow("one byte short") << read_reply(4, 17).chopped(1) << 4 << 17 << false;
-    QTest::newRow("one byte long") << read_reply(4, 17) + bytes({0}) << 4 << 17 << false;
-    QTest::newRow("other function") << read_reply(3, 17) << 4 << 17 << false;
-    QTest::newRow("exception") << bytes({3, 0x84, 2, 0, 0}) << 4 << 1 << false;
-    QTest::newRow("reply for another count") << read_reply(4, 16) << 4 << 17 << false;
-    QTest::newRow("wrong length byte")
-        << bytes({6, 4, 2, 0, 1}) << 4 << 1 << false;
-    QTest::newRow("wrong byte count") << bytes({5, 4, 3, 0, 1}) << 4 << 1 << false;
-}
-
-void Test_Usb_Codecs::reply_check()
-{
-    QFETCH(QByteArray, reply);
-    QFETCH(int, function);
-    QFETCH(int, count);
-    QFETCH(bool, good);
-    QCOMPARE(Usb_Reply_Check::is_read_reply(reply, function, count), good);
-}
-
-void Test_Usb_Codecs::register_data_and_values()
-{
-    const QByteArray reply = bytes({7, 4, 4, 0xFF, 0xFF, 0x01, 0xF4});
-    QCOMPARE(Usb_Reply_Check::register_data(reply), bytes({0xFF, 0xFF, 0x01, 0xF4}));
-    QCOMPARE(Usb_Reply_Check::register_value(reply, 0), qint16(-1));
-    QCOMPARE(Usb_Reply_Check::register_value(reply, 1), qint16(500));
-    QCOMPARE(Usb_Reply_Check::register_value(reply, 2), qint16(0));
-    QCOMPARE(Usb_Reply_Check::register_data(bytes({5, 4, 2})), QByteArray());
-    QCOMPARE(Usb_Reply_Check::read_reply_size(100), 203);
-}
 
 void Test_Usb_Codecs::general_information_fields()
 {
@@ -216,6 +157,14 @@ void Test_Usb_Codecs::pass_requests_in_order()
     for (const Register_Block &b : Input_Register_Map::chunks(Input_Register_Map::rectifiers))
         bytes_of_rectifiers += b.byte_count();
     QCOMPARE(bytes_of_rectifiers, 1080);
+
+    // the poll table is the map's blocks in the map's order, the heartbeat first
+    QVector<Register_Block> table;
+    for (const Poll_Block &b : Poll_Block_Table::blocks())
+        table.append(b.block);
+    QCOMPARE(table, Input_Register_Map::pass_blocks());
+    QCOMPARE(Poll_Block_Table::blocks().at(Poll_Block_Table::heartbeat).block,
+             Input_Register_Map::general_information);
 }
 
 void Test_Usb_Codecs::chunk_window_walks_each_chunked_block()

@@ -19,7 +19,10 @@
 #include "link/Settings_Read_Image.h"
 #include "link/Write_Settings_Block.h"
 #include "link/serialize_settings.h"
+#include "link/Usb_Settings_Read.h"
+#include "parameters/Live_Values_Model.h"
 #include "parameters/Parameters_Page.h"
+#include "parameters/Poll_Block_Table.h"
 #include "parameters/Read_Parameters_Block.h"
 #include "settings/Monitoring_Page.h"
 #include "settings/Settings_Page.h"
@@ -67,13 +70,13 @@ bool all_pages_enabled(MainWindow &w)
     return true;
 }
 
-int count_of(const QList<Usb_Request> &requests, const Usb_Request &r)
+int count_of(const QList<Logged_Request> &requests, const Logged_Request &r)
 {
     return int(std::count(requests.begin(), requests.end(), r));
 }
 
-const Usb_Request version_request{4, 1, 1};
-const Usb_Request heartbeat_request{4, 0, 17};
+const Logged_Request version_request{4, 1, 1};
+const Logged_Request heartbeat_request{4, 0, 17};
 
 } // namespace
 
@@ -83,7 +86,7 @@ class Test_Usb_Connection : public QObject
 
 private slots:
     void connect_reads_settings_then_polls_in_order();
-    void disconnect_waits_for_the_running_pass();
+    void disconnect_waits_for_the_running_request();
     void silenced_controller_is_dropped_after_eleven_missed_passes();
     void ten_missed_passes_then_an_answer_keep_the_connection();
     void controller_that_fails_at_connect_data();
@@ -93,7 +96,6 @@ private slots:
     void outdated_protocol_seen_by_the_poll();
     void disconnect_during_the_opening_read();
     void disconnect_pending_when_an_operation_ends();
-    void late_reply_after_the_teardown_is_dropped();
 
 private:
     void check_torn_down(MainWindow &w);
@@ -101,7 +103,7 @@ private:
 
 void Test_Usb_Connection::check_torn_down(MainWindow &w)
 {
-    QVERIFY(!w.usb_link_active);
+    QVERIFY(!w.usb_core->active());
     QCOMPARE(w.connection_type_label->text(), QString("Не подключен"));
     QCOMPARE(w.connection_type_label->styleSheet(), blue_bold);
     QCOMPARE(w.status_label->text(), QString("Не подключен"));
@@ -115,7 +117,6 @@ void Test_Usb_Connection::check_torn_down(MainWindow &w)
     QVERIFY(w.connection_widget->snmp_page->connect_button->isEnabled());
     QVERIFY(w.connection_widget->local_page->connect_button->isEnabled());
     QVERIFY(!w.settings_panel->password_entered);
-    QVERIFY(w.usb_settings_reread_pending);
 }
 
 void Test_Usb_Connection::connect_reads_settings_then_polls_in_order()
@@ -131,11 +132,12 @@ void Test_Usb_Connection::connect_reads_settings_then_polls_in_order()
     const auto sample = [&](const QString &step) {
         return [&counter, &w, step]() { counter[step] << w.exchange_counter_label->text(); };
     };
-    connect(block, &Read_Parameters_Block::read_general_finish, sample("general"));
-    connect(block, &Read_Parameters_Block::ab_parameters_finish, sample("battery"));
-    connect(block, &Read_Parameters_Block::ab_control_group_finish, sample("cell groups"));
-    connect(block, &Read_Parameters_Block::external_ampermeters_parameters_finish,
-            sample("ammeters"));
+    const QMap<int, QString> steps{
+        {0, "general"}, {3, "battery"}, {11, "cell groups"}, {19, "ammeters"}};
+    connect(block, &Read_Parameters_Block::step_finished, [&](int index) {
+        if (steps.contains(index))
+            sample(steps[index])();
+    });
     connect(block, &Read_Parameters_Block::read_all_parameters_finish, sample("end"));
     QStringList counter_at_read_finish;
     connect(w.read_settings_block, &Read_Settings_Block::read_finish,
@@ -156,7 +158,7 @@ void Test_Usb_Connection::connect_reads_settings_then_polls_in_order()
     QVERIFY(s.wait_polling(2));
 
     // one version request, nine chunks, then whole passes in the map's order
-    const QList<Usb_Request> expected =
+    const QList<Logged_Request> expected =
         Usb_Session::connect_requests() + Usb_Session::pass_requests() + Usb_Session::pass_requests();
     QCOMPARE(Usb_Session::describe(s.requests().mid(0, expected.size())),
              Usb_Session::describe(expected));
@@ -177,10 +179,7 @@ void Test_Usb_Connection::connect_reads_settings_then_polls_in_order()
     QByteArray written;
     serialize_settings(written, w.write_settings_block->device_settings);
     QCOMPARE(written, data.settings.bytes());
-    QVERIFY(w.read_settings_block->accumulator.isEmpty());
-    QCOMPARE(w.read_settings_block->chunk_offset, 0);
-    QCOMPARE(w.read_settings_block->chunk_count, 100);
-    QVERIFY(!w.read_settings_block->last_chunk);
+    QVERIFY(!w.usb_settings_read->running());
 
     // labels, pages, mode
     QCOMPARE(w.device_info_label->text(), scenario_device_info);
@@ -193,12 +192,12 @@ void Test_Usb_Connection::connect_reads_settings_then_polls_in_order()
     QVERIFY(w.usb_mode);
     QVERIFY(!w.modbus_mode);
     QVERIFY(!w.snmp_mode);
-    QVERIFY(!w.usb_settings_reread_pending);
-    QCOMPARE(block->general_information.serial_number, 70412u);
-    QCOMPARE(block->general_information.newest_event_index, quint16(3141));
-    QCOMPARE(block->general_information.newest_standard_test_slot, quint16(1));
-    QCOMPARE(block->general_information.newest_short_test_slot, quint16(4));
-    QCOMPARE(w.usb_no_answer_count, 0);
+    const General_Information_Record &general = w.live_values->general_information();
+    QCOMPARE(general.serial_number, 70412u);
+    QCOMPARE(general.newest_event_index, quint16(3141));
+    QCOMPARE(general.newest_standard_test_slot, quint16(1));
+    QCOMPARE(general.newest_short_test_slot, quint16(4));
+    QCOMPARE(w.usb_core->missed_polls(), 0);
 
     // the date-and-time page shows the clock of the previous pass in the controller's zone
     QCOMPARE(w.time_widget->time_zone, qint16(12));
@@ -215,45 +214,44 @@ void Test_Usb_Connection::connect_reads_settings_then_polls_in_order()
     QCOMPARE(counter["ammeters"].mid(0, 2), (QStringList{"033/033", "033/033"}));
     QCOMPARE(counter["end"].mid(0, 2), (QStringList{"000/000", "000/000"}));
 
-    // between passes the chunk windows are back at their first chunk
-    QCOMPARE(block->dzu_window.start, 2304);
-    QCOMPARE(block->dzu_x1700_window.start, 5888);
-    QCOMPARE(block->bms_window.start, 4864);
-    QVERIFY(block->bms_window.data.isEmpty());
     BOX_SCRIPT_CLEAN(boxes);
     QVERIFY(boxes.seen.isEmpty());
 }
 
-void Test_Usb_Connection::disconnect_waits_for_the_running_pass()
+void Test_Usb_Connection::disconnect_waits_for_the_running_request()
 {
     Usb_Session s;
-    QVERIFY2(s.start(), qPrintable(s.error()));
+    QVERIFY2(s.start({"usb 4 0x0200 slow:300"}), qPrintable(s.error()));
     Box_Script boxes;
     MainWindow &w = *s.window;
     s.press_connect();
     QVERIFY(s.wait_polling(1));
 
-    // mid-pass: the general information and the alarms have been read
-    QSignalSpy alarms_read(w.read_parameters_block, &Read_Parameters_Block::read_events_finish);
-    QVERIFY(alarms_read.wait(10000));
-    const int before = s.requests().size();
+    // mid-pass: the general information and the alarms have been read, the load block is asked
+    QSignalSpy alarms_read(w.read_parameters_block, &Read_Parameters_Block::step_finished);
+    QVERIFY(QTest::qWaitFor([&]() {
+        return !alarms_read.isEmpty() && alarms_read.last().first().toInt() == 1;
+    }, 10000));
+    QTRY_COMPARE_WITH_TIMEOUT(w.link_status->requests_sent(), 3, 5000);
+    const Logged_Request battery{4, 0x0300, 35};
+    const int batteries = count_of(s.requests(), battery);
     w.settings_panel->password_entered = true;
     s.press_disconnect();
 
+    // taken at once; the load block's answer ends it, the rest of the pass is not asked for
+    QVERIFY(!w.connection_widget->usb_page->disconnect_button->isEnabled());
     QCOMPARE(w.connection_type_label->text(), QString("USB"));
     QVERIFY(all_pages_enabled(w));
-    QVERIFY(w.usb_link_active);
-
-    QVERIFY(s.wait_torn_down());
-    QTest::qWait(400);
-    const QList<Usb_Request> requests = s.requests();
-    QCOMPARE(requests.size(), before + 41);
-    QCOMPARE(Usb_Session::describe(requests.mid(requests.size() - 43)),
-             Usb_Session::describe(Usb_Session::pass_requests()));
+    QVERIFY(w.usb_core->active());
+    QVERIFY(s.wait_torn_down(5000));
+    QTest::qWait(100);
+    QCOMPARE(s.requests().last(), (Logged_Request{4, 0x0200, 56}));
+    QCOMPARE(count_of(s.requests(), battery), batteries);
     check_torn_down(w);
 
     // the next connect starts again with the version check and the settings read
-    const int old = requests.size();
+    const int old = s.requests().size();
+    QVERIFY(s.sim.clear_faults());
     s.press_connect();
     QVERIFY(s.wait_polling(1));
     QCOMPARE(Usb_Session::describe(s.requests().mid(old, 10)),
@@ -276,10 +274,10 @@ void Test_Usb_Connection::silenced_controller_is_dropped_after_eleven_missed_pas
         int missed;
     };
     QList<Pass_End> ends;
-    connect(w.read_parameters_block, &Read_Parameters_Block::read_all_parameters_finish, [&]() {
+    connect(w.usb_core, &Connection_Mode_Core::pass_finished, [&]() {
         ends.append({w.connection_type_label->text(), w.connection_type_label->styleSheet(),
                      w.status_label->text(), w.status_label->styleSheet(),
-                     w.usb_no_answer_count});
+                     w.usb_core->missed_polls()});
     });
 
     QVERIFY(s.sim.fault("usb * * silent"));
@@ -299,7 +297,7 @@ void Test_Usb_Connection::silenced_controller_is_dropped_after_eleven_missed_pas
     QCOMPARE(log.last().address, 0);
     QVERIFY(!log.last().answered);
 
-    // the last eleven passes ended with the red labels, counting 1 to 10 and then 0 (dropped)
+    // the last eleven passes ended with the red labels, counting 1 to 11; the eleventh drops it
     QVERIFY(ends.size() >= 11);
     const QList<Pass_End> last = ends.mid(ends.size() - 11);
     for (int i = 0; i < 11; ++i) {
@@ -307,10 +305,10 @@ void Test_Usb_Connection::silenced_controller_is_dropped_after_eleven_missed_pas
         QCOMPARE(last[i].type_style, red_bold);
         QCOMPARE(last[i].status, QString("Нет соединения с USB"));
         QCOMPARE(last[i].status_style, QString("QLabel{color: red; padding-left: 6px}"));
-        QCOMPARE(last[i].missed, i < 10 ? i + 1 : 0);
+        QCOMPARE(last[i].missed, i + 1);
     }
     check_torn_down(w);
-    QCOMPARE(w.usb_no_answer_count, 0);
+    QCOMPARE(w.usb_core->missed_polls(), 0);
     BOX_SCRIPT_CLEAN(boxes);
     QVERIFY(boxes.seen.isEmpty());
 }
@@ -325,13 +323,13 @@ void Test_Usb_Connection::ten_missed_passes_then_an_answer_keep_the_connection()
     QVERIFY(s.wait_polling(1));
 
     int most_missed = 0;
-    connect(w.read_parameters_block, &Read_Parameters_Block::read_all_parameters_finish,
-            [&]() { most_missed = qMax(most_missed, w.usb_no_answer_count); });
+    connect(w.usb_core, &Connection_Mode_Core::pass_finished,
+            [&]() { most_missed = qMax(most_missed, w.usb_core->missed_polls()); });
     QVERIFY(s.sim.fault("usb 4 0 silent 10"));
     QTRY_COMPARE_WITH_TIMEOUT(most_missed, 10, 60000);
     QVERIFY(s.wait_polling(2));
-    QVERIFY(w.usb_link_active);
-    QCOMPARE(w.usb_no_answer_count, 0);
+    QVERIFY(w.usb_core->active());
+    QCOMPARE(w.usb_core->missed_polls(), 0);
     QCOMPARE(w.connection_type_label->text(), QString("USB"));
     QCOMPARE(w.connection_type_label->styleSheet(), green_bold);
     QCOMPARE(w.status_label->text(), QString("Подключение USB"));
@@ -394,9 +392,7 @@ void Test_Usb_Connection::controller_that_fails_at_connect()
     QCOMPARE(s.requests().size(), requests);
     QCOMPARE(w.read_settings_block->settings_image.bytes(), image_before);
     QCOMPARE(w.write_settings_block->device_settings.bytes(), record_before);
-    QVERIFY(!w.read_settings_block->read_running());
-    QVERIFY(w.read_settings_block->accumulator.isEmpty());
-    QCOMPARE(w.read_settings_block->chunk_offset, 0);
+    QVERIFY(!w.usb_settings_read->running());
     QCOMPARE(w.device_info_label->text(),
              QString("Серийный номер:\nВерсия ПО:\nВерсия протокола:"));
     check_torn_down(w);
@@ -456,7 +452,7 @@ void Test_Usb_Connection::protocol_version_at_connect()
         QVERIFY(boxes.seen.isEmpty());
         QVERIFY(all_pages_enabled(w));
         QVERIFY(w.device_info_label->text().endsWith("\nВерсия протокола:  " + shown));
-        QCOMPARE(w.read_parameters_block->general_information.protocol_version, quint16(version));
+        QCOMPARE(w.live_values->general_information().protocol_version, quint16(version));
     }
     BOX_SCRIPT_CLEAN(boxes);
 }
@@ -478,7 +474,7 @@ void Test_Usb_Connection::outdated_protocol_seen_by_the_poll()
     // the pass ran out, the settings read that followed refused the controller: one dialog
     QCOMPARE(boxes.seen.size(), 1);
     QCOMPARE(boxes.seen[0].kind, QString("dialog"));
-    const QList<Usb_Request> requests = s.requests();
+    const QList<Logged_Request> requests = s.requests();
     QCOMPARE(requests.last(), version_request);
     QCOMPARE(count_of(requests, version_request), 2);
     QCOMPARE(requests.mid(requests.size() - 44, 43), Usb_Session::pass_requests());
@@ -500,16 +496,17 @@ void Test_Usb_Connection::disconnect_during_the_opening_read()
     watch.start(1);
 
     s.press_connect();
-    QTRY_VERIFY_WITH_TIMEOUT(w.requests_sent >= 3, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.link_status->requests_sent() >= 3, 10000);
+    const int asked = w.link_status->requests_sent();
     s.press_disconnect();
-    QVERIFY(w.usb_link_active);
+    QVERIFY(w.usb_core->active());
     QVERIFY(s.wait_torn_down(20000));
-    QTest::qWait(400);
+    QTest::qWait(200);
     watch.stop();
 
-    // the read ran to its end, then the mode ended: no poll, no page enabled
+    // the read ended with the request that was running: no further chunk, no poll, no page
     QCOMPARE(Usb_Session::describe(s.requests()),
-             Usb_Session::describe(Usb_Session::connect_requests()));
+             Usb_Session::describe(Usb_Session::connect_requests().mid(0, asked)));
     QVERIFY(!pages_enabled);
     check_torn_down(w);
     BOX_SCRIPT_CLEAN(boxes);
@@ -525,47 +522,25 @@ void Test_Usb_Connection::disconnect_pending_when_an_operation_ends()
     s.press_connect();
     QVERIFY(s.wait_polling(1));
 
-    // an operation has marked the settings stale and taken the loop; "Отключиться" comes while it
-    // runs, and its finish reaches the hub
-    disconnect(w.read_parameters_block, &Read_Parameters_Block::read_all_parameters_finish, &w,
-               &MainWindow::usb_read_data_slot);
-    w.usb_settings_reread_pending = true;
+    // an operation that runs to its end takes the link; "Отключиться" comes while it runs
+    Mode_Operation::Finish finish;
+    Mode_Operation op;
+    op.name = "held";
+    op.start = [&](const Mode_Operation::Finish &f) { finish = f; };
     w.write_indicator_timer->start(500);
-    QVERIFY(s.wait_polling(1));
+    QVERIFY(w.usb_core->request_operation(op));
+    QTRY_VERIFY_WITH_TIMEOUT(bool(finish), 10000);
     const int before = s.requests().size();
     s.press_disconnect();
-    QVERIFY(w.usb_link_active);
-    w.usb_read_data_slot();
-    QVERIFY(!w.usb_link_active);
-    QTest::qWait(400);
+    QVERIFY(w.usb_core->active());
+    finish();
+    QVERIFY(!w.usb_core->active());
+    QTest::qWait(200);
 
     // torn down at once: no settings read, no further pass, no animation left running
     QCOMPARE(s.requests().size(), before);
     check_torn_down(w);
     QVERIFY(!w.write_indicator_timer->isActive());
-    BOX_SCRIPT_CLEAN(boxes);
-}
-
-void Test_Usb_Connection::late_reply_after_the_teardown_is_dropped()
-{
-    Usb_Session s;
-    QVERIFY2(s.start({"usb 4 0 slow:400"}, 1500), qPrintable(s.error()));
-    Box_Script boxes;
-    MainWindow &w = *s.window;
-    s.press_connect();
-    QTRY_VERIFY_WITH_TIMEOUT(all_pages_enabled(w), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(w.requests_sent == 1, 2000);  // the heartbeat is on its way
-
-    w.usb_disconnect_singleShot();
-    check_torn_down(w);
-    QTest::qWait(1000);
-
-    // the heartbeat's answer came back to nobody
-    check_torn_down(w);
-    QCOMPARE(w.device_info_label->text(),
-             QString("Серийный номер:\nВерсия ПО:\nВерсия протокола:"));
-    QCOMPARE(s.requests().last(), heartbeat_request);
-    QCOMPARE(s.passes_ended, 0);
     BOX_SCRIPT_CLEAN(boxes);
 }
 

@@ -1,0 +1,14 @@
+#include "app/Settings_File_Box.h"
+
+#include "app/Modal_Dialogs.h"
+#include "link/Settings_File.h"
+
+void Settings_File_Box::show(QWidget *parent, const Settings_File_Result &result)
+{
+    if (result.text.isEmpty())
+        return;
+    if (result.critical)
+        Modal_Dialogs::critical(parent, result.title, result.text);
+    else
+        Modal_Dialogs::information(parent, result.title, result.text);
+}
