@@ -13,3 +13,11 @@ Battery_Tests_Settings::Battery_Tests_Settings(QWidget *parent) : QWidget(parent
 }
 
 Battery_Tests_Settings::~Battery_Tests_Settings() = default;
+
+// the form has no editors: nothing is filled, the record keeps what the last settings read put
+// into it and no request is queued
+void Battery_Tests_Settings::fill(const Settings_File_Image &) {}
+
+void Battery_Tests_Settings::write_to_settings(Device_Settings &) const {}
+
+void Battery_Tests_Settings::append_snmp_write_requests(const Settings_File_Image &, SNMP_Set_Request_List &) const {}

@@ -23,3 +23,16 @@ AB_Widget::AB_Widget(QWidget *parent) : QWidget(parent)
 }
 
 AB_Widget::~AB_Widget() = default;
+
+// the element count is neither filled nor collected nor sent: the editor keeps its value,
+// the record what the last settings read put into it
+void AB_Widget::fill(const Settings_File_Image &) {}
+
+void AB_Widget::write_to_settings(Device_Settings &) const {}
+
+void AB_Widget::append_snmp_write_requests(const Settings_File_Image &, SNMP_Set_Request_List &) const {}
+
+void AB_Widget::enable_all_controls()
+{
+    element_count_spin->setEnabled(true);
+}

@@ -1,17 +1,29 @@
 #pragma once
 
+#include "settings/Settings_Form.h"
+
 #include <QWidget>
 
 class CustomSpinBox;
+class Device_Settings;
 class QPushButton;
+class SNMP_Set_Request_List;
+class Settings_File_Image;
 
 // Settings tab "АБ": the battery.
-class AB_Widget : public QWidget
+class AB_Widget : public QWidget, public Settings_Form
 {
     Q_OBJECT
 public:
     explicit AB_Widget(QWidget *parent = nullptr);
     ~AB_Widget() override;
+
+    void fill(const Settings_File_Image &image) override;
+    void write_to_settings(Device_Settings &settings) const override;
+    void append_snmp_write_requests(const Settings_File_Image &image,
+                                    SNMP_Set_Request_List &list) const override;
+    QPushButton *form_revert_button() const override { return revert_button; }
+    void enable_all_controls() override;
 
     CustomSpinBox *element_count_spin = nullptr; // "2В элементов в группе, В"
     QPushButton *revert_button = nullptr;        // "Отменить"

@@ -13,3 +13,11 @@ Accident_Masks_Widget::Accident_Masks_Widget(QWidget *parent) : QWidget(parent)
 }
 
 Accident_Masks_Widget::~Accident_Masks_Widget() = default;
+
+// the tab has no editors: nothing is filled, the record keeps what the last settings read put
+// into it and no request is queued
+void Accident_Masks_Widget::fill(const Settings_File_Image &) {}
+
+void Accident_Masks_Widget::write_to_settings(Device_Settings &) const {}
+
+void Accident_Masks_Widget::append_snmp_write_requests(const Settings_File_Image &, SNMP_Set_Request_List &) const {}

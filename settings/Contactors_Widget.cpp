@@ -20,3 +20,16 @@ Contactors_Widget::Contactors_Widget(QWidget *parent) : QWidget(parent)
 }
 
 Contactors_Widget::~Contactors_Widget() = default;
+
+// the contactor control mode is neither filled nor collected nor sent: the editor keeps its value,
+// the record what the last settings read put into it
+void Contactors_Widget::fill(const Settings_File_Image &) {}
+
+void Contactors_Widget::write_to_settings(Device_Settings &) const {}
+
+void Contactors_Widget::append_snmp_write_requests(const Settings_File_Image &, SNMP_Set_Request_List &) const {}
+
+void Contactors_Widget::enable_all_controls()
+{
+    mode_combo->setEnabled(true);
+}

@@ -13,3 +13,11 @@ DZU_Widget::DZU_Widget(QWidget *parent) : QWidget(parent)
 }
 
 DZU_Widget::~DZU_Widget() = default;
+
+// the tab has no editors: nothing is filled, the record keeps what the last settings read put
+// into it and no request is queued
+void DZU_Widget::fill(const Settings_File_Image &) {}
+
+void DZU_Widget::write_to_settings(Device_Settings &) const {}
+
+void DZU_Widget::append_snmp_write_requests(const Settings_File_Image &, SNMP_Set_Request_List &) const {}

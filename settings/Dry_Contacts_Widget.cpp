@@ -13,3 +13,11 @@ Dry_Contacts_Widget::Dry_Contacts_Widget(QWidget *parent) : QWidget(parent)
 }
 
 Dry_Contacts_Widget::~Dry_Contacts_Widget() = default;
+
+// the tab has no editors: nothing is filled, the record keeps what the last settings read put
+// into it and no request is queued
+void Dry_Contacts_Widget::fill(const Settings_File_Image &) {}
+
+void Dry_Contacts_Widget::write_to_settings(Device_Settings &) const {}
+
+void Dry_Contacts_Widget::append_snmp_write_requests(const Settings_File_Image &, SNMP_Set_Request_List &) const {}

@@ -1,16 +1,27 @@
 #pragma once
 
+#include "settings/Settings_Form.h"
+
 #include <QWidget>
 
+class Device_Settings;
 class QPushButton;
+class SNMP_Set_Request_List;
+class Settings_File_Image;
 
 // Monitoring tab "Общее": the controller's own network and access settings.
-class General_Monitoring : public QWidget
+class General_Monitoring : public QWidget, public Settings_Form
 {
     Q_OBJECT
 public:
     explicit General_Monitoring(QWidget *parent = nullptr);
     ~General_Monitoring() override;
+
+    void fill(const Settings_File_Image &image) override;
+    void write_to_settings(Device_Settings &settings) const override;
+    void append_snmp_write_requests(const Settings_File_Image &image,
+                                    SNMP_Set_Request_List &list) const override;
+    QPushButton *form_revert_button() const override { return revert_button; }
 
     QPushButton *revert_button = nullptr; // "Отменить"
 };

@@ -300,3 +300,10 @@ void General_Settings_Widget::append_snmp_write_requests(const Settings_File_Ima
     if (menu_password_edit->isEnabled() && !menu_password_edit->text().isEmpty())
         list.add_string_request(QStringLiteral("psMenuPassword.0"), menu_password_edit->text());
 }
+
+void General_Settings_Widget::enable_all_controls()
+{
+    for (QWidget *editor : {static_cast<QWidget *>(serial_edit), static_cast<QWidget *>(description_edit),
+                            static_cast<QWidget *>(time_zone_combo), static_cast<QWidget *>(menu_password_edit)})
+        editor->setEnabled(true);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/Settings_Form.h"
+
 #include <QByteArray>
 #include <QIcon>
 #include <QString>
@@ -22,7 +24,7 @@ class Settings_File_Image;
 // SNMP builder then keep the controller's value, also where the editor could not show it whole
 // (a serial number of more than six digits, a description of ten bytes, a time-zone code outside
 // the table).
-class General_Settings_Widget : public QWidget
+class General_Settings_Widget : public QWidget, public Settings_Form
 {
     Q_OBJECT
 public:
@@ -36,11 +38,15 @@ public:
     static QString description_characters();
 
     // the settings image as last read into the editors; the menu password is never shown
-    void fill(const Settings_File_Image &image);
+    void fill(const Settings_File_Image &image) override;
     // the editors into the record (offsets 4, 8..11 when a menu password is typed, 12, 14, 16..25)
-    void write_to_settings(Device_Settings &settings) const;
+    void write_to_settings(Device_Settings &settings) const override;
     // set requests for the enabled editors whose value differs from the image
-    void append_snmp_write_requests(const Settings_File_Image &image, SNMP_Set_Request_List &list) const;
+    void append_snmp_write_requests(const Settings_File_Image &image,
+                                    SNMP_Set_Request_List &list) const override;
+    QPushButton *form_revert_button() const override { return revert_button; }
+    // serial number, description, time zone and menu password; not the summer-time box
+    void enable_all_controls() override;
 
     QIcon hidden_eye_icon;
     QIcon shown_eye_icon;

@@ -13,3 +13,11 @@ Load_Widget::Load_Widget(QWidget *parent) : QWidget(parent)
 }
 
 Load_Widget::~Load_Widget() = default;
+
+// the tab has no editors: nothing is filled, the record keeps what the last settings read put
+// into it and no request is queued
+void Load_Widget::fill(const Settings_File_Image &) {}
+
+void Load_Widget::write_to_settings(Device_Settings &) const {}
+
+void Load_Widget::append_snmp_write_requests(const Settings_File_Image &, SNMP_Set_Request_List &) const {}

@@ -19,3 +19,9 @@ Monitoring_Page::Monitoring_Page(QWidget *parent) : QWidget(parent)
 }
 
 Monitoring_Page::~Monitoring_Page() = default;
+
+QVector<Settings_Form *> Monitoring_Page::forms() const
+{
+    return {general_tab,
+            snmp_tab};
+}

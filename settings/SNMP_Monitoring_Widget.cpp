@@ -13,3 +13,11 @@ SNMP_Monitoring_Widget::SNMP_Monitoring_Widget(QWidget *parent) : QWidget(parent
 }
 
 SNMP_Monitoring_Widget::~SNMP_Monitoring_Widget() = default;
+
+// the tab has no editors: nothing is filled, the record keeps what the last settings read put
+// into it and no request is queued
+void SNMP_Monitoring_Widget::fill(const Settings_File_Image &) {}
+
+void SNMP_Monitoring_Widget::write_to_settings(Device_Settings &) const {}
+
+void SNMP_Monitoring_Widget::append_snmp_write_requests(const Settings_File_Image &, SNMP_Set_Request_List &) const {}

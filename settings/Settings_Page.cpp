@@ -42,3 +42,16 @@ Settings_Page::Settings_Page(QWidget *parent) : QWidget(parent)
 }
 
 Settings_Page::~Settings_Page() = default;
+
+QVector<Settings_Form *> Settings_Page::forms() const
+{
+    return {events_widget,
+            general_widget,
+            ab_widget,
+            load_widget,
+            contactors_widget,
+            dzu_widget,
+            network_widget,
+            temperature_widget,
+            dry_contacts_widget};
+}

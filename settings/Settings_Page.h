@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QVector>
 #include <QWidget>
 
 class AB_Widget;
@@ -12,6 +13,7 @@ class Load_Widget;
 class Network_Widget;
 class QGridLayout;
 class QTabWidget;
+class Settings_Form;
 class Temperature_Widget;
 
 // Page 5 of the main window: the nine settings tabs.
@@ -21,6 +23,10 @@ class Settings_Page : public QWidget
 public:
     explicit Settings_Page(QWidget *parent = nullptr);
     ~Settings_Page() override;
+
+    // the nine tabs in the order their collectors fill the record: alarm masks first, then the
+    // general tab, then the rest in tab order
+    QVector<Settings_Form *> forms() const;
 
     QTabWidget *tab_widget = nullptr;
     QGridLayout *layout = nullptr;

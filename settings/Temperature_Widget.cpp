@@ -13,3 +13,11 @@ Temperature_Widget::Temperature_Widget(QWidget *parent) : QWidget(parent)
 }
 
 Temperature_Widget::~Temperature_Widget() = default;
+
+// the tab has no editors: nothing is filled, the record keeps what the last settings read put
+// into it and no request is queued
+void Temperature_Widget::fill(const Settings_File_Image &) {}
+
+void Temperature_Widget::write_to_settings(Device_Settings &) const {}
+
+void Temperature_Widget::append_snmp_write_requests(const Settings_File_Image &, SNMP_Set_Request_List &) const {}

@@ -13,6 +13,7 @@
 #include "app/Modal_Dialogs.h"
 #include "app/USB_Connection_Widget.h"
 #include "link/Process_Worker_Thread.h"
+#include "link/Usb_Link.h"
 #include "parameters/Input_Register_Map.h"
 #include "parameters/Read_Parameters_Block.h"
 #include "support/Sim_Process.h"
@@ -101,14 +102,14 @@ int main(int argc, char **argv)
     std::vector<qint64> started_ns;
     std::vector<double> request_ms;
     QObject::connect(
-        block->runner, &QThread::started, block->runner,
+        window.usb_link->runner(), &QThread::started, window.usb_link->runner(),
         [&]() {
             std::lock_guard<std::mutex> lock(started_mutex);
             started_ns.push_back(clock.nsecsElapsed());
         },
         Qt::DirectConnection);
     bool timing = false;
-    QObject::connect(block->runner, &Process_Worker_Thread::data_response, &window, [&]() {
+    QObject::connect(window.usb_link->runner(), &Process_Worker_Thread::data_response, &window, [&]() {
         const qint64 now = clock.nsecsElapsed();
         std::lock_guard<std::mutex> lock(started_mutex);
         if (timing && !started_ns.empty())
@@ -129,12 +130,12 @@ int main(int argc, char **argv)
 
     window.connection_widget->usb_page->connect_button->click();
     QDeadlineTimer deadline(qint64(passes + 5) * 60000);
-    while (int(pass_ms.size()) < passes && window.usb_link_active && !deadline.hasExpired())
+    while (int(pass_ms.size()) < passes && window.usb_core->active() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     timing = false;
     window.connection_widget->usb_page->disconnect_button->click();
     QDeadlineTimer stop(60000);
-    while (window.usb_link_active && !stop.hasExpired())
+    while (window.usb_core->active() && !stop.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 
     if (pass_ms.empty()) {
