@@ -20,7 +20,8 @@ constexpr std::int32_t list_entries_per_device = 260;
 const char usb_not_found[] = "Error: USB NOT FOUND";
 // "Error: USB КРД-7 NOT FOUND" with the Cyrillic letters in Windows-1251
 const char krd7_not_found[] = "Error: USB \xCA\xD0\xC4-7 NOT FOUND";
-const char write_error[] = "ERROR";
+// a failed exchange: the frame did not go out, or the reply came cut short
+const char exchange_error[] = "ERROR";
 
 using Clock = std::chrono::steady_clock;
 
@@ -29,6 +30,13 @@ std::int64_t ms_until(Clock::time_point deadline)
     const auto left = deadline - Clock::now();
     return std::max<std::int64_t>(
         0, std::chrono::duration_cast<std::chrono::milliseconds>(left).count());
+}
+
+// A frame that holds fewer bytes than its length byte announces was cut on the way; printed
+// padded with zeros it would pass for data. No frame at all (a silent device) is no cut.
+bool cut_short(const std::vector<std::uint8_t> &reply, std::uint32_t received)
+{
+    return received > 0 && received < reply[0];
 }
 
 }
@@ -67,40 +75,52 @@ bool Dravex_Exchange::run(const Dravex_Command &command)
         krd7_read(handle, reply.data(), command.read_size, &received, library_timeout_ms);
         krd7_close(handle);
         if (sent == KRD7_OK)
-            console_.put(reply.data(), command.print_length);
+            print(reply, received, command.print_length);
         else
-            console_.put(write_error);
+            console_.put(exchange_error);
         break;
     }
     case Dravex_Exchange_Kind::Open_Write:
         krd7_write(handle, frame, frame_size, &written, library_timeout_ms);
         krd7_read(handle, reply.data(), command.read_size, &received, library_timeout_ms);
-        console_.put(reply.data(), command.print_length);
+        print(reply, received, command.print_length);
         krd7_close(handle);
         break;
     case Dravex_Exchange_Kind::Write:
         krd7_write(handle, frame, frame_size, &written, library_timeout_ms);
         krd7_read(handle, reply.data(), command.read_size, &received, library_timeout_ms);
         krd7_close(handle);
-        console_.put(reply.data(), command.print_length);
+        print(reply, received, command.print_length);
         break;
     case Dravex_Exchange_Kind::Write_And_Poll: {
         krd7_write(handle, frame, frame_size, &written, library_timeout_ms);
         // poll for the reply, but wait no longer than the bound in all
         const auto deadline = Clock::now() + std::chrono::milliseconds(poll_bound_ms);
+        std::uint32_t got = 0;  // size of the last frame that came
         for (;;) {
             std::this_thread::sleep_for(
                 std::chrono::milliseconds(std::min(poll_pause_ms, ms_until(deadline))));
             const auto timeout = static_cast<std::uint32_t>(
                 std::min<std::int64_t>(library_timeout_ms, ms_until(deadline)));
             krd7_read(handle, reply.data(), command.read_size, &received, timeout);
+            if (received > 0)
+                got = received;
             if (reply[0] != 0 || ms_until(deadline) == 0)
                 break;
         }
-        console_.put(reply.data(), command.print_length);
+        print(reply, got, command.print_length);
         krd7_close(handle);
         break;
     }
     }
     return true;
+}
+
+void Dravex_Exchange::print(const std::vector<std::uint8_t> &reply, std::uint32_t received,
+                            std::uint32_t length)
+{
+    if (cut_short(reply, received))
+        console_.put(exchange_error);
+    else
+        console_.put(reply.data(), length);
 }

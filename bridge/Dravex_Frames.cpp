@@ -11,6 +11,10 @@ constexpr unsigned max_read_registers = 126;
 constexpr unsigned max_eventlog_records = 18;
 constexpr unsigned max_file_records = 36;
 constexpr unsigned max_write_registers = 124;
+// every reply is read into the whole buffer: a frame then comes whole, and its length byte
+// tells whether it was cut short
+constexpr std::uint32_t reply_buffer_size = 256;
+constexpr std::size_t password_size = 6;
 
 constexpr std::uint8_t read_file_record = 0x14;
 constexpr std::uint8_t write_registers = 0x10;
@@ -85,7 +89,7 @@ Built build_read(const Args &a)
     for (std::size_t i = 0; i < frame.size() && i < head.size(); ++i)
         frame[i] = head[i];
     const std::uint32_t reply = 2u * count + 3u;
-    return command("read", std::move(frame), Dravex_Exchange_Kind::Read, reply, reply);
+    return command("read", std::move(frame), Dravex_Exchange_Kind::Read, reply_buffer_size, reply);
 }
 
 // Read File Record of reference type 6: N sub-requests of (file, record, length).
@@ -116,7 +120,7 @@ Built build_eventlog(const Args &a)
         return missing("eventlog");
     Bytes frame = file_record_frame(2, Args(a.begin() + 1, a.begin() + 1 + n), 6);
     const std::uint32_t reply = 14u * n + 3u;
-    return command("eventlog", std::move(frame), Dravex_Exchange_Kind::Read, reply, reply);
+    return command("eventlog", std::move(frame), Dravex_Exchange_Kind::Read, reply_buffer_size, reply);
 }
 
 Built build_test_file(const std::string &word, const Args &a, std::uint16_t length,
@@ -131,13 +135,13 @@ Built build_test_file(const std::string &word, const Args &a, std::uint16_t leng
     if (a.size() < 2u + n)
         return missing(word);
     Bytes frame = file_record_frame(file, Args(a.begin() + 2, a.begin() + 2 + n), length);
-    return command(word, std::move(frame), Dravex_Exchange_Kind::Read, reply, reply);
+    return command(word, std::move(frame), Dravex_Exchange_Kind::Read, reply_buffer_size, reply);
 }
 
 Built build_open_write()
 {
     return command("open_write", Bytes{0x06, 0x03, 0x40, 0x00, 0x00, 0x02},
-                   Dravex_Exchange_Kind::Open_Write, 256, 7);
+                   Dravex_Exchange_Kind::Open_Write, reply_buffer_size, 7);
 }
 
 Built build_write(const Args &a)
@@ -159,24 +163,40 @@ Built build_write(const Args &a)
     frame.push_back(byte_count);
     for (std::uint16_t i = 0; i < count; ++i)
         put_word(frame, Dravex_Frames::word_argument(a[2 + i]));
-    return command("write", std::move(frame), Dravex_Exchange_Kind::Write, 256, 6);
+    return command("write", std::move(frame), Dravex_Exchange_Kind::Write, reply_buffer_size, 6);
 }
 
-// A guarded write: the fixed head, then the byte arguments.
+// A guarded write: the fixed head, then the byte arguments, of which the six from
+// `password_at` are the monitoring password. A single "-" in their place takes the password
+// from the reader (standard input), so that it never shows in the process list.
 Built build_guarded(const std::string &word, const Bytes &head, const Args &a,
-                    std::size_t byte_args, bool trailing_word)
+                    std::size_t byte_args, std::size_t password_at, bool trailing_word,
+                    const Dravex_Frames::Password_Reader &read_password)
 {
-    const std::size_t needed = byte_args + (trailing_word ? 1 : 0);
+    const bool from_reader = a.size() > password_at && a[password_at] == "-";
+    const std::size_t needed =
+        byte_args + (trailing_word ? 1 : 0) - (from_reader ? password_size - 1 : 0);
     if (a.size() < needed)
         return missing(word);
+    Dravex_Frames::Password password{};
+    if (from_reader && !(read_password && read_password(password)))
+        return refused(word, "the password needs 6 bytes on standard input");
+
     Bytes frame = head;
-    for (std::size_t i = 0; i < byte_args; ++i)
-        frame.push_back(Dravex_Frames::byte_argument(a[i]));
+    std::size_t next = 0;  // the next argument
+    while (frame.size() < head.size() + byte_args) {
+        if (from_reader && frame.size() == head.size() + password_at) {
+            frame.insert(frame.end(), password.begin(), password.end());
+            ++next;  // the "-"
+        } else {
+            frame.push_back(Dravex_Frames::byte_argument(a[next++]));
+        }
+    }
     if (trailing_word) {
         frame.push_back(0);
-        frame.push_back(Dravex_Frames::byte_argument(a[byte_args]));
+        frame.push_back(Dravex_Frames::byte_argument(a[next]));
     }
-    return command(word, std::move(frame), Dravex_Exchange_Kind::Write_And_Poll, 256, 6);
+    return command(word, std::move(frame), Dravex_Exchange_Kind::Write_And_Poll, reply_buffer_size, 6);
 }
 
 struct Word_Entry {
@@ -191,7 +211,7 @@ const Word_Entry command_words[] = {
     {"contactors_hand_change", false},
 };
 
-Built build(const std::string &word, const Args &a)
+Built build(const std::string &word, const Args &a, const Dravex_Frames::Password_Reader &reader)
 {
     if (word == "read")
         return build_read(a);
@@ -206,8 +226,9 @@ Built build(const std::string &word, const Args &a)
     if (word == "write")
         return build_write(a);
     if (word == "close_write") {
-        // the closing word 0x0001 follows the ten bytes
-        Built built = build_guarded(word, {0x13, 0x10, 0x40, 0x00, 0x00, 0x06, 0x0C}, a, 10, false);
+        // the four bytes of the open reply, the password, then the closing word 0x0001
+        Built built = build_guarded(word, {0x13, 0x10, 0x40, 0x00, 0x00, 0x06, 0x0C}, a, 10, 4,
+                                    false, reader);
         if (built.refusal.empty()) {
             built.command.frame.push_back(0x00);
             built.command.frame.push_back(0x01);
@@ -215,10 +236,10 @@ Built build(const std::string &word, const Args &a)
         return built;
     }
     if (word == "set_date_time")
-        return build_guarded(word, {0x11, 0x10, 0x41, 0x00, 0x00, 0x05, 0x0A}, a, 10, false);
+        return build_guarded(word, {0x11, 0x10, 0x41, 0x00, 0x00, 0x05, 0x0A}, a, 10, 0, false, reader);
     if (word == "ab_work")
-        return build_guarded(word, {0x0F, 0x10, 0x42, 0x00, 0x00, 0x04, 0x08}, a, 6, true);
-    return build_guarded(word, {0x0F, 0x10, 0x47, 0x00, 0x00, 0x04, 0x08}, a, 6, true);
+        return build_guarded(word, {0x0F, 0x10, 0x42, 0x00, 0x00, 0x04, 0x08}, a, 6, 0, true, reader);
+    return build_guarded(word, {0x0F, 0x10, 0x47, 0x00, 0x00, 0x04, 0x08}, a, 6, 0, true, reader);
 }
 
 }
@@ -261,7 +282,7 @@ std::uint8_t byte_argument(const std::string &text)
     return static_cast<std::uint8_t>(static_cast<std::uint32_t>(decimal_argument(text)) & 0xFF);
 }
 
-Dravex_Plan plan_command_line(const std::vector<std::string> &args)
+Dravex_Plan plan_command_line(const std::vector<std::string> &args, const Password_Reader &read_password)
 {
     Dravex_Plan plan;
     for (std::size_t i = 1; i < args.size(); ++i) {
@@ -274,7 +295,7 @@ Dravex_Plan plan_command_line(const std::vector<std::string> &args)
         }
         if (entry == nullptr)
             continue;
-        Built built = build(args[i], Args(args.begin() + i + 1, args.end()));
+        Built built = build(args[i], Args(args.begin() + i + 1, args.end()), read_password);
         if (!built.refusal.empty()) {
             plan.commands.clear();
             plan.refusal = built.refusal;

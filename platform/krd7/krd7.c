@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <time.h>
 #include <unistd.h>
@@ -39,6 +40,23 @@ static int move_above_std(int fd)
     return moved;
 }
 
+/* A time-out of the library, lowered by the environment variable `name` when that holds a
+ * smaller number of ms (a switch for the tests). */
+static uint32_t capped_timeout(const char *name, uint32_t timeout_ms)
+{
+    const char *cap = getenv(name);
+    if (cap == NULL || *cap == '\0')
+        return timeout_ms;
+    char *end = NULL;
+    long value = strtol(cap, &end, 10);
+    if (*end != '\0' || value < 0)
+        return timeout_ms;
+    return (unsigned long)value < timeout_ms ? (uint32_t)value : timeout_ms;
+}
+
+/* Connects to the device socket within the connect time-out. A peer that does not accept
+ * (its backlog full) would block connect() for good: SO_SNDTIMEO bounds that wait, and a
+ * connect() that gives up so reports EAGAIN. */
 static int connect_device(const char *path)
 {
     struct sockaddr_un address;
@@ -55,15 +73,23 @@ static int connect_device(const char *path)
     fd = move_above_std(fd);
     if (fd < 0)
         return -1;
-    int rc;
-    do {
-        rc = connect(fd, (const struct sockaddr *)&address, sizeof(address));
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
-        close(fd);
-        return -1;
+    const int64_t deadline =
+        now_ms() + capped_timeout("KRD7_CONNECT_TIMEOUT_MS", KRD7_CONNECT_TIMEOUT_MS);
+    for (;;) {
+        int64_t left = deadline - now_ms();
+        if (left <= 0)
+            break;
+        /* a zero SO_SNDTIMEO would mean no bound at all; left is at least 1 ms here */
+        struct timeval bound = {(time_t)(left / 1000), (suseconds_t)((left % 1000) * 1000)};
+        if (setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &bound, sizeof(bound)) != 0)
+            break;
+        if (connect(fd, (const struct sockaddr *)&address, sizeof(address)) == 0)
+            return fd;
+        if (errno != EINTR && errno != EAGAIN)
+            break;
     }
-    return fd;
+    close(fd);
+    return -1;
 }
 
 static const char *device_path(void)
@@ -186,18 +212,6 @@ int32_t krd7_write(krd7_handle handle, const uint8_t *frame, uint32_t n,
     return KRD7_OK;
 }
 
-static uint32_t read_timeout(uint32_t timeout_ms)
-{
-    const char *cap = getenv("KRD7_READ_TIMEOUT_MS");
-    if (cap == NULL || *cap == '\0')
-        return timeout_ms;
-    char *end = NULL;
-    long value = strtol(cap, &end, 10);
-    if (*end != '\0' || value < 0)
-        return timeout_ms;
-    return (unsigned long)value < timeout_ms ? (uint32_t)value : timeout_ms;
-}
-
 int32_t krd7_read(krd7_handle handle, uint8_t *buffer, uint32_t size,
                   uint32_t *received, uint32_t timeout_ms)
 {
@@ -209,7 +223,7 @@ int32_t krd7_read(krd7_handle handle, uint8_t *buffer, uint32_t size,
     if (buffer == NULL || size == 0)
         return KRD7_ERROR_ARGUMENT;
 
-    int ready = wait_for(fd, POLLIN, now_ms() + read_timeout(timeout_ms));
+    int ready = wait_for(fd, POLLIN, now_ms() + capped_timeout("KRD7_READ_TIMEOUT_MS", timeout_ms));
     if (ready == 0)
         return KRD7_ERROR_TIMEOUT;
     if (ready < 0)

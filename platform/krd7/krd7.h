@@ -5,10 +5,15 @@
  * the whole frame, then the Modbus PDU). One device is found when that socket accepts a
  * connection, none otherwise.
  *
+ * No call waits longer than its time-out: krd7_write and krd7_read take theirs as an
+ * argument; krd7_find and krd7_open give a device KRD7_CONNECT_TIMEOUT_MS to accept the
+ * connection and report it missing otherwise.
+ *
  * Test switches (environment):
  *   KRD7_TEST_FIND_FAIL=1      every krd7_find fails
  *   KRD7_TEST_COUNT_CHANGES=1  a krd7_find that fills a list reports one device more
  *   KRD7_READ_TIMEOUT_MS=<n>   caps the time-out of krd7_read at n ms
+ *   KRD7_CONNECT_TIMEOUT_MS=<n> caps the connect time-out of krd7_find and krd7_open at n ms
  */
 #ifndef KRD7_H
 #define KRD7_H
@@ -29,6 +34,9 @@ enum {
 };
 
 #define KRD7_DEVICE_PATH_SIZE 256
+
+/* How long krd7_find and krd7_open wait for the device to accept the connection. */
+#define KRD7_CONNECT_TIMEOUT_MS 10000
 
 /* One entry of the device list: 260 bytes. */
 typedef struct krd7_device_info {

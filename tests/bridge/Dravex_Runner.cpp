@@ -4,6 +4,7 @@
 #include <QProcessEnvironment>
 
 #include <cerrno>
+#include <optional>
 #include <vector>
 
 #include <fcntl.h>
@@ -18,7 +19,7 @@ QProcessEnvironment run_environment(const QMap<QString, QString> &env)
 {
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"KRD7_DEVICE", "KRD7_TEST_FIND_FAIL", "KRD7_TEST_COUNT_CHANGES",
-                                "KRD7_READ_TIMEOUT_MS"})
+                                "KRD7_READ_TIMEOUT_MS", "KRD7_CONNECT_TIMEOUT_MS"})
         e.remove(name);
     for (auto it = env.begin(); it != env.end(); ++it) {
         if (!it.value().isEmpty())
@@ -53,6 +54,9 @@ void drain(int out_fd, int err_fd, QByteArray &out, QByteArray &err)
     }
 }
 
+Dravex_Run spawn(const QStringList &args, const QMap<QString, QString> &env,
+                 Dravex_Stdout stdout_kind, const std::optional<Dravex_Input> &input);
+
 }
 
 QString Dravex_Runner::program()
@@ -63,8 +67,22 @@ QString Dravex_Runner::program()
 Dravex_Run Dravex_Runner::run(const QStringList &args, const QMap<QString, QString> &env,
                               Dravex_Stdout stdout_kind)
 {
+    return spawn(args, env, stdout_kind, std::nullopt);
+}
+
+Dravex_Run Dravex_Runner::run(const QStringList &args, const QMap<QString, QString> &env,
+                              const Dravex_Input &input)
+{
+    return spawn(args, env, Dravex_Stdout::Pipe, input);
+}
+
+namespace {
+
+Dravex_Run spawn(const QStringList &args, const QMap<QString, QString> &env,
+                 Dravex_Stdout stdout_kind, const std::optional<Dravex_Input> &input)
+{
     Dravex_Run result;
-    const QByteArray path = program().toLocal8Bit();
+    const QByteArray path = Dravex_Runner::program().toLocal8Bit();
     std::vector<QByteArray> arg_bytes{path};
     for (const QString &a : args)
         arg_bytes.push_back(a.toLocal8Bit());
@@ -83,15 +101,29 @@ Dravex_Run Dravex_Runner::run(const QStringList &args, const QMap<QString, QStri
 
     int out_pipe[2] = {-1, -1};
     int err_pipe[2] = {-1, -1};
+    int in_pipe[2] = {-1, -1};
     if (pipe2(err_pipe, O_CLOEXEC) != 0)
         return result;
+    if (input) {
+        // a few bytes: the pipe takes them at once
+        if (pipe2(in_pipe, O_CLOEXEC) != 0
+            || write(in_pipe[1], input->bytes.constData(), size_t(input->bytes.size())) != input->bytes.size())
+            return result;
+        if (!input->hold_open) {
+            close(in_pipe[1]);
+            in_pipe[1] = -1;
+        }
+    }
     if ((stdout_kind == Dravex_Stdout::Pipe || stdout_kind == Dravex_Stdout::Broken_Pipe)
         && pipe2(out_pipe, O_CLOEXEC) != 0)
         return result;
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (input)
+        posix_spawn_file_actions_adddup2(&actions, in_pipe[0], STDIN_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, err_pipe[1], STDERR_FILENO);
     switch (stdout_kind) {
     case Dravex_Stdout::Pipe:
@@ -119,19 +151,24 @@ Dravex_Run Dravex_Runner::run(const QStringList &args, const QMap<QString, QStri
     close(err_pipe[1]);
     if (out_pipe[1] >= 0)
         close(out_pipe[1]);
+    if (in_pipe[0] >= 0)
+        close(in_pipe[0]);
     if (spawned == 0)
         drain(out_pipe[0], err_pipe[0], result.out, result.err);
     close(err_pipe[0]);
     if (out_pipe[0] >= 0)
         close(out_pipe[0]);
-    if (spawned != 0)
-        return result;
-
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    if (spawned == 0) {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        result.elapsed_ms = timer.elapsed();
+        result.exited_normally = WIFEXITED(status);
+        result.exit_code = result.exited_normally ? WEXITSTATUS(status) : -1;
     }
-    result.elapsed_ms = timer.elapsed();
-    result.exited_normally = WIFEXITED(status);
-    result.exit_code = result.exited_normally ? WEXITSTATUS(status) : -1;
+    if (in_pipe[1] >= 0)
+        close(in_pipe[1]);
     return result;
+}
+
 }

@@ -17,6 +17,12 @@ struct Dravex_Run {
 // Where the run's standard output goes.
 enum class Dravex_Stdout { Pipe, Full_Device, Broken_Pipe, Closed };
 
+// What the run's standard input holds: without one it reads /dev/null.
+struct Dravex_Input {
+    QByteArray bytes;        // written into a pipe before the run
+    bool hold_open = false;  // the pipe stays open after the bytes until dravex ends
+};
+
 class Dravex_Runner
 {
 public:
@@ -24,5 +30,7 @@ public:
     // switches of the calling environment are never inherited.
     static Dravex_Run run(const QStringList &args, const QMap<QString, QString> &env,
                           Dravex_Stdout stdout_kind = Dravex_Stdout::Pipe);
+    static Dravex_Run run(const QStringList &args, const QMap<QString, QString> &env,
+                          const Dravex_Input &input);
     static QString program();
 };

@@ -1,11 +1,13 @@
 // The real dravex with the krd7 library against a stand-in controller on a seqpacket socket.
 #include "bridge/Dravex_Runner.h"
 #include "bridge/Dravex_Texts.h"
+#include "bridge/Frozen_Peer.h"
 #include "bridge/Seqpacket_Peer.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -59,6 +61,8 @@ private slots:
     void cleanup();
     void exchanges_data();
     void exchanges();
+    void truncated_replies_data();
+    void truncated_replies();
     void silent_controller_data();
     void silent_controller();
     void late_reply_is_taken_by_the_poll();
@@ -67,6 +71,8 @@ private slots:
     void not_found_data();
     void not_found();
     void failed_frame_write_prints_error();
+    void frozen_device_data();
+    void frozen_device();
     void refused_lines_data();
     void refused_lines();
     void closed_stdout_data();
@@ -124,8 +130,8 @@ void Test_Dravex_Exchange::exchanges_data()
     QTest::newRow("read holding") << "read 6 3 20480 100" << L{hex("060350000064")} << L{holding100} << holding100;
     QTest::newRow("read reply too long") << "read 6 4 0 1" << L{hex("060400000001")}
         << L{hex("07040400010203")} << hex("0704040001");
-    QTest::newRow("read reply short") << "read 6 4 0 2" << L{hex("060400000002")}
-        << L{hex("05040200")} << hex("05040200000000");
+    QTest::newRow("read reply cut short") << "read 6 4 0 2" << L{hex("060400000002")}
+        << L{hex("05040200")} << Dravex_Texts::error;
     QTest::newRow("read exception") << "read 6 4 9999 2" << L{hex("0604270F0002")}
         << L{hex("038402")} << hex("03840200000000");
     QTest::newRow("eventlog") << "eventlog 2 100 101" << L{hex("11140E0600020064000606000200650006")}
@@ -179,6 +185,79 @@ void Test_Dravex_Exchange::exchanges()
     QCOMPARE(run.out.toHex(' '), out.toHex(' '));
     if (frames.isEmpty())
         QCOMPARE(peer_->connections(), 0);
+}
+
+void Test_Dravex_Exchange::truncated_replies_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QList<QByteArray>>("replies");  // the controller's answer to each frame
+    QTest::addColumn<int>("delay_ms");               // the answers come this much later
+    QTest::addColumn<QByteArray>("out");
+
+    using L = QList<QByteArray>;
+    struct Kind {
+        const char *name;
+        const char *line;
+        QByteArray reply;  // the whole reply frame
+    };
+    const Kind kinds[] = {
+        {"read", "read 6 4 0 17", reply("250422", 37)},
+        {"eventlog", "eventlog 2 100 101", reply("1F141C0D06", 31)},
+        {"point_one", "point_one 16 1 5", reply("2114 1E 1D06", 33)},
+        {"tests", "tests 3 1 2", reply("83148081 7F06", 131)},
+        {"read exception", "read 6 4 9999 2", hex("038402")},
+        {"open_write", "open_write", hex("07030412345678")},
+        {"write", "write 12288 2 1 515", hex("061030000002")},
+        {"close_write", "close_write 0 0 0 0 49 50 51 52 53 54", hex("061040000006")},
+        {"set_date_time", "set_date_time 49 50 51 52 53 54 101 2 3 4", hex("061041000005")},
+        {"ab_work", "ab_work 1 2 3 4 5 6 3", hex("061042000004")},
+        {"contactors_hand_change", "contactors_hand_change 1 2 3 4 5 6 5", hex("061047000004")},
+    };
+    // the length byte alone, the head cut, half the frame, all but the last byte
+    for (const Kind &k : kinds) {
+        const int size = k.reply.size();
+        QList<int> cuts{1, 2, size / 2, size - 1};
+        std::sort(cuts.begin(), cuts.end());
+        cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+        for (int cut : cuts) {
+            QTest::addRow("%s, %d of %d bytes", k.name, cut, size)
+                << QString(k.line) << L{k.reply.left(cut)} << 0 << Dravex_Texts::error;
+        }
+    }
+    // as many bytes as the read prints, but fewer than the frame announces
+    QTest::newRow("read, cut at the printed length") << "read 6 4 0 1" << L{hex("0704040001")} << 0
+        << Dravex_Texts::error;
+    // the poll takes the cut frame after reads that found nothing
+    QTest::newRow("set_date_time, late cut reply") << "set_date_time 1 2 3 4 5 6 7 8 9 10" << L{hex("061041")}
+        << 1200 << Dravex_Texts::error;
+    // each command of a poll line is judged on its own
+    QTest::newRow("second poll command cut") << "ab_work 1 2 3 4 5 6 1 contactors_hand_change 1 2 3 4 5 6 2"
+        << L{hex("061042000004"), hex("0610")} << 0 << hex("061042000004") + Dravex_Texts::error;
+    QTest::newRow("first poll command cut") << "ab_work 1 2 3 4 5 6 1 contactors_hand_change 1 2 3 4 5 6 2"
+        << L{hex("06104200"), hex("061047000004")} << 0 << Dravex_Texts::error + hex("061047000004");
+}
+
+void Test_Dravex_Exchange::truncated_replies()
+{
+    QFETCH(QString, line);
+    QFETCH(QList<QByteArray>, replies);
+    QFETCH(int, delay_ms);
+    QFETCH(QByteArray, out);
+
+    start_peer([replies, delay_ms](const QByteArray &, int index) {
+        return Peer_Answer{index < replies.size() ? replies.at(index) : QByteArray(), delay_ms};
+    });
+    // a late reply: short reads, so that the poll finds nothing a few times first
+    const QMap<QString, QString> cap{{"KRD7_READ_TIMEOUT_MS", "200"}};
+    const Dravex_Run run = Dravex_Runner::run(line.split(' '), device_env(delay_ms > 0 ? cap : QMap<QString, QString>()));
+
+    QVERIFY(run.exited_normally);
+    QCOMPARE(run.exit_code, 0);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.out.toHex(' '), out.toHex(' '));
+    QCOMPARE(peer_->frames().size(), replies.size());
+    if (delay_ms > 0)
+        QVERIFY2(run.elapsed_ms >= delay_ms, QByteArray::number(run.elapsed_ms));
 }
 
 void Test_Dravex_Exchange::silent_controller_data()
@@ -313,6 +392,29 @@ void Test_Dravex_Exchange::failed_frame_write_prints_error()
     QCOMPARE(run.exit_code, 0);
     QCOMPARE(run.out, QByteArray("ERROR"));
     QCOMPARE(peer_->frames().size(), 0);
+}
+
+void Test_Dravex_Exchange::frozen_device_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::newRow("read") << "read 6 4 0 17";
+    QTest::newRow("poll command") << "set_date_time 1 2 3 4 5 6 7 8 9 10";
+}
+
+void Test_Dravex_Exchange::frozen_device()
+{
+    // a device socket that never accepts: the count query gives up at the connect bound
+    QFETCH(QString, line);
+
+    Frozen_Peer peer(socket_path());
+    QVERIFY(peer.frozen());
+    const Dravex_Run run = Dravex_Runner::run(line.split(' '), device_env({{"KRD7_CONNECT_TIMEOUT_MS", "300"}}));
+
+    QVERIFY(run.exited_normally);
+    QCOMPARE(run.exit_code, 0);
+    QCOMPARE(run.out, Dravex_Texts::usb_not_found);
+    QCOMPARE(run.err, QByteArray());
+    QVERIFY2(run.elapsed_ms >= 300 && run.elapsed_ms < 3000, QByteArray::number(run.elapsed_ms));
 }
 
 void Test_Dravex_Exchange::refused_lines_data()

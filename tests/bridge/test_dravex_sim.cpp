@@ -53,14 +53,23 @@ QString log_text(const Sim_Process::Log_Entry &e)
     return text;
 }
 
-// The log entries after the first `mark`: waits for `want` of them, then a little longer so
-// that a request too many shows up as well.
+// The log size once every request answered so far has its line: the simulator writes a line
+// just after its answer went out, and serves the control socket only after that.
+int settled_log_size(const Sim_Process &sim)
+{
+    sim.control(QStringLiteral("ping"));
+    return sim.log().size();
+}
+
+// The log entries after the first `mark`: waits for `want` of them, then for the simulator
+// to have served what came before a control round trip, so that a request too many shows up
+// as well.
 QStringList log_since(const Sim_Process &sim, int mark, int want)
 {
     QDeadlineTimer deadline(3000);
     while (sim.log().size() < mark + want && !deadline.hasExpired())
         QThread::msleep(20);
-    QThread::msleep(100);
+    settled_log_size(sim);
     QStringList lines;
     const auto log = sim.log();
     for (int i = mark; i < log.size(); ++i)
@@ -86,6 +95,13 @@ Dravex_Run dravex(const Sim_Process &sim, const QString &line, const QStringList
     return Dravex_Runner::run(line.split(' ', Qt::SkipEmptyParts), vars);
 }
 
+// the same with the password bytes on dravex's standard input
+Dravex_Run dravex(const Sim_Process &sim, const QString &line, const QByteArray &input)
+{
+    return Dravex_Runner::run(line.split(' ', Qt::SkipEmptyParts), {{"KRD7_DEVICE", sim.usb_path()}},
+                              Dravex_Input{input, false});
+}
+
 }
 
 class Test_Dravex_Sim : public QObject
@@ -98,6 +114,8 @@ private slots:
     void cleanupTestCase();
     void commands_data();
     void commands();
+    void password_on_standard_input_data();
+    void password_on_standard_input();
     void device_gone_when_the_sim_stops();
     void settings_session_commits_the_written_registers();
     void settings_session_with_a_wrong_password_commits_nothing();
@@ -247,14 +265,48 @@ void Test_Dravex_Sim::commands_data()
         << L{"usb 16 0x3004 1 no fault:silent"} << zeros(6) << L{} << 0 << false;
     QTest::newRow("link closed: read zeros") << "read 6 4 0 17" << "usb 4 0x0000 close" << L{}
         << L{"usb 4 0x0000 17 no fault:close"} << zeros(37) << L{} << 0 << false;
-    QTest::newRow("short reply padded") << "read 6 4 1 2" << "usb 4 0x0001 short" << L{}
-        << L{"usb 4 0x0001 2 yes fault:short"} << hex("07 04 04 02 000000") << L{} << 0 << false;
+    QTest::newRow("short reply: ERROR, not padding") << "read 6 4 1 2" << "usb 4 0x0001 short" << L{}
+        << L{"usb 4 0x0001 2 yes fault:short"} << Dravex_Texts::error << L{} << 0 << false;
     QTest::newRow("wrong echo printed as it came") << "ab_work " + pass + " 2" << "usb 16 0x4200 wrong_echo"
         << L{} << L{"usb 16 0x4200 4 yes fault:wrong_echo"} << hex("06 10 4201 0004")
         << L{"battery_command=2"} << 0 << false;
     QTest::newRow("slow: the poll waits for the echo") << "set_date_time " + pass + " 101 67 161 0"
         << "usb 16 0x4100 slow:1200" << L{} << L{"usb 16 0x4100 5 yes fault:slow:1200"}
         << hex("06 10 4100 0005") << L{"clock=1698930944", "clock_sets=+1"} << 1200 << false;
+    // a reply cut short right away, every exchange kind: the request is processed, the frame
+    // keeps its full length byte, and dravex prints "ERROR" at once (a poll after one pause)
+    struct Cut {
+        const char *name;
+        QString line;
+        const char *target;   // function and address of the fault switch
+        QString logged;       // the request log line up to "yes"
+        int pdu;              // size of the whole reply PDU
+        L changes;
+        int wait_ms;
+    };
+    const Cut cuts[] = {
+        {"read", "read 6 4 0 17", "usb 4 0x0000", "usb 4 0x0000 17", 36, {}, 0},
+        {"eventlog", "eventlog 15" + events_15, "usb 20 2", "usb 20 2/3127 15", 212, {}, 0},
+        {"point_one", "point_one 35 1 32", "usb 20 35", "usb 20 35/32 1", 32, {}, 0},
+        {"tests", "tests 20 1 17", "usb 20 20", "usb 20 20/17 1", 130, {}, 0},
+        {"open_write", "open_write", "usb 3 0x4000", "usb 3 0x4000 2", 6, {"session=open"}, 0},
+        {"write", "write 12292 2 12 0", "usb 16 0x3004", "usb 16 0x3004 2", 5, {}, 0},
+        {"close_write", "close_write {key} " + pass, "usb 16 0x4000", "usb 16 0x4000 6", 5,
+         {"session=closed", "commits=+1"}, 500},
+        {"set_date_time", "set_date_time " + pass + " 101 67 161 0", "usb 16 0x4100", "usb 16 0x4100 5", 5,
+         {"clock=1698930944", "clock_sets=+1"}, 500},
+        {"ab_work", "ab_work " + pass + " 4", "usb 16 0x4200", "usb 16 0x4200 4", 5, {"battery_command=4"}, 500},
+        {"contactors_hand_change", "contactors_hand_change " + pass + " 6", "usb 16 0x4700", "usb 16 0x4700 4", 5,
+         {"contactor_mask=6"}, 500},
+    };
+    for (const Cut &c : cuts) {
+        for (int kept : {1, c.pdu - 1}) {
+            const QString action = QStringLiteral("short:%1").arg(kept);
+            QTest::addRow("cut to %d of %d PDU bytes: %s ERROR", kept, c.pdu, c.name)
+                << c.line << QStringLiteral("%1 %2").arg(c.target, action) << L{}
+                << L{c.logged + " yes fault:" + action} << Dravex_Texts::error << c.changes << c.wait_ms << false;
+        }
+    }
     QTest::newRow("silent: the poll ends after 10 s") << "ab_work " + pass + " 1" << "usb 16 0x4200 silent"
         << L{} << L{"usb 16 0x4200 4 no fault:silent"} << zeros(6) << L{} << 10000 << false;
 }
@@ -271,7 +323,7 @@ void Test_Dravex_Sim::commands()
     QFETCH(bool, clock);
 
     if (line.contains("{key}")) {
-        const int open_mark = sim.log().size();
+        const int open_mark = settled_log_size(sim);
         const Dravex_Run open = dravex(sim, "open_write");
         QCOMPARE(open.out.size(), 7);
         QCOMPARE(open.out.left(3).toHex(' '), QByteArray("07 03 04"));
@@ -282,7 +334,7 @@ void Test_Dravex_Sim::commands()
         QVERIFY(sim.fault(fault));
     const auto before = status_of(sim);
     QVERIFY(before.contains("commits"));
-    const int mark = sim.log().size();
+    const int mark = settled_log_size(sim);
 
     const Dravex_Run run = dravex(sim, line, env);
 
@@ -330,6 +382,63 @@ void Test_Dravex_Sim::commands()
     else
         QVERIFY2(qAbs(now - qint64(model.clock.now())) < 5, qPrintable(QString::number(now)));
     QCOMPARE(after, expected);
+}
+
+void Test_Dravex_Sim::password_on_standard_input_data()
+{
+    QTest::addColumn<QString>("line");      // "{key}": the session key of an open_write run first
+    QTest::addColumn<bool>("right");        // the scenario's password, or one byte off
+    QTest::addColumn<QString>("log");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QStringList>("changes");  // status fields after the run
+
+    using L = QStringList;
+    QTest::newRow("close_write, right password") << "close_write {key} -" << true << "usb 16 0x4000 6 yes"
+        << hex("06 10 4000 0006") << L{"session=closed", "commits=+1"};
+    QTest::newRow("close_write, wrong password") << "close_write {key} -" << false
+        << "usb 16 0x4000 6 yes exception:4" << hex("03 90 04 000000") << L{"session=closed", "commits=+0"};
+    QTest::newRow("set_date_time, right password") << "set_date_time - 101 67 161 0" << true
+        << "usb 16 0x4100 5 yes" << hex("06 10 4100 0005") << L{"clock_sets=+1"};
+    QTest::newRow("set_date_time, wrong password") << "set_date_time - 101 67 161 0" << false
+        << "usb 16 0x4100 5 yes exception:4" << hex("03 90 04 000000") << L{"clock_sets=+0"};
+}
+
+void Test_Dravex_Sim::password_on_standard_input()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, right);
+    QFETCH(QString, log);
+    QFETCH(QByteArray, out);
+    QFETCH(QStringList, changes);
+
+    QByteArray password = model.settings.monitoring_password();
+    QCOMPARE(password.size(), 6);
+    if (!right)
+        password[5] = char(password[5] + 1);
+    if (line.contains("{key}")) {
+        const Dravex_Run open = dravex(sim, "open_write");
+        QCOMPARE(open.out.left(3).toHex(' '), QByteArray("07 03 04"));
+        QCOMPARE(open.out.size(), 7);
+        line.replace("{key}", decimal(open.out.mid(3, 4)));
+    }
+    const auto before = status_of(sim);
+    const int mark = settled_log_size(sim);
+
+    const Dravex_Run run = dravex(sim, line, password);
+
+    QCOMPARE(run.exit_code, 0);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.out.toHex(' '), out.toHex(' '));
+    QCOMPARE(log_since(sim, mark, 1), QStringList{log});
+    const auto after = status_of(sim);
+    for (const QString &c : changes) {
+        const QString name = c.section('=', 0, 0);
+        const QString value = c.section('=', 1);
+        if (value.startsWith('+'))
+            QCOMPARE(after.value(name).toInt(), before.value(name).toInt() + value.mid(1).toInt());
+        else
+            QCOMPARE(after.value(name), value);
+    }
 }
 
 void Test_Dravex_Sim::device_gone_when_the_sim_stops()
@@ -410,7 +519,7 @@ void Test_Dravex_Sim::settings_session_commits_the_written_registers()
     QVERIFY2(session.start(), qPrintable(session.error()));
     const QVector<quint16> before = read_settings_image(session);
     QCOMPARE(before.size(), settings_read_words);
-    const int mark = session.log().size();
+    const int mark = settled_log_size(session);
 
     const Dravex_Run open = dravex(session, "open_write");
     QCOMPARE(open.out.left(3).toHex(' '), QByteArray("07 03 04"));
@@ -461,7 +570,7 @@ void Test_Dravex_Sim::settings_session_with_a_wrong_password_commits_nothing()
     QCOMPARE(write_session_chunks(session, before).size(), settings_read_words);
     QByteArray wrong = model.settings.monitoring_password();
     wrong[0] = char(wrong[0] ^ 0x20);   // the same letter in the other case
-    const int mark = session.log().size();
+    const int mark = settled_log_size(session);
     const Dravex_Run close = dravex(session, "close_write " + decimal(open.out.mid(3, 4)) + ' ' + decimal(wrong));
     QCOMPARE(close.out.toHex(' '), hex("03 90 04 000000").toHex(' '));
     QCOMPARE(log_since(session, mark, 1), QStringList{"usb 16 0x4000 6 yes exception:4"});

@@ -1,4 +1,6 @@
-// The krd7 device library on its own: finding, the handle, and one frame per read and write.
+// The krd7 device library on its own: finding, the handle, one frame per read and write, and
+// the bound on every wait.
+#include "bridge/Frozen_Peer.h"
 #include "bridge/Seqpacket_Peer.h"
 #include "platform/krd7/krd7.h"
 
@@ -21,6 +23,9 @@ private slots:
     void unopened_handle_is_refused();
     void read_keeps_late_frame_for_next_read();
     void read_timeout_cap();
+    void connect_to_a_frozen_device_is_bounded_data();
+    void connect_to_a_frozen_device_is_bounded();
+    void connect_bound_defaults_to_10_s();
 
 private:
     krd7_handle open_device();
@@ -36,6 +41,7 @@ void Test_Krd7_Library::init()
     qunsetenv("KRD7_TEST_FIND_FAIL");
     qunsetenv("KRD7_TEST_COUNT_CHANGES");
     qunsetenv("KRD7_READ_TIMEOUT_MS");
+    qunsetenv("KRD7_CONNECT_TIMEOUT_MS");
 }
 
 void Test_Krd7_Library::cleanup()
@@ -161,6 +167,62 @@ void Test_Krd7_Library::read_timeout_cap()
     QCOMPARE(krd7_read(handle, buffer, sizeof(buffer), nullptr, 10000), int32_t(KRD7_ERROR_TIMEOUT));
     QVERIFY2(timer.elapsed() >= 150 && timer.elapsed() < 2000, QByteArray::number(timer.elapsed()));
     krd7_close(handle);
+}
+
+void Test_Krd7_Library::connect_to_a_frozen_device_is_bounded_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::newRow("count") << "count";
+    QTest::newRow("list") << "list";
+    QTest::newRow("open") << "open";
+}
+
+void Test_Krd7_Library::connect_to_a_frozen_device_is_bounded()
+{
+    QFETCH(QString, call);
+
+    Frozen_Peer peer(path_);
+    QVERIFY(peer.frozen());
+    qputenv("KRD7_CONNECT_TIMEOUT_MS", "200");
+    krd7_device_info list[1];
+    std::memset(list, 0, sizeof(list));
+    const QByteArray path = path_.toLocal8Bit();
+    std::memcpy(list[0].path, path.constData(), size_t(path.size()));
+    int32_t count = 0;
+    krd7_handle handle;
+    std::memset(&handle, 0x33, sizeof(handle));
+
+    QElapsedTimer timer;
+    timer.start();
+    int32_t result = KRD7_OK;
+    if (call == "count")
+        result = krd7_find(nullptr, 0, &count);
+    else if (call == "list")
+        result = krd7_find(list, 1, &count);
+    else
+        result = krd7_open(list, &handle);
+    const qint64 elapsed = timer.elapsed();
+
+    QCOMPARE(result, int32_t(KRD7_ERROR_NOT_FOUND));
+    QVERIFY2(elapsed >= 195 && elapsed < 2000, QByteArray::number(elapsed));
+    if (call == "open") {
+        // the handle of a failed open is refused, it never reaches a descriptor
+        const uint8_t frame[] = {0x06, 0x03, 0x40, 0x00, 0x00, 0x02};
+        QCOMPARE(krd7_write(handle, frame, sizeof(frame), nullptr, 100), int32_t(KRD7_ERROR_HANDLE));
+    }
+    QVERIFY(peer.frozen());  // the bound gave up; the device did not get unstuck
+}
+
+void Test_Krd7_Library::connect_bound_defaults_to_10_s()
+{
+    // without the test switch the connect waits the library's 10 s, and no longer
+    Frozen_Peer peer(path_);
+    QVERIFY(peer.frozen());
+    int32_t count = 0;
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(krd7_find(nullptr, 0, &count), int32_t(KRD7_ERROR_NOT_FOUND));
+    QVERIFY2(timer.elapsed() >= 9990 && timer.elapsed() < 12000, QByteArray::number(timer.elapsed()));
 }
 
 QTEST_GUILESS_MAIN(Test_Krd7_Library)

@@ -25,6 +25,14 @@ void put16(QByteArray &b, int v)
     b.append(char(v & 0xFF));
 }
 
+// The log size once every request answered so far has its line: the simulator writes a line
+// just after its answer went out, and serves the control socket only after that.
+int settled_log_size(const Sim_Process &sim)
+{
+    sim.control(QStringLiteral("ping"));
+    return sim.log().size();
+}
+
 QByteArray read_frame(int function, int start, int count)
 {
     QByteArray p(1, char(function));
@@ -91,7 +99,7 @@ QByteArray Test_Sim_Usb::expected(const QByteArray &frame)
 
 void Test_Sim_Usb::probes_are_not_requests()
 {
-    const int before = sim.log().size();
+    const int before = settled_log_size(sim);
     for (int i = 0; i < 3; ++i) {
         Usb_Frame_Client probe;
         QVERIFY(probe.connect_to(sim.usb_path()));
@@ -154,7 +162,7 @@ void Test_Sim_Usb::broken_frames_get_no_reply()
 {
     Usb_Frame_Client client;
     QVERIFY(client.connect_to(sim.usb_path()));
-    const int before = sim.log().size();
+    const int before = settled_log_size(sim);
     QVERIFY(client.send(hex("070400000011")));   // length byte 7, six bytes
     QVERIFY(client.send(hex("01")));
     QCOMPARE(client.receive(300), QByteArray());
