@@ -1,6 +1,6 @@
 #include "app/CustomMessageBox.h"
 
-#include "app/Modal_Dialogs.h"
+#include "widgets/Modal_Dialogs.h"
 
 #include <QFont>
 #include <QLabel>

@@ -3,13 +3,9 @@
 #include "app/Connection_Cache.h"
 #include "app/Connection_Field_Check.h"
 #include "app/Connection_Widget.h"
-#include "app/CustomComboBox.h"
-#include "app/CustomSpinBox.h"
 #include "app/Local_Connection.h"
-#include "app/Modal_Dialogs.h"
 #include "app/Modbus_Connection_Widget.h"
 #include "app/Monitoring_Pass_Input_Widget.h"
-#include "app/Pictures.h"
 #include "app/SNMP_Connection_Widget.h"
 #include "app/Tool_Bar_Button.h"
 #include "app/Tool_Bar_Button_With_Icon.h"
@@ -56,6 +52,10 @@
 #include "snmp/SNMP_Run_Stop_Battery_Tests.h"
 #include "snmp/SNMP_Write_Request_Container.h"
 #include "snmp/SNMP_Write_Request_Control.h"
+#include "widgets/CustomComboBox.h"
+#include "widgets/CustomSpinBox.h"
+#include "widgets/Modal_Dialogs.h"
+#include "widgets/Pictures.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

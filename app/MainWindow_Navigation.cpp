@@ -2,7 +2,6 @@
 
 #include "app/MainWindow.h"
 
-#include "app/CustomSpinBox.h"
 #include "app/Monitoring_Pass_Input_Widget.h"
 #include "app/Tool_Bar_Button.h"
 #include "app/Tool_Bar_Button_With_Icon.h"
@@ -11,6 +10,7 @@
 #include "parameters/Accidents_And_Events_Widget.h"
 #include "settings/AB_Widget.h"
 #include "settings/Settings_Page.h"
+#include "widgets/CustomSpinBox.h"
 
 #include <QDockWidget>
 #include <QLabel>

@@ -3,7 +3,6 @@
 
 #include "app/MainWindow.h"
 
-#include "app/Modal_Dialogs.h"
 #include "journal/Battery_Tests_Page.h"
 #include "journal/Battery_Tests_Settings.h"
 #include "link/Read_Settings_Block.h"
@@ -20,6 +19,7 @@
 #include "settings/SNMP_Monitoring_Widget.h"
 #include "settings/Settings_Page.h"
 #include "settings/Temperature_Widget.h"
+#include "widgets/Modal_Dialogs.h"
 
 #include <QPushButton>
 

@@ -4,7 +4,6 @@
 
 #include "app/MainWindow.h"
 
-#include "app/File_Dialogs.h"
 #include "app/Settings_File_Box.h"
 #include "link/Read_Settings_Block.h"
 #include "link/Settings_File.h"
@@ -12,6 +11,7 @@
 #include "link/Write_Settings_Block.h"
 #include "parameters/Live_Values_Model.h"
 #include "settings/Time_Widget.h"
+#include "widgets/File_Dialogs.h"
 
 #include <QDateTimeEdit>
 #include <QDir>

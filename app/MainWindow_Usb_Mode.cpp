@@ -4,11 +4,8 @@
 #include "app/MainWindow.h"
 
 #include "app/Connection_Widget.h"
-#include "app/CustomComboBox.h"
-#include "app/CustomSpinBox.h"
 #include "app/CustomMessageBox.h"
 #include "app/Local_Connection.h"
-#include "app/Modal_Dialogs.h"
 #include "app/Modbus_Connection_Widget.h"
 #include "app/Monitoring_Pass_Input_Widget.h"
 #include "app/SNMP_Connection_Widget.h"
@@ -30,6 +27,9 @@
 #include "settings/Monitoring_Page.h"
 #include "settings/Settings_Page.h"
 #include "settings/Time_Widget.h"
+#include "widgets/CustomComboBox.h"
+#include "widgets/CustomSpinBox.h"
+#include "widgets/Modal_Dialogs.h"
 
 #include <QCheckBox>
 #include <QDebug>

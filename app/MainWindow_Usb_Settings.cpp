@@ -5,7 +5,6 @@
 
 #include "app/MainWindow.h"
 
-#include "app/Modal_Dialogs.h"
 #include "app/Monitoring_Pass_Input_Widget.h"
 #include "app/Settings_Apply_Checks.h"
 #include "link/Finish_On.h"
@@ -15,6 +14,7 @@
 #include "settings/General_Settings_Widget.h"
 #include "settings/Settings_Page.h"
 #include "settings/Time_Widget.h"
+#include "widgets/Modal_Dialogs.h"
 
 #include <QLineEdit>
 #include <QTimer>

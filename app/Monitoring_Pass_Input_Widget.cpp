@@ -1,9 +1,9 @@
 #include "app/Monitoring_Pass_Input_Widget.h"
 
-#include "app/Modal_Dialogs.h"
 #include "app/Password_Input_Dialog.h"
-#include "app/Pictures.h"
 #include "link/Monitoring_Password.h"
+#include "widgets/Modal_Dialogs.h"
+#include "widgets/Pictures.h"
 
 #include <QGridLayout>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "app/SNMP_Connection_Widget.h"
 
 #include "app/Modbus_Connection_Widget.h"
-#include "app/Pictures.h"
+#include "widgets/Pictures.h"
 
 #include <QComboBox>
 #include <QGridLayout>

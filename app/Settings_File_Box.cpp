@@ -1,7 +1,7 @@
 #include "app/Settings_File_Box.h"
 
-#include "app/Modal_Dialogs.h"
 #include "link/Settings_File.h"
+#include "widgets/Modal_Dialogs.h"
 
 void Settings_File_Box::show(QWidget *parent, const Settings_File_Result &result)
 {

@@ -1,7 +1,7 @@
 #include "link/Guarded_Write_Report.h"
 
-#include "app/Modal_Dialogs.h"
 #include "link/Usb_Reply_Judge.h"
+#include "widgets/Modal_Dialogs.h"
 
 Guarded_Write_Outcome Guarded_Write_Report::outcome_of(const Usb_Verdict &verdict)
 {

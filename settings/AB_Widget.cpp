@@ -1,6 +1,6 @@
 #include "settings/AB_Widget.h"
 
-#include "app/CustomSpinBox.h"
+#include "widgets/CustomSpinBox.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "settings/Contactors_Widget.h"
 
-#include "app/CustomComboBox.h"
+#include "widgets/CustomComboBox.h"
 
 #include <QGridLayout>
 #include <QPushButton>

@@ -1,13 +1,13 @@
 #include "settings/General_Settings_Widget.h"
 
-#include "app/CustomComboBox.h"
-#include "app/Pictures.h"
 #include "link/Controller_Text.h"
 #include "link/Device_Settings.h"
 #include "link/Monitoring_Password.h"
 #include "link/Settings_Field_Table.h"
 #include "link/Settings_File_Image.h"
 #include "settings/SNMP_Set_Request_List.h"
+#include "widgets/CustomComboBox.h"
+#include "widgets/Pictures.h"
 
 #include <QCheckBox>
 #include <QFont>

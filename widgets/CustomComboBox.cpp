@@ -1,4 +1,4 @@
-#include "app/CustomComboBox.h"
+#include "widgets/CustomComboBox.h"
 
 #include <QWheelEvent>
 

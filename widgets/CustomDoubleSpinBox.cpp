@@ -1,4 +1,4 @@
-#include "app/CustomDoubleSpinBox.h"
+#include "widgets/CustomDoubleSpinBox.h"
 
 #include <QWheelEvent>
 

@@ -1,4 +1,4 @@
-#include "app/CustomSpinBox.h"
+#include "widgets/CustomSpinBox.h"
 
 #include <QWheelEvent>
 

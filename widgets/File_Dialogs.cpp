@@ -1,6 +1,6 @@
-#include "app/File_Dialogs.h"
+#include "widgets/File_Dialogs.h"
 
-#include "app/Modal_Dialogs.h"
+#include "widgets/Modal_Dialogs.h"
 
 #include <QFileDialog>
 

@@ -1,4 +1,4 @@
-#include "app/Modal_Dialogs.h"
+#include "widgets/Modal_Dialogs.h"
 
 #include <QDialog>
 #include <QPushButton>

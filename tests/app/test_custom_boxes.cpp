@@ -1,8 +1,8 @@
 // The wheel-ignoring spin and combo boxes: the wheel scrolls the form, never the value.
 
-#include "app/CustomComboBox.h"
-#include "app/CustomDoubleSpinBox.h"
-#include "app/CustomSpinBox.h"
+#include "widgets/CustomComboBox.h"
+#include "widgets/CustomDoubleSpinBox.h"
+#include "widgets/CustomSpinBox.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

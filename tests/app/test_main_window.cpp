@@ -4,9 +4,7 @@
 #include "app/Click_Label.h"
 #include "app/Connection_Cache.h"
 #include "app/Connection_Widget.h"
-#include "app/CustomSpinBox.h"
 #include "app/MainWindow.h"
-#include "link/Read_Settings_Block.h"
 #include "app/Modbus_Connection_Widget.h"
 #include "app/Monitoring_Pass_Input_Widget.h"
 #include "app/SNMP_Connection_Widget.h"
@@ -15,6 +13,7 @@
 #include "journal/Battery_Tests_Page.h"
 #include "journal/Battery_Tests_Settings.h"
 #include "journal/Eventlog_Block.h"
+#include "link/Read_Settings_Block.h"
 #include "parameters/Accidents_And_Events_Widget.h"
 #include "parameters/Accidents_Widget.h"
 #include "parameters/Parameters_Page.h"
@@ -24,6 +23,7 @@
 #include "settings/Settings_Page.h"
 #include "settings/Time_Widget.h"
 #include "support/Box_Script.h"
+#include "widgets/CustomSpinBox.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -10,13 +10,13 @@
 
 #include "app/Connection_Widget.h"
 #include "app/MainWindow.h"
-#include "app/Modal_Dialogs.h"
 #include "app/USB_Connection_Widget.h"
 #include "link/Process_Worker_Thread.h"
 #include "link/Usb_Link.h"
 #include "parameters/Input_Register_Map.h"
 #include "parameters/Read_Parameters_Block.h"
 #include "support/Sim_Process.h"
+#include "widgets/Modal_Dialogs.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

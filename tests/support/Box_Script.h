@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Modal_Dialogs.h"
+#include "widgets/Modal_Dialogs.h"
 
 #include <QList>
 #include <functional>

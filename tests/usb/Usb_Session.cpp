@@ -30,6 +30,8 @@ bool Usb_Session::start(const QStringList &faults, int read_timeout_ms)
     QObject::connect(window->read_parameters_block,
                      &Read_Parameters_Block::read_all_parameters_finish,
                      [this]() { ++passes_ended; });
+    QObject::connect(window->usb_core, &Connection_Mode_Core::pass_finished,
+                     [this](Pass_End end) { pass_ends.append(end); });
     return true;
 }
 
@@ -58,6 +60,17 @@ bool Usb_Session::wait_torn_down(int timeout_ms)
     while (window->usb_core->active() && !deadline.hasExpired())
         QTest::qWait(5);
     return !window->usb_core->active();
+}
+
+bool Usb_Session::wait_logged(int function, int address, int timeout_ms)
+{
+    const auto logged = [&]() {
+        for (const Sim_Process::Log_Entry &e : sim.log())
+            if (e.link == QLatin1String("usb") && e.function == function && e.address == address)
+                return true;
+        return false;
+    };
+    return QTest::qWaitFor(logged, timeout_ms);
 }
 
 QList<Logged_Request> Usb_Session::requests() const

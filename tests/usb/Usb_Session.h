@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/Connection_Transport.h"
 #include "support/Sim_Process.h"
 
 #include <QList>
@@ -37,12 +38,15 @@ public:
     Sim_Process sim;
     std::unique_ptr<MainWindow> window;
     int passes_ended = 0;  // read_all_parameters_finish so far
+    QList<Pass_End> pass_ends;  // how each pass of the mode core ended, in order
 
     void press_connect();
     void press_disconnect();
 
     bool wait_polling(int passes = 1, int timeout_ms = 30000);
     bool wait_torn_down(int timeout_ms = 30000);
+    // until the simulator's log holds a USB request (function, start register), answered or not
+    bool wait_logged(int function, int address, int timeout_ms = 30000);
 
     QList<Logged_Request> requests() const;  // every USB request of the simulator's log so far
 
