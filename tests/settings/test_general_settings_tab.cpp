@@ -1,7 +1,6 @@
 // The general settings tab: its tables, fill, collector, input rules and SNMP requests; the
 // request list itself; the settings page that holds the tab.
 
-#include "app/CustomComboBox.h"
 #include "link/Controller_Text.h"
 #include "link/Device_Settings.h"
 #include "link/Settings_Field_Table.h"
@@ -9,6 +8,7 @@
 #include "settings/General_Settings_Widget.h"
 #include "settings/SNMP_Set_Request_List.h"
 #include "settings/Settings_Page.h"
+#include "widgets/CustomComboBox.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

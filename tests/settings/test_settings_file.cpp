@@ -1,14 +1,14 @@
 // Settings files: the record written, the round trip, the secrets left out, the refusals.
 
-#include "app/CustomComboBox.h"
-#include "app/File_Dialogs.h"
+#include "app/Settings_File_Box.h"
 #include "link/Device_Settings.h"
 #include "link/Settings_Field_Table.h"
-#include "app/Settings_File_Box.h"
 #include "link/Settings_File.h"
 #include "link/Settings_File_Image.h"
 #include "settings/General_Settings_Widget.h"
 #include "support/Box_Script.h"
+#include "widgets/CustomComboBox.h"
+#include "widgets/File_Dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,6 @@
 // The settings forms run as one list: its three orders, the fill of every form, the collector
 // and the SNMP builder through the list, the revert buttons and the re-enabling of the editors.
 
-#include "app/CustomComboBox.h"
-#include "app/CustomSpinBox.h"
 #include "journal/Battery_Tests_Settings.h"
 #include "link/Controller_Text.h"
 #include "link/Device_Settings.h"
@@ -24,6 +22,8 @@
 #include "settings/Settings_Form_List.h"
 #include "settings/Settings_Page.h"
 #include "settings/Temperature_Widget.h"
+#include "widgets/CustomComboBox.h"
+#include "widgets/CustomSpinBox.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
