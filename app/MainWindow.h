@@ -243,6 +243,8 @@ private:
     void build_models_and_links();
     void usb_poll_pass();
     void usb_write_settings_start(const Mode_Operation::Finish &finish);
+    // after the controller refused the password: asked again, the same settings written again
+    void usb_retry_refused_write();
     void usb_set_time_start(const Mode_Operation::Finish &finish);
     void usb_make_mode_links();
     void usb_remove_mode_links();

@@ -188,8 +188,12 @@ void MainWindow::usb_setting_read_finish_slot()
     modbus_mode = false;
     usb_mode = true;
     snmp_mode = false;
-    write_indicator_timer->stop();
-    update_indicator_timer->stop();
+    if (write_indicator_timer->isActive() || update_indicator_timer->isActive()) {
+        write_indicator_timer->stop();
+        update_indicator_timer->stop();
+        // the label shows the link again, not the animation's last frame
+        show_link_status(link_status->link(), link_status->transport());
+    }
     usb_set_pages_enabled(true);
     // no secret field goes out with a later write unless its apply sets it again
     write_settings_block->write_flags.clear_all();

@@ -8,6 +8,7 @@
 #include "app/Monitoring_Pass_Input_Widget.h"
 #include "app/Settings_Apply_Checks.h"
 #include "link/Finish_On.h"
+#include "link/Guarded_Write_Outcome.h"
 #include "link/Guarded_Write_Report.h"
 #include "link/Usb_Link.h"
 #include "link/Write_Settings_Block.h"
@@ -58,8 +59,32 @@ void MainWindow::usb_save_settings_slot()
 
 void MainWindow::usb_write_settings_start(const Mode_Operation::Finish &finish)
 {
-    finish_on(write_settings_block, &Write_Settings_Block::write_finish, this, finish);
+    finish_on(write_settings_block, &Write_Settings_Block::write_finish, this, [this, finish]() {
+        if (write_settings_block->last_outcome != Guarded_Write_Outcome::Refused) {
+            finish();
+            return;
+        }
+        // nothing was written: the edits stay, and the password is asked for again
+        usb_core->keep_settings();
+        write_indicator_timer->stop();
+        usb_set_pages_enabled(true);
+        finish();
+        QTimer::singleShot(0, this, &MainWindow::usb_retry_refused_write);
+    });
     write_settings_block->write_to_KRD_slot();
+}
+
+void MainWindow::usb_retry_refused_write()
+{
+    if (!usb_operation_allowed() || !settings_panel->password_gate() || !usb_operation_allowed())
+        return;
+    write_settings_block->password = settings_panel->password_edit->text();
+    usb_set_pages_enabled(false);
+    Mode_Operation write;
+    write.name = QStringLiteral("settings write");
+    write.start = [this](const Mode_Operation::Finish &finish) { usb_write_settings_start(finish); };
+    usb_core->request_operation(write);
+    write_indicator_timer->start(500);
 }
 
 // ---- refresh ----

@@ -18,6 +18,7 @@ Password_Input_Dialog::Password_Input_Dialog(Monitoring_Pass_Input_Widget *owner
     password_input->setEchoMode(QLineEdit::Password);
     password_input->setMaxLength(Monitoring_Password::length);
     ok_button = new QPushButton(QStringLiteral("OK"));
+    ok_button->setDefault(true);
     cancel_button = new QPushButton(QStringLiteral("Отмена"));
     layout->addWidget(caption, 0, 0);
     layout->addWidget(password_input, 0, 1);
@@ -38,6 +39,13 @@ void Password_Input_Dialog::save_input_password_slot()
     panel->password_edit->setText(password_input->text());
     panel->password_entered = true;
     accept();
+}
+
+void Password_Input_Dialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    password_input->setFocus(Qt::OtherFocusReason);
+    password_input->selectAll();
 }
 
 void Password_Input_Dialog::cancel_slot()

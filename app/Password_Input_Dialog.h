@@ -27,6 +27,10 @@ public slots:
     void save_input_password_slot();
     void cancel_slot();
 
+protected:
+    // every time it opens, typing goes to the field, its text selected
+    void showEvent(QShowEvent *event) override;
+
 private:
     Monitoring_Pass_Input_Widget *panel;
 };

@@ -1,5 +1,6 @@
 #include "app/Font_Setup.h"
 #include "app/MainWindow.h"
+#include "app/Qt_Translations.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
     // the Modbus categories print whole requests, passwords included
     QLoggingCategory::setFilterRules(QStringLiteral("qt.modbus*=false"));
     Font_Setup::install();
+    Qt_Translations::install(app);
 
     MainWindow window;
     window.show();

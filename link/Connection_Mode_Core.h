@@ -56,6 +56,8 @@ public:
     void request_disconnect();
     // the next boundary reads the settings again (with the version check) before polling on
     void mark_settings_stale() { settings_stale = true; }
+    // the running operation changed nothing on the controller: no settings read after it
+    void keep_settings() { settings_stale = false; }
 
     // reports of the transport
     void settings_read_ended(quint64 session, Read_End end);

@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake
   qtbase5-dev qtbase5-dev-tools libqt5serialbus5-dev
-  fonts-dejavu-core
+  fonts-dejavu-core qttranslations5-l10n
   "$@"
 )
 

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Builds everything, starts the simulated controller with the repository's scenario and runs
+# Builds the program, dravex and the simulated controller, starts the simulator with the repository's scenario and runs
 # KRD-7_Control against it. The simulator stops when the program exits.
 #   USB:        "Подключиться" on the USB page (KRD7_DEVICE points at the simulator's socket)
 #   Modbus TCP: address 127.0.0.1, the port printed below (default 1502; KRD7_SIM_TCP_PORT=...)
+#   The monitoring password (T3st01 in the scenario) is typed in the dialog that "Применить" or
+#   "Установить" opens.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   "$root/scripts/deps.sh" xvfb xauth
 fi
-"$root/scripts/build.sh"
+"$root/scripts/build.sh" KRD-7_Control dravex krd7-sim
 
 bin="$root/build/bin"
 rundir=$(mktemp -d "${TMPDIR:-/tmp}/krd7-run.XXXXXX")

@@ -161,6 +161,25 @@ private slots:
         BOX_SCRIPT_CLEAN(boxes);
     }
 
+    void dialog_opens_with_the_field_focused()
+    {
+        Monitoring_Pass_Input_Widget panel;
+        Password_Input_Dialog *dialog = panel.password_dialog;
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QCOMPARE(dialog->focusWidget(), static_cast<QWidget *>(dialog->password_input));
+        QTest::keyClicks(dialog->password_input, QStringLiteral("Ab1"));
+        // OK took the focus, as a click does; the refused text comes back selected in the field
+        dialog->ok_button->setFocus();
+        dialog->hide();
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QCOMPARE(dialog->focusWidget(), static_cast<QWidget *>(dialog->password_input));
+        QCOMPARE(dialog->password_input->selectedText(), QStringLiteral("Ab1"));
+        QVERIFY(dialog->ok_button->isDefault());
+        dialog->hide();
+    }
+
     void gate_refuses_a_short_password()
     {
         Monitoring_Pass_Input_Widget panel;
