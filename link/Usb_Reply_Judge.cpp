@@ -56,6 +56,25 @@ Usb_Verdict Usb_Reply_Judge::judge(const Usb_Request &request, const QByteArray 
         }
         break;
     }
+    case Usb_Request::Kind::File_Read: {
+        // 14, the data length, then per record its length, reference type 6 and its registers
+        const int size = request.reply_size();
+        const int sub_length = 2 * request.count + 1;
+        bool whole = request.records >= 0 && request.count >= 1 && size <= 0xFF
+                     && reply.size() == size && byte_is(reply, 0, size & 0xFF)
+                     && byte_is(reply, 1, 20) && byte_is(reply, 2, size - 3);
+        QByteArray records;
+        for (int k = 0; whole && k < request.records; ++k) {
+            const int at = header_size + k * (sub_length + 1);
+            whole = byte_is(reply, at, sub_length) && byte_is(reply, at + 1, 6);
+            records += reply.mid(at + 2, 2 * request.count);
+        }
+        if (whole) {
+            verdict.outcome = Usb_Verdict::Outcome::Good;
+            verdict.data = records;
+        }
+        break;
+    }
     case Usb_Request::Kind::Open_Write:
         if (reply.size() == 7 && byte_is(reply, 0, 7) && byte_is(reply, 1, 3) && byte_is(reply, 2, 4)) {
             verdict.outcome = Usb_Verdict::Outcome::Good;

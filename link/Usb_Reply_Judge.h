@@ -15,7 +15,8 @@ struct Usb_Verdict
     };
 
     Outcome outcome = Outcome::Lost;
-    // Read: the register bytes after the 3-byte header; Open_Write: the two session registers
+    // Read: the register bytes after the 3-byte header; File_Read: the record bytes, one record
+    // after the other without their sub-response heads; Open_Write: the two session registers
     QByteArray data;
 
     bool good() const { return outcome == Outcome::Good; }
@@ -26,8 +27,10 @@ struct Usb_Verdict
 
 // The one place that decides whether a dravex reply counts. A read reply counts only when it is
 // the whole frame: length byte (the whole frame), function code, byte count, two bytes a
-// register. Open: 07 03 04 and the key. A write or a guarded write: 06 10 and the echo of start
-// and count. The controller's refusal is 03, the function with the exception bit, a non-zero code.
+// register. A file read: length byte, 14, the data length, and per record its sub-response
+// length (2 x registers + 1), reference type 6 and the registers. Open: 07 03 04 and the key.
+// A write or a guarded write: 06 10 and the echo of start and count. The controller's refusal
+// is 03, the function with the exception bit, a non-zero code.
 class Usb_Reply_Judge
 {
 public:

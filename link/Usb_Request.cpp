@@ -78,11 +78,74 @@ Usb_Request Usb_Request::set_date_time(const QString &monitoring_password, quint
     return r;
 }
 
+namespace {
+
+Usb_Request file_read(const char *word, int file, int registers, const QVector<quint16> &records)
+{
+    Usb_Request r;
+    r.kind = Usb_Request::Kind::File_Read;
+    r.function = 20;
+    r.start = file;
+    r.count = registers;
+    r.records = records.size();
+    r.arguments = QStringList{QLatin1String(word)};
+    if (file != Usb_Request::event_file)
+        r.arguments << QString::number(file);
+    r.arguments << QString::number(records.size());
+    for (quint16 record : records)
+        r.arguments << QString::number(record);
+    r.label = QLatin1String(word);
+    return r;
+}
+
+Usb_Request command_write(const char *word, int start, const QString &password, int value)
+{
+    Usb_Request r;
+    r.kind = Usb_Request::Kind::Guarded_Write;
+    r.function = 16;
+    r.start = start;
+    r.count = 4;
+    r.arguments = QStringList{QLatin1String(word), QLatin1String(password_on_input),
+                              QString::number(value & 0xFF)};
+    r.standard_input = Monitoring_Password::bytes(password);
+    r.label = QLatin1String(word);
+    return r;
+}
+
+}
+
+Usb_Request Usb_Request::eventlog(const QVector<quint16> &records)
+{
+    return file_read("eventlog", event_file, event_record_registers, records);
+}
+
+Usb_Request Usb_Request::point_one(int file, quint16 record)
+{
+    return file_read("point_one", file, point_record_registers, {record});
+}
+
+Usb_Request Usb_Request::tests(int file, quint16 record)
+{
+    return file_read("tests", file, test_record_registers, {record});
+}
+
+Usb_Request Usb_Request::ab_work(const QString &monitoring_password, int command)
+{
+    return command_write("ab_work", battery_command_register, monitoring_password, command);
+}
+
+Usb_Request Usb_Request::contactors_hand_change(const QString &monitoring_password, int mask)
+{
+    return command_write("contactors_hand_change", contactor_register, monitoring_password, mask);
+}
+
 int Usb_Request::reply_size() const
 {
     switch (kind) {
     case Kind::Read:
         return 2 * count + 3;
+    case Kind::File_Read:
+        return records * (2 * count + 2) + 3;
     case Kind::Open_Write:
         return 7;
     case Kind::Write:

@@ -81,6 +81,40 @@ void Test_Usb_Reply_Judge::judge_data()
     QTest::newRow("read: silent controller, zeros") << heartbeat << QByteArray(37, '\0') << L
                                                     << QByteArray();
 
+    // file records: 14, the data length, then per record its length, type 6 and the registers
+    const Usb_Request events = Usb_Request::eventlog({100, 101});
+    QByteArray two_events = hex("1f141c");
+    two_events += hex("0d06") + QByteArray(12, '\x11') + hex("0d06") + QByteArray(12, '\x22');
+    QTest::newRow("eventlog: two records") << events << two_events << G
+                                           << QByteArray(12, '\x11') + QByteArray(12, '\x22');
+    QTest::newRow("eventlog: second record of another type")
+        << events << QByteArray(two_events).replace(17, 1, "\x05") << M << QByteArray();
+    QTest::newRow("eventlog: wrong sub-response length")
+        << events << QByteArray(two_events).replace(3, 1, "\x0c") << M << QByteArray();
+    QTest::newRow("eventlog: one record for two") << events << hex("11140e0d06")
+        + QByteArray(12, '\x11') << M << QByteArray();
+    QTest::newRow("eventlog: wrong data length")
+        << events << QByteArray(two_events).replace(2, 1, "\x1b") << M << QByteArray();
+    QTest::newRow("eventlog: refused") << events << hex("039402") + QByteArray(28, '\0') << R
+                                       << QByteArray();
+    QTest::newRow("eventlog: zeros") << events << QByteArray(31, '\0') << L << QByteArray();
+    QByteArray point = hex("21141e1d06") + QByteArray(28, '\x07');
+    QTest::newRow("point_one: record") << Usb_Request::point_one(16, 5) << point << G
+                                       << QByteArray(28, '\x07');
+    QByteArray test = hex("8314807f06") + QByteArray(126, '\x09');
+    QTest::newRow("tests: record") << Usb_Request::tests(32, 1) << test << G
+                                   << QByteArray(126, '\x09');
+    QTest::newRow("tests: a point record in its place")
+        << Usb_Request::tests(32, 1) << point << M << QByteArray();
+
+    const Usb_Request ab = Usb_Request::ab_work(QStringLiteral("T3st01"), 5);
+    QTest::newRow("ab_work: accepted") << ab << hex("061042000004") << G << QByteArray();
+    QTest::newRow("ab_work: refused") << ab << hex("039004000000") << R << QByteArray();
+    const Usb_Request hand = Usb_Request::contactors_hand_change(QStringLiteral("T3st01"), 3);
+    QTest::newRow("contactors: accepted") << hand << hex("061047000004") << G << QByteArray();
+    QTest::newRow("contactors: echo of ab_work") << hand << hex("061042000004") << M
+                                                 << QByteArray();
+
     const Usb_Request open = Usb_Request::open_write();
     QTest::newRow("open: key") << open << hex("07030412345678") << G << hex("12345678");
     QTest::newRow("open: seven zeros") << open << QByteArray(7, '\0') << L << QByteArray();
@@ -146,6 +180,19 @@ void Test_Usb_Reply_Judge::request_command_lines()
     QCOMPARE(clock.arguments, QStringList({"set_date_time", "-", "101", "230", "223", "16"}));
     QCOMPARE(clock.standard_input, QByteArray("ab\0\0\0\0", 6));
     QCOMPARE(close.reply_size(), 6);
+    QCOMPARE(Usb_Request::eventlog({100, 101}).arguments,
+             QStringList({"eventlog", "2", "100", "101"}));
+    QCOMPARE(Usb_Request::eventlog({100, 101}).reply_size(), 31);
+    QCOMPARE(Usb_Request::eventlog({}).reply_size(), 3);
+    QCOMPARE(Usb_Request::point_one(16, 5).arguments, QStringList({"point_one", "16", "1", "5"}));
+    QCOMPARE(Usb_Request::point_one(16, 5).reply_size(), 33);
+    QCOMPARE(Usb_Request::tests(17, 1).arguments, QStringList({"tests", "17", "1", "1"}));
+    QCOMPARE(Usb_Request::tests(17, 1).reply_size(), 131);
+    const Usb_Request ab = Usb_Request::ab_work(QStringLiteral("T3st01"), 5);
+    QCOMPARE(ab.arguments, QStringList({"ab_work", "-", "5"}));
+    QCOMPARE(ab.standard_input, QByteArray("T3st01"));
+    QCOMPARE(Usb_Request::contactors_hand_change(QStringLiteral("T3st01"), 9).arguments,
+             QStringList({"contactors_hand_change", "-", "9"}));
     QCOMPARE(Usb_Request::read(3, 0x5000, 87).reply_size(), 177);
 }
 
