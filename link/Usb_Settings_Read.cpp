@@ -62,56 +62,52 @@ void Usb_Settings_Read::stop()
     gathered.clear();
 }
 
-void Usb_Settings_Read::request_version()
+void Usb_Settings_Read::ask(const Usb_Request &request,
+                            std::function<void(const Usb_Verdict &)> on_good)
 {
-    const Usb_Request request = Usb_Request::read(input_registers, version_register, 1);
     const quint64 at = epoch;
-    ticket = link->send(request, this, [this, at](const Usb_Verdict &verdict) {
+    ticket = link->send(request, this, [this, at, on_good](const Usb_Verdict &verdict) {
         if (at != epoch)
             return;
         ticket = 0;
-        if (!verdict.good()) {
+        if (verdict.good())
+            on_good(verdict);
+        else
             finish(Read_End::Failed);
-            return;
-        }
+    });
+}
+
+void Usb_Settings_Read::next(std::function<void()> step)
+{
+    if (cut_asked)
+        finish(Read_End::Cut);
+    else
+        later(step);
+}
+
+void Usb_Settings_Read::request_version()
+{
+    ask(Usb_Request::read(input_registers, version_register, 1), [this](const Usb_Verdict &verdict) {
         const quint16 version = quint16(verdict.register_value(0));
-        if (version >= 1 && version <= 500) {
+        if (version >= 1 && version <= 500)
             finish(Read_End::Outdated);
-            return;
-        }
-        if (cut_asked) {
-            finish(Read_End::Cut);
-            return;
-        }
-        later([this]() { request_chunk(); });
+        else
+            next([this]() { request_chunk(); });
     });
 }
 
 void Usb_Settings_Read::request_chunk()
 {
     const int count = std::min(chunk_size, register_count - offset);
-    const Usb_Request request = Usb_Request::read(holding_registers, first_register + offset, count);
-    const quint64 at = epoch;
-    ticket = link->send(request, this, [this, at, count](const Usb_Verdict &verdict) {
-        if (at != epoch)
-            return;
-        ticket = 0;
-        if (!verdict.good()) {
-            finish(Read_End::Failed);
-            return;
-        }
-        gathered += verdict.data;
-        offset += count;
-        if (offset >= register_count) {
-            finish(Read_End::Done);
-            return;
-        }
-        if (cut_asked) {
-            finish(Read_End::Cut);
-            return;
-        }
-        later([this]() { request_chunk(); });
-    });
+    ask(Usb_Request::read(holding_registers, first_register + offset, count),
+        [this, count](const Usb_Verdict &verdict) {
+            gathered += verdict.data;
+            offset += count;
+            if (offset >= register_count)
+                finish(Read_End::Done);
+            else
+                next([this]() { request_chunk(); });
+        });
 }
 
 void Usb_Settings_Read::finish(Read_End end)

@@ -8,6 +8,8 @@
 #include <functional>
 
 class Usb_Link;
+struct Usb_Request;
+struct Usb_Verdict;
 
 // The settings read over USB: input register 1 (the protocol version) first when asked, then
 // holding registers 0x5000..0x5376 in nine chunks (eight of 100 registers, one of 87). Every
@@ -39,6 +41,10 @@ signals:
 
 private:
     void later(std::function<void()> step);
+    // sends a request; a reply that is not good ends the read as Failed
+    void ask(const Usb_Request &request, std::function<void(const Usb_Verdict &)> on_good);
+    // the next step after the step gap, or the end when a cut was asked for
+    void next(std::function<void()> step);
     void request_version();
     void request_chunk();
     void finish(Read_End end);
