@@ -3,6 +3,7 @@
 #include "link/Device_Settings.h"
 #include "link/Settings_File_Image.h"
 #include "link/Settings_Layout.h"
+#include "reports/Export_File_Name.h"
 
 #include <QDebug>
 #include <QFile>
@@ -32,11 +33,7 @@ Settings_File_Result refused(const QString &text)
 
 QString Settings_File::default_name(quint32 serial_number, const QString &clock_text)
 {
-    QString clock = clock_text;
-    clock.replace(QLatin1Char(' '), QLatin1Char('_'));
-    clock.replace(QLatin1Char(':'), QLatin1Char('-'));
-    clock.replace(QLatin1Char('.'), QLatin1Char('-'));
-    return QStringLiteral("КРД7-") + QString::number(serial_number) + QStringLiteral("-настройки_") + clock;
+    return Export_File_Name::make(serial_number, Export_File_Name::settings_kind(), clock_text);
 }
 
 Settings_File_Result Settings_File::save(const QString &path, const Device_Settings &settings)
