@@ -67,6 +67,7 @@ void MainWindow::usb_write_settings_start(const Mode_Operation::Finish &finish)
         // nothing was written: the edits stay, and the password is asked for again
         usb_core->keep_settings();
         write_indicator_timer->stop();
+        show_link_status(link_status->link(), link_status->transport());
         usb_set_pages_enabled(true);
         finish();
         QTimer::singleShot(0, this, &MainWindow::usb_retry_refused_write);

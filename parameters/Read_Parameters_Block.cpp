@@ -55,8 +55,10 @@ void Read_Parameters_Block::cut(Cut_Point point)
         cut_after_step = true;
     else
         cut_after_request = true;
-    // between two requests: nothing runs, the pass ends now
-    if (!ticket)
+    // between two blocks nothing runs: the pass ends now; between two chunks of a block a cut
+    // after the step waits for the block's last chunk
+    const bool block_begun = window.start != window.block.start;
+    if (!ticket && (cut_after_request || !block_begun))
         end_pass(Pass_End::Cut);
 }
 

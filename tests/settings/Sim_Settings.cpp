@@ -2,8 +2,12 @@
 
 #include "link/Program_Path.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+
+#include <unistd.h>
 
 namespace Sim_Settings {
 
@@ -47,6 +51,33 @@ qint64 status_value(const Sim_Process &sim, const QString &key)
     const QRegularExpression re(QStringLiteral("\\b") + key + QStringLiteral("=(\\d+)"));
     const auto m = re.match(status);
     return m.hasMatch() ? m.captured(1).toLongLong() : -1;
+}
+
+QStringList dravex_command_lines()
+{
+    QStringList lines;
+    const QByteArray self = QByteArray::number(qint64(getpid()));
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/") + pid + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "<pid> (<name>) <state> <parent> ..."
+        const QByteArray line = stat.readAll();
+        const int close = line.lastIndexOf(')');
+        if (close < 0 || !line.contains("(dravex)") || line.mid(close + 2).split(' ').value(1) != self)
+            continue;
+        QFile cmdline(QStringLiteral("/proc/") + pid + QStringLiteral("/cmdline"));
+        if (!cmdline.open(QIODevice::ReadOnly))
+            continue;
+        QList<QByteArray> words = cmdline.readAll().split('\0');
+        if (!words.isEmpty() && words.last().isEmpty())
+            words.removeLast();
+        if (words.isEmpty())
+            continue; // a process that has ended already
+        words.removeFirst();
+        lines << QString::fromLocal8Bit(words.join(' '));
+    }
+    return lines;
 }
 
 }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QPair>
+#include <QStringList>
 
 // The simulated controller's settings as the program sees them over USB.
 namespace Sim_Settings {
@@ -20,5 +21,8 @@ QList<QPair<int, int>> writes(const Sim_Process &sim, int from = 0);
 
 // a number from the simulator's "status" line, -1 when missing
 qint64 status_value(const Sim_Process &sim, const QString &key);
+
+// the arguments of every dravex this process runs right now, each line joined by blanks
+QStringList dravex_command_lines();
 
 }

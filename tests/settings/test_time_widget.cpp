@@ -1,17 +1,21 @@
-// The date-and-time page: the controller clock shown in its own zone, the editors, and the USB
-// clock write through the real dravex against krd7-sim (TZ is Europe/Moscow in the tests).
+// The date-and-time page: the controller clock shown in its own zone, the editors, and the clock
+// set over USB from the page's "Установить" through the real main window, the real dravex and
+// krd7-sim (TZ is Europe/Moscow in the tests).
 
 #include "Sim_Settings.h"
+#include "usb/Usb_Session.h"
 
 #include "app/MainWindow.h"
 #include "app/Monitoring_Pass_Input_Widget.h"
-#include "app/Password_Input_Dialog.h"
+#include "link/Link_Status_Model.h"
+#include "link/Read_Settings_Block.h"
 #include "settings/Time_Widget.h"
 #include "support/Box_Script.h"
 
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QDateTimeEdit>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,43 +42,49 @@ class Test_Time_Widget : public QObject
 {
     Q_OBJECT
 
-    Sim_Process *sim = nullptr;
-    MainWindow *window = nullptr;
-
-    Time_Widget *page() { return window->time_widget; }
-
-    // runs one clock request; true when finish_set_new_date_time() came exactly once
-    bool set_clock(int timeout_ms = 40000)
+    // connected over USB, the monitoring password confirmed
+    static bool connect_session(Usb_Session &s)
     {
-        QSignalSpy finished(page(), &Time_Widget::finish_set_new_date_time);
-        page()->set_time_slot();
-        if (!finished.wait(timeout_ms))
+        if (!s.start()) {
+            qWarning("%s", qPrintable(s.error()));
             return false;
-        QTest::qWait(200);
-        return finished.count() == 1;
+        }
+        s.press_connect();
+        if (!s.wait_polling(1))
+            return false;
+        s.window->settings_panel->password_edit->setText(sim_password);
+        s.window->settings_panel->password_entered = true;
+        return true;
+    }
+
+    // presses "Установить"; true when the page was locked, finish_set_new_date_time() came once,
+    // and the settings were read again, which makes the page usable again
+    bool set_clock(Usb_Session &s, QString *counter_at_finish = nullptr, qint64 *took_ms = nullptr)
+    {
+        MainWindow &w = *s.window;
+        QSignalSpy finished(w.time_widget, &Time_Widget::finish_set_new_date_time);
+        QSignalSpy reads(w.read_settings_block, &Read_Settings_Block::read_finish);
+        QString counter;
+        const auto keep = connect(w.time_widget, &Time_Widget::finish_set_new_date_time, this,
+                                  [&]() { counter = w.exchange_counter_label->text(); });
+        QElapsedTimer clock;
+        clock.start();
+        w.time_widget->set_button->click();
+        const bool locked = !w.time_widget->isEnabled();
+        const bool done = finished.wait(30000);
+        if (took_ms)
+            *took_ms = clock.elapsed();
+        disconnect(keep);
+        if (counter_at_finish)
+            *counter_at_finish = counter;
+        return locked && done && QTest::qWaitFor([&]() { return reads.count() > 0; }, 30000)
+               && w.time_widget->isEnabled() && finished.count() == 1;
     }
 
 private slots:
     void initTestCase()
     {
         QCOMPARE(qgetenv("TZ"), QByteArray("Europe/Moscow"));
-        qputenv("KRD7_READ_TIMEOUT_MS", "1500");
-    }
-
-    void init()
-    {
-        sim = new Sim_Process;
-        QVERIFY2(sim->start(), qPrintable(sim->error()));
-        qputenv("KRD7_DEVICE", sim->usb_path().toLocal8Bit());
-        window = new MainWindow;
-    }
-
-    void cleanup()
-    {
-        delete window;
-        window = nullptr;
-        delete sim;
-        sim = nullptr;
     }
 
     void page_layout()
@@ -129,8 +139,7 @@ private slots:
         w.date_edit->setDate(QDate(2024, 3, 5));
         w.time_edit->setTime(QTime(12, 0, 0));
         QCOMPARE(qint64(w.editor_seconds()), utc_seconds(QStringLiteral("2024-03-05 09:00:00")));
-        QCOMPARE(Time_Widget::set_time_arguments(QStringLiteral("T3st01"), 0x65E6DF10u),
-                 QStringList({"set_date_time", "84", "51", "115", "116", "48", "49", "101", "230", "223", "16"}));
+        QCOMPARE(w.editor_seconds(), 0x65E6DF10u);
     }
 
     void calendar_and_computer_clock()
@@ -148,118 +157,101 @@ private slots:
         QVERIFY(qAbs(w.time_edit->time().secsTo(now.time())) <= 2);
     }
 
-    void sets_the_controller_clock_from_the_editors()
+    void sets_the_controller_clock()
     {
+        Usb_Session s;
+        QVERIFY(connect_session(s));
         Box_Script boxes;
-        page()->date_edit->setDate(QDate(2024, 3, 5));
-        page()->time_edit->setTime(QTime(12, 0, 0));
-        page()->monitoring_password = sim_password;
-        QVERIFY(set_clock());
+        MainWindow &w = *s.window;
+        Time_Widget *page = w.time_widget;
+        const int from = s.sim.log().size();
+
+        // 12:00 in Moscow is 09:00 UTC
+        page->date_edit->setDate(QDate(2024, 3, 5));
+        page->time_edit->setTime(QTime(12, 0, 0));
+        QString counter;
+        QVERIFY(set_clock(s, &counter));
         BOX_SCRIPT_CLEAN(boxes);
         QVERIFY(boxes.seen.isEmpty());
         const qint64 expected = utc_seconds(QStringLiteral("2024-03-05 09:00:00"));
-        const qint64 clock = Sim_Settings::status_value(*sim, "clock");
+        const qint64 clock = Sim_Settings::status_value(s.sim, "clock");
         QVERIFY2(clock >= expected && clock <= expected + 3, qPrintable(QString::number(clock - expected)));
-        QCOMPARE(Sim_Settings::status_value(*sim, "clock_sets"), 1);
-        QCOMPARE(Sim_Settings::writes(*sim), (QList<QPair<int, int>>{{0x4100, 5}}));
-        QCOMPARE(window->requests_sent, 0);
-        QCOMPARE(window->responses_received, 0);
-        // the arguments are kept, the password with them; the command word is not
-        QCOMPARE(page()->arguments, QStringLiteral("84 51 115 116 48 49 101 230 223 16 "));
-    }
+        QCOMPARE(Sim_Settings::status_value(s.sim, "clock_sets"), 1);
+        // one guarded write of the five clock registers, nothing else written
+        QCOMPARE(Sim_Settings::writes(s.sim, from), (QList<QPair<int, int>>{{0x4100, 5}}));
+        QCOMPARE(counter, QStringLiteral("001/001"));
+        QVERIFY(w.settings_panel->password_entered);
 
-    void sets_the_controller_clock_from_the_computer()
-    {
-        Box_Script boxes;
-        page()->set_from_computer_button->click();
-        page()->monitoring_password = sim_password;
-        QVERIFY(set_clock());
+        // from the computer's clock, without asking for the password again
+        page->set_from_computer_button->click();
+        QVERIFY(set_clock(s));
         QVERIFY(boxes.seen.isEmpty());
         const qint64 now = QDateTime::currentSecsSinceEpoch();
-        const qint64 clock = Sim_Settings::status_value(*sim, "clock");
-        QVERIFY2(qAbs(clock - now) <= 3, qPrintable(QString::number(clock - now)));
+        const qint64 computer = Sim_Settings::status_value(s.sim, "clock");
+        QVERIFY2(qAbs(computer - now) <= 3, qPrintable(QString::number(computer - now)));
+        QCOMPARE(Sim_Settings::status_value(s.sim, "clock_sets"), 2);
     }
 
-    void wrong_password_is_refused()
+    void failed_set_data()
     {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("asked_again");  // the next "Установить" asks for the password
+        QTest::addColumn<int>("clock_sets");    // what the controller did
+        QTest::newRow("wrong password") << "Wrong1" << "" << refused_text << true << 0;
+        // the controller sets its clock, but its answer is cut short: no proper answer
+        QTest::newRow("answer cut short") << sim_password << "usb 16 0x4100 short:3 1"
+                                          << no_connection << false << 1;
+    }
+
+    void failed_set()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, fault);
+        QFETCH(QString, box);
+        QFETCH(bool, asked_again);
+        QFETCH(int, clock_sets);
+
+        Usb_Session s;
+        QVERIFY(connect_session(s));
         Box_Script boxes;
         boxes.expect(QStringLiteral("Ошибка"));
-        window->settings_panel->password_entered = true;
-        const qint64 before = Sim_Settings::status_value(*sim, "clock");
-        page()->date_edit->setDate(QDate(2030, 1, 1));
-        page()->monitoring_password = QStringLiteral("Wrong1");
-        QVERIFY(set_clock());
+        MainWindow &w = *s.window;
+        w.settings_panel->password_edit->setText(password);
+        const qint64 before = Sim_Settings::status_value(s.sim, "clock");
+        const int from = s.sim.log().size();
+        if (!fault.isEmpty())
+            QVERIFY(s.sim.fault(fault));
+        w.time_widget->date_edit->setDate(QDate(2030, 1, 1));
+        qint64 took = 0;
+        QVERIFY(set_clock(s, nullptr, &took));
+        BOX_SCRIPT_CLEAN(boxes);
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].kind, QStringLiteral("critical"));
-        QCOMPARE(boxes.seen[0].text, refused_text);
-        QVERIFY(!window->settings_panel->password_entered);
-        QCOMPARE(Sim_Settings::status_value(*sim, "clock_sets"), 0);
-        QVERIFY(qAbs(Sim_Settings::status_value(*sim, "clock") - before) <= 3);
-    }
+        QCOMPARE(boxes.seen[0].text, box);
+        // a lost exchange is no wrong password
+        QCOMPARE(w.settings_panel->password_entered, !asked_again);
+        // an answer, right or wrong, is taken as it comes
+        QVERIFY2(took < 5000, qPrintable(QString::number(took)));
+        QCOMPARE(Sim_Settings::writes(s.sim, from), (QList<QPair<int, int>>{{0x4100, 5}}));
+        QCOMPARE(Sim_Settings::status_value(s.sim, "clock_sets"), clock_sets);
+        if (clock_sets == 0)
+            QVERIFY(qAbs(Sim_Settings::status_value(s.sim, "clock") - before) <= 5);
 
-    void no_request_without_a_password()
-    {
-        // the guarded operation's gate: a cancelled dialog or a short password sends nothing
-        Box_Script boxes;
-        Monitoring_Pass_Input_Widget *panel = window->settings_panel;
-        boxes.expect(QString(), false);
-        QVERIFY(!panel->password_gate());
-        boxes.expect(QString(), true, [](QDialog *d) {
-            auto *dialog = qobject_cast<Password_Input_Dialog *>(d);
-            dialog->password_input->setText(QStringLiteral("T3st"));
-            dialog->ok_button->click();
-        });
-        boxes.expect(QStringLiteral("Ошибка"));
-        QVERIFY(!panel->password_gate());
-        QCOMPARE(boxes.seen.last().text, QStringLiteral("Неверно указан пароль мониторинга для записи настроек"));
-        BOX_SCRIPT_CLEAN(boxes);
-        QVERIFY(Sim_Settings::writes(*sim).isEmpty());
-
-        // with the password confirmed, the page sends it
-        boxes.expect(QString(), true, [](QDialog *d) {
-            auto *dialog = qobject_cast<Password_Input_Dialog *>(d);
-            dialog->password_input->setText(sim_password);
-            dialog->ok_button->click();
-        });
-        QVERIFY(panel->password_gate());
-        page()->monitoring_password = panel->password_edit->text();
-        QVERIFY(set_clock());
-        QCOMPARE(Sim_Settings::status_value(*sim, "clock_sets"), 1);
-    }
-
-    void lost_reply_is_no_wrong_password()
-    {
-        Box_Script boxes;
-        boxes.expect(QStringLiteral("Ошибка"));
-        window->settings_panel->password_entered = true;
-        page()->monitoring_password = sim_password;
-        QVERIFY(sim->fault(QStringLiteral("usb 16 0x4100 silent 1")));
-        QVERIFY(set_clock());
-        QCOMPARE(boxes.seen.size(), 1);
-        QCOMPARE(boxes.seen[0].text, no_connection);
-        QVERIFY(window->settings_panel->password_entered);
-        QCOMPARE(Sim_Settings::status_value(*sim, "clock_sets"), 0);
-    }
-
-    void gives_up_after_the_eleventh_tick()
-    {
-        Box_Script boxes;
-        boxes.expect(QStringLiteral("Ошибка"));
-        page()->tick_limit = 2;
-        page()->monitoring_password = sim_password;
-        QVERIFY(sim->fault(QStringLiteral("usb 16 0x4100 slow:6000 1")));
-        QSignalSpy finished(page(), &Time_Widget::finish_set_new_date_time);
-        QElapsedTimer timer;
-        timer.start();
-        page()->set_time_slot();
-        QVERIFY(finished.wait(20000));
-        QVERIFY2(timer.elapsed() >= 2500, qPrintable(QString::number(timer.elapsed()) + " " + (boxes.seen.isEmpty() ? QString() : boxes.seen[0].text)));
-        QCOMPARE(boxes.seen.size(), 1);
-        QCOMPARE(boxes.seen[0].text, no_connection);
-        // the late reply reaches nobody
-        QTest::qWait(5000);
-        QCOMPARE(finished.count(), 1);
-        QCOMPARE(boxes.seen.size(), 1);
+        if (asked_again) {
+            // "Отмена" in the dialog: nothing is sent, nothing locked
+            boxes.expect(QString(), false);
+            w.time_widget->set_button->click();
+            QCOMPARE(boxes.seen.last().kind, QStringLiteral("dialog"));
+            QVERIFY(w.time_widget->isEnabled());
+            BOX_SCRIPT_CLEAN(boxes);
+        } else {
+            // the next set goes through without the dialog
+            QVERIFY(set_clock(s));
+            QCOMPARE(boxes.seen.size(), 1);
+            QCOMPARE(Sim_Settings::status_value(s.sim, "clock_sets"), clock_sets + 1);
+        }
     }
 };
 

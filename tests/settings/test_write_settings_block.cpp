@@ -1,18 +1,24 @@
-// The USB settings write end to end: Write_Settings_Block runs the real dravex against krd7-sim.
-// The simulator's whole settings image is compared before and after every job.
+// The USB settings write end to end: Write_Settings_Block runs the real dravex through the
+// window's USB link against krd7-sim. The simulator's whole settings image is compared before and
+// after every job. The reply rules and the command lines are the reply judge's own tests.
 
 #include "Sim_Settings.h"
 
 #include "app/MainWindow.h"
 #include "app/Monitoring_Pass_Input_Widget.h"
+#include "link/Link_Status_Model.h"
 #include "link/Settings_Field_Table.h"
 #include "link/Settings_File_Image.h"
 #include "link/Settings_Read_Image.h"
+#include "link/Settings_Write_Plan.h"
+#include "link/Usb_Settings_Write.h"
 #include "link/Write_Settings_Block.h"
 #include "settings/General_Settings_Widget.h"
 #include "settings/Settings_Page.h"
 #include "support/Box_Script.h"
 
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QtTest>
@@ -108,6 +114,8 @@ private slots:
         QVERIFY2(sim->start(), qPrintable(sim->error()));
         qputenv("KRD7_DEVICE", sim->usb_path().toLocal8Bit());
         window = new MainWindow;
+        // the 10 ms pause between the job's steps shortened: the order stays the same
+        block()->job->step_gap_ms = 1;
         QVERIFY(take_controller_settings());
     }
 
@@ -122,7 +130,7 @@ private slots:
     void steps_cover_the_register_image()
     {
         int next = 0;
-        for (const Write_Settings_Block::Step &s : Write_Settings_Block::steps()) {
+        for (const Settings_Write_Plan::Step &s : Settings_Write_Plan::steps()) {
             QCOMPARE(s.word_index, next);
             next += s.words;
             QVERIFY(s.words <= 100);
@@ -134,52 +142,6 @@ private slots:
             }
         }
         QCOMPARE(next, 881);
-    }
-
-    void close_line_from_the_open_reply()
-    {
-        const QByteArray open = QByteArray::fromHex("07030412345678");
-        QVERIFY(Write_Settings_Block::open_reply_ok(open));
-        QCOMPARE(Write_Settings_Block::close_arguments(open.mid(3, 4), QStringLiteral("T3st01")),
-                 QStringList({"close_write", "18", "52", "86", "120", "84", "51", "115", "116", "48", "49"}));
-        // a short password is padded with zeros
-        QCOMPARE(Write_Settings_Block::close_arguments(open.mid(3, 4), QStringLiteral("ab")).mid(5),
-                 QStringList({"97", "98", "0", "0", "0", "0"}));
-    }
-
-    void replies_are_judged_data()
-    {
-        QTest::addColumn<QByteArray>("reply");
-        QTest::addColumn<int>("close");      // Close_Reply
-        QTest::addColumn<bool>("open_ok");
-        QTest::addColumn<bool>("chunk_ok");  // as the echo of 0x3004 x100
-        using C = Write_Settings_Block::Close_Reply;
-        QTest::newRow("close echo") << QByteArray::fromHex("061040000006") << int(C::Accepted) << false << false;
-        QTest::newRow("chunk echo") << QByteArray::fromHex("061030040064") << int(C::Lost) << false << true;
-        QTest::newRow("other chunk") << QByteArray::fromHex("061030050064") << int(C::Lost) << false << false;
-        QTest::newRow("other count") << QByteArray::fromHex("061030040063") << int(C::Lost) << false << false;
-        QTest::newRow("exception") << QByteArray::fromHex("039004000000") << int(C::Refused) << false << false;
-        QTest::newRow("refused echo") << QByteArray::fromHex("069004000000") << int(C::Refused) << false << false;
-        QTest::newRow("zeros") << QByteArray(6, '\0') << int(C::Lost) << false << false;
-        QTest::newRow("ERROR") << QByteArray("ERROR") << int(C::Lost) << false << false;
-        QTest::newRow("not found") << QByteArray("Error: USB NOT FOUND") << int(C::Lost) << false << false;
-        QTest::newRow("empty") << QByteArray() << int(C::Lost) << false << false;
-        QTest::newRow("echo and more") << QByteArray::fromHex("06104000000600") << int(C::Lost) << false << false;
-        QTest::newRow("open") << QByteArray::fromHex("07030412345678") << int(C::Lost) << true << false;
-        QTest::newRow("open short") << QByteArray::fromHex("070304123456") << int(C::Lost) << false << false;
-        QTest::newRow("open zeros") << QByteArray(7, '\0') << int(C::Lost) << false << false;
-        QTest::newRow("open exception") << QByteArray::fromHex("03830200000000") << int(C::Lost) << false << false;
-    }
-
-    void replies_are_judged()
-    {
-        QFETCH(QByteArray, reply);
-        QFETCH(int, close);
-        QFETCH(bool, open_ok);
-        QFETCH(bool, chunk_ok);
-        QCOMPARE(int(Write_Settings_Block::close_reply(reply)), close);
-        QCOMPARE(Write_Settings_Block::open_reply_ok(reply), open_ok);
-        QCOMPARE(Write_Settings_Block::write_echo_ok(reply, 0x3004, 100), chunk_ok);
     }
 
     void right_password_writes_exactly_the_change()
@@ -201,8 +163,11 @@ private slots:
         const QByteArray after = Sim_Settings::read_image();
         QCOMPARE(after, expected_image(changed));
         QCOMPARE(Sim_Settings::status_value(*sim, "commits"), 1);
-        QCOMPARE(window->requests_sent, 0);
-        QCOMPARE(window->responses_received, 0);
+        QCOMPARE(block()->last_outcome, Guarded_Write_Outcome::Accepted);
+        // the exchange counter counts every request and reply of the job: open, 13 chunks, close
+        QCOMPARE(window->link_status->requests_sent(), 15);
+        QCOMPARE(window->link_status->responses_received(), 15);
+        QCOMPARE(window->exchange_counter_label->text(), QStringLiteral("015/015"));
 
         // read back, the tab shows the new value
         Settings_File_Image read_back;
@@ -219,9 +184,12 @@ private slots:
         block()->device_settings.set_value(field("serial_number"), 555);
         block()->accept_checked_write(Settings_Write_Flags(), QStringLiteral("Wrong1"));
         block()->build_register_image();
+        QSignalSpy refused(block(), &Write_Settings_Block::password_refused);
 
         QVERIFY(run_job());
         BOX_SCRIPT_CLEAN(boxes);
+        QCOMPARE(refused.count(), 1);
+        QCOMPARE(block()->last_outcome, Guarded_Write_Outcome::Refused);
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].kind, QStringLiteral("critical"));
         QCOMPARE(boxes.seen[0].text, refused_text);
@@ -257,12 +225,15 @@ private slots:
         const int from = sim->log().size();
         QVERIFY(sim->fault(fault));
 
+        QSignalSpy refused(block(), &Write_Settings_Block::password_refused);
         QVERIFY(run_job());
         BOX_SCRIPT_CLEAN(boxes);
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].text, no_connection);
         // a lost exchange is no wrong password
         QVERIFY(window->settings_panel->password_entered);
+        QCOMPARE(refused.count(), 0);
+        QCOMPARE(block()->last_outcome, Guarded_Write_Outcome::Lost);
 
         const Writes writes = Sim_Settings::writes(*sim, from);
         QVERIFY(!any_close(from));
@@ -298,26 +269,67 @@ private slots:
         QCOMPARE(Sim_Settings::read_image(), before);
     }
 
-    void silent_step_gives_up_after_the_tick_limit()
+    void unanswered_step_ends_when_the_library_gives_up()
     {
+        // the library waits 1.5 s for a reply (initTestCase); the controller would take 8 s
         Box_Script boxes;
         boxes.expect(QStringLiteral("Ошибка"));
-        block()->tick_limit = 1;
+        window->settings_panel->password_entered = true;
         block()->accept_checked_write(Settings_Write_Flags(), sim_password);
         block()->build_register_image();
-        QVERIFY(sim->fault(QStringLiteral("usb 16 0x30CC slow:5000 1")));
+        QVERIFY(sim->fault(QStringLiteral("usb 16 0x30CC slow:8000 1")));
+        const int from = sim->log().size();
 
         QSignalSpy finished(block(), &Write_Settings_Block::write_finish);
+        QElapsedTimer clock;
+        clock.start();
         block()->write_to_KRD_slot();
         QVERIFY(finished.wait(30000));
+        const qint64 took = clock.elapsed();
+        QVERIFY2(took >= 1500 && took < 7000, qPrintable(QString::number(took)));
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].text, no_connection);
-        // the late reply reaches nobody: no further box, no second finish, no close
-        QTest::qWait(6000);
+        QVERIFY(window->settings_panel->password_entered);
+
+        // the slow request went unanswered; the job stopped at it: no further chunk, no close
+        QTRY_VERIFY_WITH_TIMEOUT(!Sim_Settings::writes(*sim, from).isEmpty()
+                                     && Sim_Settings::writes(*sim, from).last().first == 0x30CC,
+                                 5000);
+        QTest::qWait(200);
+        QVERIFY(!sim->log().last().answered);
+        QCOMPARE(Sim_Settings::writes(*sim, from),
+                 (Writes{{0x3000, 2}, {0x3004, 100}, {0x3068, 100}, {0x30CC, 100}}));
         QCOMPARE(finished.count(), 1);
         QCOMPARE(boxes.seen.size(), 1);
-        QVERIFY(!any_close());
         QCOMPARE(Sim_Settings::status_value(*sim, "commits"), 0);
+        QVERIFY(!block()->busy());
+    }
+
+    void password_goes_to_dravex_on_standard_input()
+    {
+        // the close waits for a slow controller, so its command line can be read meanwhile
+        Box_Script boxes;
+        block()->accept_checked_write(Settings_Write_Flags(), sim_password);
+        block()->build_register_image();
+        QVERIFY(sim->fault(QStringLiteral("usb 16 0x4000 slow:800 1")));
+        QSignalSpy finished(block(), &Write_Settings_Block::write_finish);
+        block()->write_to_KRD_slot();
+        QStringList lines;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !(lines = Sim_Settings::dravex_command_lines()).isEmpty()
+                && lines.first().startsWith(QLatin1String("close_write ")),
+            20000);
+        QVERIFY(finished.wait(10000));
+        QVERIFY(boxes.seen.isEmpty());
+        QCOMPARE(Sim_Settings::status_value(*sim, "commits"), 1);
+
+        // the four key bytes, then "-" in place of the six password bytes
+        const QStringList words = lines.first().split(QLatin1Char(' '));
+        QCOMPARE(words.size(), 6);
+        QCOMPARE(words.last(), QStringLiteral("-"));
+        QVERIFY2(!lines.first().contains(sim_password), qPrintable(lines.first()));
+        QVERIFY2(!lines.first().contains(QLatin1String("84 51 115 116 48 49")),
+                 qPrintable(lines.first()));
     }
 
     void write_flags_decide_the_secret_chunks_data()

@@ -1,26 +1,30 @@
 // The settings and clock operations of the USB mode end to end: the real main window, dravex runs
-// through the command runners, krd7-sim behind the device socket. Apply with the right and a
+// through the window's USB link, krd7-sim behind the device socket. Apply with the right and a
 // wrong password and with a chunk lost on the way, "Обновить" in the middle of a pass, the clock
 // set from the date-and-time page, settings files saved and loaded through the dock's buttons,
-// the general tab's revert. Each operation must wait for the running pass (a refresh: the running
-// step) and the poll must run again after it.
+// the general tab's revert, "Отключиться" while an operation waits or runs. Each operation must
+// wait for the running pass (a refresh: the running block) and the poll must run again after it.
 
 #include "usb/Usb_Session.h"
 
+#include "app/Connection_Widget.h"
 #include "app/MainWindow.h"
 #include "app/Monitoring_Pass_Input_Widget.h"
 #include "app/Password_Input_Dialog.h"
-#include "app/CustomComboBox.h"
+#include "app/USB_Connection_Widget.h"
+#include "journal/Battery_Tests_Page.h"
 #include "link/Controller_Text.h"
+#include "link/Link_Status_Model.h"
 #include "link/Read_Settings_Block.h"
 #include "link/Settings_Field_Table.h"
 #include "link/Settings_File.h"
 #include "link/Settings_File_Image.h"
 #include "link/Settings_Read_Image.h"
+#include "link/Usb_Link.h"
 #include "link/Write_Settings_Block.h"
-#include "journal/Battery_Tests_Page.h"
 #include "parameters/Input_Register_Map.h"
 #include "parameters/Parameters_Page.h"
+#include "parameters/Poll_Block_Table.h"
 #include "parameters/Read_Parameters_Block.h"
 #include "settings/General_Settings_Widget.h"
 #include "settings/Monitoring_Page.h"
@@ -28,11 +32,14 @@
 #include "settings/Sim_Settings.h"
 #include "settings/Time_Widget.h"
 #include "support/Box_Script.h"
+#include "widgets/CustomComboBox.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QDockWidget>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -40,6 +47,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -50,16 +58,16 @@ const QString refused_text =
     QStringLiteral("Данные на записаны\nУбедитесь что пароль мониторинга введен верно");
 const QString wrong_length = QStringLiteral("Неверно указан пароль мониторинга для записи настроек");
 
-const Usb_Request version_request{4, 1, 1};
-const Usb_Request heartbeat_request{4, 0, 17};
-const Usb_Request open_request{3, 0x4000, 2};
-const Usb_Request close_request{16, 0x4000, 6};
-const Usb_Request clock_request{16, 0x4100, 5};
+const Logged_Request version_request{4, 1, 1};
+const Logged_Request heartbeat_request{4, 0, 17};
+const Logged_Request open_request{3, 0x4000, 2};
+const Logged_Request close_request{16, 0x4000, 6};
+const Logged_Request clock_request{16, 0x4100, 5};
 
 // the chunks of a write that carries no secret field
-QList<Usb_Request> plain_write_requests()
+QList<Logged_Request> plain_write_requests()
 {
-    QList<Usb_Request> out;
+    QList<Logged_Request> out;
     const QList<QPair<int, int>> chunks = {
         {0x3000, 2},   {0x3004, 100}, {0x3068, 100}, {0x30CC, 100}, {0x3130, 100},
         {0x3194, 100}, {0x31F8, 100}, {0x325C, 63},  {0x329E, 61},  {0x32E5, 39},
@@ -67,6 +75,43 @@ QList<Usb_Request> plain_write_requests()
     for (const auto &c : chunks)
         out.append({16, c.first, c.second});
     return out;
+}
+
+// until a pass has finished the step that reads this live block
+bool wait_step(MainWindow &w, const Register_Block &block, int timeout_ms = 10000)
+{
+    const int index = Poll_Block_Table::index_of(block);
+    QSignalSpy steps(w.read_parameters_block, &Read_Parameters_Block::step_finished);
+    QDeadlineTimer deadline(timeout_ms);
+    int seen = 0;
+    while (steps.wait(int(qMax<qint64>(1, deadline.remainingTime())))) {
+        for (; seen < steps.size(); ++seen)
+            if (steps[seen].first().toInt() == index)
+                return true;
+        if (deadline.hasExpired())
+            break;
+    }
+    return false;
+}
+
+// presses the button while request `number` of a poll pass (counted from 1, as the exchange
+// counter counts) is running
+bool click_while_pass_asks(MainWindow &w, int number, QAbstractButton *button, int timeout_ms = 10000)
+{
+    QEventLoop loop;
+    bool clicked = false;
+    // queued: the pass has taken the request as its running one when this comes
+    QObject::connect(w.usb_link, &Usb_Link::request_sent, &loop, [&]() {
+        if (!clicked && w.read_parameters_block->running()
+            && w.link_status->requests_sent() == number) {
+            clicked = true;
+            button->click();
+            loop.quit();
+        }
+    }, Qt::QueuedConnection);
+    QTimer::singleShot(timeout_ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    return clicked;
 }
 
 const Settings_Field &field(const char *name)
@@ -120,7 +165,7 @@ bool pages_disabled(MainWindow &w)
     return true;
 }
 
-int last_index_of(const QList<Usb_Request> &log, const Usb_Request &r)
+int last_index_of(const QList<Logged_Request> &log, const Logged_Request &r)
 {
     for (int i = log.size() - 1; i >= 0; --i)
         if (log[i] == r)
@@ -189,9 +234,9 @@ class Test_Usb_Settings : public QObject
     General_Settings_Widget *general(MainWindow &w) { return w.settings_page->general_widget; }
 
     // connected, the settings read, one pass over
-    bool connect_session(Usb_Session &s, const QStringList &faults = {})
+    bool connect_session(Usb_Session &s, const QStringList &faults = {}, int read_timeout_ms = 300)
     {
-        if (!s.start(faults)) {
+        if (!s.start(faults, read_timeout_ms)) {
             qWarning("%s", qPrintable(s.error()));
             return false;
         }
@@ -210,7 +255,7 @@ class Test_Usb_Settings : public QObject
 
     // the log around one operation that began at log index op: the complete pass before it,
     // the settings read after it (from index after), then a pass again
-    void check_slotted_between_passes(const QList<Usb_Request> &log, int op, int after)
+    void check_slotted_between_passes(const QList<Logged_Request> &log, int op, int after)
     {
         QVERIFY2(op >= 43, qPrintable(Usb_Session::describe(log)));
         QCOMPARE(Usb_Session::describe(log.mid(op - 43, 43)),
@@ -223,6 +268,7 @@ class Test_Usb_Settings : public QObject
 
 private slots:
     void apply_writes_exactly_the_change();
+    void wrong_password_is_refused_and_asked_again_data();
     void wrong_password_is_refused_and_asked_again();
     void chunk_lost_mid_write_changes_nothing();
     void refusals_before_the_write_leave_the_poll_alone_data();
@@ -236,6 +282,9 @@ private slots:
     void general_tab_revert();
     void disconnect_while_an_operation_waits_data();
     void disconnect_while_an_operation_waits();
+    void disconnect_while_an_operation_runs_data();
+    void disconnect_while_an_operation_runs();
+    void refresh_between_the_chunks_of_a_block();
 };
 
 void Test_Usb_Settings::apply_writes_exactly_the_change()
@@ -265,14 +314,16 @@ void Test_Usb_Settings::apply_writes_exactly_the_change()
     boxes.expect(QString(), true, type_password(sim_password));
     QSignalSpy reads(w.read_settings_block, &Read_Settings_Block::read_finish);
     int passes_at_write_finish = -1;
-    connect(w.write_settings_block, &Write_Settings_Block::write_finish,
-            [&]() { passes_at_write_finish = s.passes_ended; });
+    QString counter_at_write_finish;
+    connect(w.write_settings_block, &Write_Settings_Block::write_finish, this, [&]() {
+        passes_at_write_finish = s.passes_ended;
+        counter_at_write_finish = w.exchange_counter_label->text();
+    });
     debug_lines.clear();
     const QtMessageHandler previous = qInstallMessageHandler(keep_debug_line);
 
     // "Применить" in the middle of a pass
-    QSignalSpy general_read(w.read_parameters_block, &Read_Parameters_Block::read_general_finish);
-    QVERIFY(general_read.wait(10000));
+    QVERIFY(wait_step(w, Input_Register_Map::general_information));
     const int passes_at_click = s.passes_ended;
     w.settings_panel->apply_button->click();
 
@@ -293,13 +344,15 @@ void Test_Usb_Settings::apply_writes_exactly_the_change()
     BOX_SCRIPT_CLEAN(boxes);
     QCOMPARE(boxes.seen.size(), 2);
 
-    // the write began when the running pass had ended, and no pass ran in between
+    // the write began when the running pass had ended, and no pass ran in between; the counter
+    // showed its own exchanges: the open, 13 chunks and the close
     QCOMPARE(passes_at_write_finish, passes_at_click + 1);
-    const QList<Usb_Request> log = s.requests();
+    QCOMPARE(counter_at_write_finish, QStringLiteral("015/015"));
+    const QList<Logged_Request> log = s.requests();
     const int open = last_index_of(log, open_request);
     QVERIFY(open > 0);
-    const QList<Usb_Request> write = QList<Usb_Request>{open_request} + plain_write_requests()
-                                     + QList<Usb_Request>{close_request};
+    const QList<Logged_Request> write = QList<Logged_Request>{open_request} + plain_write_requests()
+                                     + QList<Logged_Request>{close_request};
     QCOMPARE(Usb_Session::describe(log.mid(open, write.size())), Usb_Session::describe(write));
     check_slotted_between_passes(log, open, open + write.size());
 
@@ -343,52 +396,93 @@ void Test_Usb_Settings::apply_writes_exactly_the_change()
     BOX_SCRIPT_CLEAN(boxes);
 }
 
+void Test_Usb_Settings::wrong_password_is_refused_and_asked_again_data()
+{
+    // the password dialog that comes again at once: the right password, or "Отмена"
+    QTest::addColumn<bool>("retry");
+    QTest::newRow("right password at the second ask") << true;
+    QTest::newRow("second ask cancelled") << false;
+}
+
 void Test_Usb_Settings::wrong_password_is_refused_and_asked_again()
 {
+    QFETCH(bool, retry);
     Usb_Session s;
     QVERIFY(connect_session(s));
     Box_Script boxes;
     MainWindow &w = *s.window;
     General_Settings_Widget *tab = general(w);
-    const QString serial_shown = tab->serial_edit->text();
+    const QByteArray with_555 = scenario_image_with(
+        [](Settings_File_Image &image) { image.set_value(field("serial_number"), 555); });
 
     tab->serial_edit->setText(QStringLiteral("555"));
     boxes.expect(QStringLiteral("Сохранение настроек"));
     boxes.expect(QString(), true, type_password(QStringLiteral("Wrong1")));
     boxes.expect(QStringLiteral("Ошибка"));
+    if (retry)
+        boxes.expect(QString(), true, type_password(sim_password));
+    else
+        boxes.expect(QString(), false);
     QSignalSpy reads(w.read_settings_block, &Read_Settings_Block::read_finish);
+    QSignalSpy writes(w.write_settings_block, &Write_Settings_Block::write_finish);
     w.settings_panel->apply_button->click();
-    QVERIFY(wait_reread_and_poll(s, reads));
+    if (retry) {
+        QVERIFY(wait_reread_and_poll(s, reads));
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(writes.count(), 1, 30000);
+        QVERIFY(s.wait_polling(1));
+    }
     BOX_SCRIPT_CLEAN(boxes);
-    QCOMPARE(boxes.seen.size(), 3);
+    QCOMPARE(boxes.pending(), 0);
+    QCOMPARE(boxes.seen.size(), 4);
     QCOMPARE(boxes.seen[2].kind, QStringLiteral("critical"));
     QCOMPARE(boxes.seen[2].text, refused_text);
+    QCOMPARE(boxes.seen[3].kind, QStringLiteral("dialog"));
 
-    // the close went out and was refused; nothing changed; the re-read shows the controller's value
-    const QList<Usb_Request> log = s.requests();
-    const int close = last_index_of(log, close_request);
-    QVERIFY(close > 0);
-    check_slotted_between_passes(log, last_index_of(log, open_request), close + 1);
+    // the close went out after a whole pass and was refused; no settings read followed it
+    const QList<Logged_Request> log = s.requests();
+    const QList<Logged_Request> write = QList<Logged_Request>{open_request} + plain_write_requests()
+                                        + QList<Logged_Request>{close_request};
+    const int first_open = log.indexOf(open_request);
+    QVERIFY(first_open >= 43);
+    QCOMPARE(Usb_Session::describe(log.mid(first_open - 43, 43)),
+             Usb_Session::describe(Usb_Session::pass_requests()));
+    QCOMPARE(Usb_Session::describe(log.mid(first_open, write.size())), Usb_Session::describe(write));
+    const int refused_close = first_open + write.size() - 1;
+    const int second_open = retry ? log.lastIndexOf(open_request) : log.size();
+    QVERIFY(second_open > refused_close);
+    QCOMPARE(log.mid(refused_close, second_open - refused_close).count(version_request), 0);
+    QCOMPARE(tab->serial_edit->text(), QStringLiteral("555"));
+    QVERIFY(pages_enabled(w));
+    QVERIFY(!w.write_indicator_timer->isActive());
+    QCOMPARE(w.connection_type_label->text(), QStringLiteral("USB"));
+
+    if (retry) {
+        // the same write again with the right password, then the settings read and the poll
+        QCOMPARE(Usb_Session::describe(log.mid(second_open, write.size())),
+                 Usb_Session::describe(write));
+        QCOMPARE(Usb_Session::describe(log.mid(second_open + write.size(), 10)),
+                 Usb_Session::describe(Usb_Session::connect_requests()));
+        QCOMPARE(Sim_Settings::status_value(s.sim, "commits"), 1);
+        QCOMPARE(program_image(w), with_555);
+        QVERIFY(w.settings_panel->password_entered);
+        return;
+    }
+
+    // cancelled: nothing written or read, the edits stay; the next apply asks for the password
+    QCOMPARE(reads.count(), 0);
     QCOMPARE(Sim_Settings::status_value(s.sim, "commits"), 0);
     QCOMPARE(program_image(w), Usb_Session::scenario_read_image());
-    QCOMPARE(tab->serial_edit->text(), serial_shown);
     QVERIFY(!w.settings_panel->password_entered);
-    QVERIFY(pages_enabled(w));
-
-    // the next apply asks for the password again; the right one goes through
-    tab->serial_edit->setText(QStringLiteral("555"));
     boxes.expect(QStringLiteral("Сохранение настроек"));
     boxes.expect(QString(), true, type_password(sim_password));
-    reads.clear();
     w.settings_panel->apply_button->click();
     QVERIFY(wait_reread_and_poll(s, reads));
     BOX_SCRIPT_CLEAN(boxes);
-    QCOMPARE(boxes.seen.size(), 5);
-    QCOMPARE(boxes.seen[4].kind, QStringLiteral("dialog"));
+    QCOMPARE(boxes.seen.size(), 6);
+    QCOMPARE(boxes.seen[5].kind, QStringLiteral("dialog"));
     QCOMPARE(Sim_Settings::status_value(s.sim, "commits"), 1);
-    QCOMPARE(program_image(w), scenario_image_with([](Settings_File_Image &image) {
-                 image.set_value(field("serial_number"), 555);
-             }));
+    QCOMPARE(program_image(w), with_555);
     QCOMPARE(tab->serial_edit->text(), QStringLiteral("555"));
 }
 
@@ -412,21 +506,21 @@ void Test_Usb_Settings::chunk_lost_mid_write_changes_nothing()
     QCOMPARE(boxes.seen[2].text, no_connection);
 
     // the write stopped at the lost chunk: no closing write; the settings read and the poll follow
-    const QList<Usb_Request> log = s.requests();
+    const QList<Logged_Request> log = s.requests();
     const int open = last_index_of(log, open_request);
     QVERIFY(open > 0);
     QCOMPARE(last_index_of(log, close_request), -1);
-    const QList<Usb_Request> written = plain_write_requests().mid(0, 5);
+    const QList<Logged_Request> written = plain_write_requests().mid(0, 5);
     QCOMPARE(Usb_Session::describe(log.mid(open + 1, written.size())),
              Usb_Session::describe(written));
-    QCOMPARE(written.last(), (Usb_Request{16, 0x3130, 100}));
+    QCOMPARE(written.last(), (Logged_Request{16, 0x3130, 100}));
     check_slotted_between_passes(log, open, open + 1 + written.size());
     QCOMPARE(Sim_Settings::status_value(s.sim, "commits"), 0);
     QCOMPARE(program_image(w), Usb_Session::scenario_read_image());
     // a lost exchange says nothing about the password
     QVERIFY(w.settings_panel->password_entered);
     QVERIFY(pages_enabled(w));
-    QVERIFY(w.usb_link_active);
+    QVERIFY(w.usb_core->active());
 }
 
 void Test_Usb_Settings::refusals_before_the_write_leave_the_poll_alone_data()
@@ -509,24 +603,22 @@ void Test_Usb_Settings::refresh_cuts_the_pass_and_replaces_edits()
     QVERIFY(!w.update_indicator_timer->isActive());
     QVERIFY2(General_Tab_State::of(tab) == typed, qPrintable(General_Tab_State::of(tab).text()));
 
-    // "ОК" while the pass reads the cell groups: they finish, then the settings are read
-    QSignalSpy battery_read(w.read_parameters_block, &Read_Parameters_Block::ab_parameters_finish);
-    QVERIFY(battery_read.wait(10000));
+    // "ОК" while the pass reads the first cell group: that block ends, then the settings are read
+    const int cut_length = Poll_Block_Table::index_of(Input_Register_Map::cell_group(1)) + 1;
     boxes.expect(QStringLiteral("Обновить настройки"));
     QSignalSpy reads(w.read_settings_block, &Read_Settings_Block::read_finish);
-    const int passes_at_click = s.passes_ended;
-    w.settings_panel->refresh_button->click();
+    const int passes_at_click = s.pass_ends.size();
+    QVERIFY(click_while_pass_asks(w, cut_length, w.settings_panel->refresh_button));
     QVERIFY(pages_disabled(w));
     QVERIFY(w.update_indicator_timer->isActive());
     QVERIFY(wait_reread_and_poll(s, reads));
     BOX_SCRIPT_CLEAN(boxes);
-    // the cut pass never reached its end
-    QCOMPARE(s.passes_ended, passes_at_click + 1);
+    // the cut pass never reached its end; the one after the settings read did
+    QCOMPARE(s.pass_ends.mid(passes_at_click), (QList<Pass_End>{Pass_End::Cut, Pass_End::Answered}));
 
-    const QList<Usb_Request> log = s.requests();
+    const QList<Logged_Request> log = s.requests();
     const int version = last_index_of(log, version_request);
     const int heartbeat = last_index_of(log.mid(0, version), heartbeat_request);
-    const int cut_length = 4 + Input_Register_Map::cell_group_count;
     QCOMPARE(version - heartbeat, cut_length);
     QCOMPARE(Usb_Session::describe(log.mid(heartbeat, cut_length)),
              Usb_Session::describe(Usb_Session::pass_requests().mid(0, cut_length)));
@@ -561,8 +653,7 @@ void Test_Usb_Settings::clock_set_from_the_editors_and_the_computer()
 
     boxes.expect(QString(), true, type_password(sim_password));
     QSignalSpy reads(w.read_settings_block, &Read_Settings_Block::read_finish);
-    QSignalSpy general_read(w.read_parameters_block, &Read_Parameters_Block::read_general_finish);
-    QVERIFY(general_read.wait(10000));
+    QVERIFY(wait_step(w, Input_Register_Map::general_information));
     page->set_button->click();
     QVERIFY(pages_disabled(w));
     QVERIFY(wait_reread_and_poll(s, reads));
@@ -572,7 +663,7 @@ void Test_Usb_Settings::clock_set_from_the_editors_and_the_computer()
     QCOMPARE(Sim_Settings::status_value(s.sim, "clock_sets"), 1);
     const qint64 clock = Sim_Settings::status_value(s.sim, "clock");
     QVERIFY2(clock >= target && clock < target + 60, qPrintable(QString::number(clock - target)));
-    QList<Usb_Request> log = s.requests();
+    QList<Logged_Request> log = s.requests();
     const int set = last_index_of(log, clock_request);
     check_slotted_between_passes(log, set, set + 1);
     QVERIFY(pages_enabled(w));
@@ -834,8 +925,7 @@ void Test_Usb_Settings::disconnect_while_an_operation_waits()
     w.settings_panel->password_edit->setText(sim_password);
     w.settings_panel->password_entered = true;
 
-    QSignalSpy battery_read(w.read_parameters_block, &Read_Parameters_Block::ab_parameters_finish);
-    QVERIFY(battery_read.wait(10000));
+    QVERIFY(wait_step(w, Input_Register_Map::battery));
     if (operation == "apply") {
         boxes.expect(QStringLiteral("Сохранение настроек"));
         w.settings_panel->apply_button->click();
@@ -847,13 +937,16 @@ void Test_Usb_Settings::disconnect_while_an_operation_waits()
     }
     QVERIFY(pages_disabled(w));
     const int heartbeat = last_index_of(s.requests(), heartbeat_request);
+    const int asked = s.requests().size();
     s.press_disconnect();
+    QVERIFY(!w.connection_widget->usb_page->disconnect_button->isEnabled());
     QVERIFY(s.wait_torn_down(20000));
-    QTest::qWait(500);
+    QTest::qWait(200);
     BOX_SCRIPT_CLEAN(boxes);
 
-    // the exchange that ran ended the mode; the operation and the settings read never came
-    const QList<Usb_Request> log = s.requests();
+    // the request that ran ended the mode; the operation and the settings read never came
+    const QList<Logged_Request> log = s.requests();
+    QVERIFY2(log.size() <= asked + 1, qPrintable(Usb_Session::describe(log.mid(asked))));
     QCOMPARE(last_index_of(log, heartbeat_request), heartbeat);
     QCOMPARE(last_index_of(log, open_request), -1);
     QCOMPARE(last_index_of(log, clock_request), -1);
@@ -866,6 +959,101 @@ void Test_Usb_Settings::disconnect_while_an_operation_waits()
     // the next connect works as ever
     s.press_connect();
     QVERIFY(s.wait_polling(1));
+    QVERIFY(pages_enabled(w));
+}
+
+void Test_Usb_Settings::disconnect_while_an_operation_runs_data()
+{
+    QTest::addColumn<QString>("operation");
+    // the operation's first exchange answers late, so "Отключиться" comes while it runs
+    QTest::addColumn<QString>("slow");
+    QTest::newRow("apply") << "apply" << "usb 3 0x4000 slow:300";
+    QTest::newRow("clock") << "clock" << "usb 16 0x4100 slow:300";
+}
+
+void Test_Usb_Settings::disconnect_while_an_operation_runs()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, slow);
+    Usb_Session s;
+    // the library outwaits the slow answer
+    QVERIFY(connect_session(s, {slow}, 3000));
+    Box_Script boxes;
+    MainWindow &w = *s.window;
+    w.settings_panel->password_edit->setText(sim_password);
+    w.settings_panel->password_entered = true;
+    general(w)->serial_edit->setText(QStringLiteral("999"));
+
+    QList<Logged_Request> expected;
+    if (operation == "apply") {
+        boxes.expect(QStringLiteral("Сохранение настроек"));
+        w.settings_panel->apply_button->click();
+        expected = QList<Logged_Request>{open_request} + plain_write_requests()
+                   + QList<Logged_Request>{close_request};
+    } else {
+        w.time_widget->set_button->click();
+        expected = {clock_request};
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(w.usb_core->state(), Connection_Mode_Core::State::Operation_Running,
+                              10000);
+    const int asked = s.requests().size();
+    s.press_disconnect();
+    QVERIFY(!w.connection_widget->usb_page->disconnect_button->isEnabled());
+    QVERIFY(w.usb_core->active());
+    QVERIFY(s.wait_torn_down(20000));
+    QTest::qWait(200);
+    BOX_SCRIPT_CLEAN(boxes);
+
+    // the operation ran to its end and was taken by the controller; nothing came after it
+    const QList<Logged_Request> log = s.requests();
+    QCOMPARE(Usb_Session::describe(log.mid(asked)), Usb_Session::describe(expected));
+    QCOMPARE(Sim_Settings::status_value(s.sim, "commits"), operation == "apply" ? 1 : 0);
+    QCOMPARE(Sim_Settings::status_value(s.sim, "clock_sets"), operation == "clock" ? 1 : 0);
+    QVERIFY(pages_disabled(w));
+    QVERIFY(!w.write_indicator_timer->isActive());
+    QVERIFY(!w.settings_panel->password_entered);
+    QCOMPARE(w.exchange_counter_label->text(), QStringLiteral("000/000"));
+}
+
+void Test_Usb_Settings::refresh_between_the_chunks_of_a_block()
+{
+    Usb_Session s;
+    QVERIFY(connect_session(s));
+    Box_Script boxes;
+    MainWindow &w = *s.window;
+    // the program's own pause between two requests of a pass: the click falls into it
+    w.read_parameters_block->step_gap_ms = 10;
+    QList<Logged_Request> block;
+    for (const Register_Block &c : Input_Register_Map::chunks(Input_Register_Map::rectifiers))
+        block.append({Input_Register_Map::function, c.start, c.count});
+    QVERIFY(block.size() > 2);
+
+    // "ОК" when the rectifier block's first chunk is answered, before its second is asked for
+    boxes.expect(QStringLiteral("Обновить настройки"));
+    QSignalSpy reads(w.read_settings_block, &Read_Settings_Block::read_finish);
+    QEventLoop loop;
+    int clicked_at = -1;
+    const QMetaObject::Connection watch = connect(w.usb_link, &Usb_Link::reply_received, this, [&]() {
+        const QList<Logged_Request> log = s.requests();
+        if (clicked_at < 0 && !log.isEmpty() && log.last() == block.first()) {
+            clicked_at = log.size() - 1;
+            w.settings_panel->refresh_button->click();
+            loop.quit();
+        }
+    }, Qt::QueuedConnection);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    disconnect(watch);
+    QVERIFY(clicked_at >= 0);
+    QVERIFY(wait_reread_and_poll(s, reads));
+    BOX_SCRIPT_CLEAN(boxes);
+
+    // the block's chunks all came, then the settings read
+    const QList<Logged_Request> log = s.requests();
+    QCOMPARE(Usb_Session::describe(log.mid(clicked_at, block.size())), Usb_Session::describe(block));
+    QCOMPARE(Usb_Session::describe(log.mid(clicked_at + block.size(), 10)),
+             Usb_Session::describe(Usb_Session::connect_requests()));
+    QVERIFY(s.pass_ends.contains(Pass_End::Cut));
     QVERIFY(pages_enabled(w));
 }
 

@@ -1,7 +1,8 @@
 // The program ends while it is connected over USB: the main window is closed and destroyed in
 // the middle of a poll pass, of the opening settings read, of an apply, of a refresh and of a
 // clock set, each time with a dravex run still waiting for a slow controller. The window must go
-// quickly and quietly: no crash, no thread or process left behind, no request after it, nothing
+// quickly and quietly: no crash, no thread or process left behind (the slow request's connection
+// ends unanswered long before the controller would answer), no request after it, nothing
 // committed by half an apply.
 
 #include "usb/Usb_Session.h"
@@ -9,7 +10,10 @@
 #include "app/MainWindow.h"
 #include "app/Monitoring_Pass_Input_Widget.h"
 #include "app/Password_Input_Dialog.h"
+#include "link/Link_Status_Model.h"
 #include "link/Read_Settings_Block.h"
+#include "link/Usb_Link.h"
+#include "link/Usb_Settings_Read.h"
 #include "link/Write_Settings_Block.h"
 #include "parameters/Read_Parameters_Block.h"
 #include "settings/Sim_Settings.h"
@@ -98,52 +102,68 @@ void Test_Usb_Shutdown::window_destroyed_while_dravex_runs()
 
     Usb_Session s;
     // the library waits longer for a reply than the slow controller takes to give it
-    QVERIFY2(s.start({}, 8000), qPrintable(s.error()));
+    QVERIFY2(s.start({}, 15000), qPrintable(s.error()));
     Box_Script boxes;
     MainWindow &w = *s.window;
-    const QString slow = QStringLiteral(" slow:4000");
+    const Link_Status_Model *counter = w.link_status;
+    const auto in_flight = [counter]() {
+        return counter->requests_sent() > counter->responses_received();
+    };
+    // the request that waits for the slow controller when the window goes
+    Logged_Request slow;
 
     if (phase == QLatin1String("opening")) {
-        QVERIFY(s.sim.fault(QStringLiteral("usb 3 * slow:4000")));
+        slow = {3, 0x5000, 100};
+        QVERIFY(s.sim.fault(QStringLiteral("usb 3 0x5000 slow:8000")));
         s.press_connect();
-        QTRY_VERIFY_WITH_TIMEOUT(w.read_settings_block->read_running() && w.requests_sent >= 2
-                                     && w.requests_sent > w.responses_received,
+        // the version, then the first settings chunk
+        QTRY_VERIFY_WITH_TIMEOUT(w.usb_settings_read->running() && counter->requests_sent() == 2
+                                     && in_flight(),
                                  10000);
     } else {
         s.press_connect();
         QVERIFY(s.wait_polling(1));
         if (phase == QLatin1String("pass")) {
-            QVERIFY(s.sim.fault(QStringLiteral("usb 4 *") + slow));
-            QTRY_VERIFY_WITH_TIMEOUT(w.requests_sent > w.responses_received, 10000);
+            slow = {4, 0x0200, 56};
+            QVERIFY(s.sim.fault(QStringLiteral("usb 4 0x0200 slow:8000")));
+            // the load block, third of a pass, asked after the fault was set
+            QSignalSpy sent(w.usb_link, &Usb_Link::request_sent);
+            QTRY_VERIFY_WITH_TIMEOUT(!sent.isEmpty() && w.read_parameters_block->running()
+                                         && counter->requests_sent() == 3 && in_flight(),
+                                     10000);
         } else if (phase == QLatin1String("apply")) {
-            QVERIFY(s.sim.fault(QStringLiteral("usb 16 *") + slow));
+            slow = {16, 0x3068, 100};
+            QVERIFY(s.sim.fault(QStringLiteral("usb 16 0x3068 slow:8000")));
             boxes.expect(QStringLiteral("Сохранение настроек"));
             boxes.expect(QString(), true, type_password(sim_password));
             w.settings_panel->apply_button->click();
+            // the open and two chunks answered, the third chunk asked
             QTRY_VERIFY_WITH_TIMEOUT(w.write_settings_block->busy()
-                                         && w.requests_sent > w.responses_received
-                                         && Sim_Settings::writes(s.sim).size() >= 2,
+                                         && counter->requests_sent() == 4 && in_flight(),
                                      20000);
+            QCOMPARE(Sim_Settings::writes(s.sim), (QList<QPair<int, int>>{{0x3000, 2}, {0x3004, 100}}));
         } else if (phase == QLatin1String("refresh")) {
+            slow = {3, 0x5000, 100};
+            QVERIFY(s.sim.fault(QStringLiteral("usb 3 0x5000 slow:8000")));
             boxes.expect(QStringLiteral("Обновить настройки"));
             w.settings_panel->refresh_button->click();
-            QVERIFY(s.sim.fault(QStringLiteral("usb 3 *") + slow));
-            QTRY_VERIFY_WITH_TIMEOUT(w.read_settings_block->read_running()
-                                         && w.requests_sent >= 2
-                                         && w.requests_sent > w.responses_received,
+            QTRY_VERIFY_WITH_TIMEOUT(w.usb_settings_read->running()
+                                         && counter->requests_sent() == 2 && in_flight(),
                                      20000);
         } else if (phase == QLatin1String("clock")) {
-            QVERIFY(s.sim.fault(QStringLiteral("usb 16 0x4100") + slow));
+            slow = {16, 0x4100, 5};
+            QVERIFY(s.sim.fault(QStringLiteral("usb 16 0x4100 slow:8000")));
             boxes.expect(QString(), true, type_password(sim_password));
             w.time_widget->set_button->click();
-            QTRY_VERIFY_WITH_TIMEOUT(w.time_widget->answer_timer->isActive()
-                                         && w.requests_sent > w.responses_received,
+            QTRY_VERIFY_WITH_TIMEOUT(w.usb_core->state()
+                                             == Connection_Mode_Core::State::Operation_Running
+                                         && counter->requests_sent() == 1 && in_flight(),
                                      20000);
         }
     }
     // the dravex run is under way and waits for the controller
-    QTest::qWait(300);
-    QVERIFY(dravex_children() >= 1);
+    QTRY_VERIFY_WITH_TIMEOUT(dravex_children() >= 1, 5000);
+    const int logged_before = s.sim.log().size();
 
     warnings.clear();
     previous_handler = qInstallMessageHandler(keep_warning);
@@ -154,14 +174,24 @@ void Test_Usb_Shutdown::window_destroyed_while_dravex_runs()
     s.window.reset();
     const qint64 destroy_ms = clock.elapsed();
     const qint64 gone_at = Sim_Process::monotonic_ms();
-    // events still queued for the objects that are gone, and the slow reply's time
-    QTest::qWait(4500);
+    // no dravex is left: the slow request's connection has ended without its answer
+    const int left = dravex_children();
+    const bool logged =
+        QTest::qWaitFor([&]() { return s.sim.log().size() > logged_before; }, 6000);
+    const qint64 slow_logged_ms = clock.elapsed();
+    // events still queued for the objects that are gone
+    QTest::qWait(200);
     qInstallMessageHandler(previous_handler);
 
     QVERIFY2(destroy_ms < 3000, qPrintable(QString::number(destroy_ms)));
-    QCOMPARE(dravex_children(), 0);
+    QCOMPARE(left, 0);
+    QVERIFY2(logged, qPrintable(QString::number(slow_logged_ms)));
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
-    for (const Sim_Process::Log_Entry &e : s.sim.log())
+    const QList<Sim_Process::Log_Entry> log = s.sim.log();
+    QCOMPARE(log.size(), logged_before + 1);
+    QCOMPARE((Logged_Request{log.last().function, log.last().address, log.last().count}), slow);
+    QVERIFY(!log.last().answered);
+    for (const Sim_Process::Log_Entry &e : log)
         QVERIFY2(e.ms <= gone_at, qPrintable(QString("request after the window: function %1 at %2")
                                                  .arg(e.function).arg(e.address)));
     // half an apply commits nothing
