@@ -28,6 +28,15 @@ void external_devices(const QByteArray &data, Live_Values &values)
 
 }
 
+int Poll_Block_Table::index_of(const Register_Block &block)
+{
+    const QVector<Poll_Block> &table = blocks();
+    for (int i = 0; i < table.size(); ++i)
+        if (table[i].block == block)
+            return i;
+    return -1;
+}
+
 const QVector<Poll_Block> &Poll_Block_Table::blocks()
 {
     // blocks without a decoder are read for the link's sake; no page shows them

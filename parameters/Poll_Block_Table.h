@@ -24,6 +24,8 @@ class Poll_Block_Table
 {
 public:
     static const QVector<Poll_Block> &blocks();
+    // the index of a block in the pass, -1 for none
+    static int index_of(const Register_Block &block);
     // the index of the general-information block, whose answer tells whether the link is alive
     static constexpr int heartbeat = 0;
 };
