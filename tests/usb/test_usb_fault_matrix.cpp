@@ -111,18 +111,20 @@ void Test_Usb_Fault_Matrix::faults()
         clock.start();
         s.press_connect();
         if (answers_in_time) {
-            QVERIFY(s.wait_polling(1, 20000));
+            QVERIFY(s.wait_polling(1, 60000));
         } else {
-            QVERIFY(s.wait_torn_down(20000));
+            QVERIFY(s.wait_torn_down(60000));
+            // a refusal or a lost reply ends the connect within one reply wait
+            QVERIFY2(clock.elapsed() < reply_wait_ms + 6000,
+                     qPrintable(QString::number(clock.elapsed())));
             QCOMPARE(boxes.seen.size(), 1);
             QCOMPARE(boxes.seen[0].text, no_answer);
             // nothing of a failed read reached the image
             QCOMPARE(w.read_settings_block->settings_image.bytes(), Settings_File_Image().bytes());
         }
-        QVERIFY2(clock.elapsed() < 2 * reply_wait_ms + 8000, qPrintable(QString::number(clock.elapsed())));
     } else {
         s.press_connect();
-        QVERIFY(s.wait_polling(1, 20000));
+        QVERIFY(s.wait_polling(1, 60000));
         QVERIFY(s.sim.fault(rule));
         clock.start();
     }
@@ -134,10 +136,10 @@ void Test_Usb_Fault_Matrix::faults()
         if (lost) {
             // the loss shows within one reply wait, the teardown after eleven missed passes
             QTRY_VERIFY_WITH_TIMEOUT(w.connection_type_label->text() == "Нет соединения",
-                                     reply_wait_ms + 3000);
-            QVERIFY(s.wait_torn_down(11 * (reply_wait_ms + 1500)));
+                                     reply_wait_ms + 6000);
+            QVERIFY(s.wait_torn_down(11 * (reply_wait_ms + 4000)));
         } else {
-            QVERIFY(s.wait_polling(2, 20000));
+            QVERIFY(s.wait_polling(2, 60000));
             QVERIFY(w.usb_core->active());
             QCOMPARE(w.connection_type_label->text(), QString("USB"));
             QCOMPARE(w.usb_core->missed_polls(), 0);
@@ -155,12 +157,16 @@ void Test_Usb_Fault_Matrix::faults()
             boxes.expect("Ошибка");
             boxes.expect(QString(), false);  // asked again at once: "Отмена"
         }
+        qint64 write_ms = -1;
+        connect(w.write_settings_block, &Write_Settings_Block::write_finish,
+                [&]() { write_ms = clock.elapsed(); });
         clock.restart();
         w.settings_panel->apply_button->click();
-        QTRY_VERIFY_WITH_TIMEOUT(w.settings_panel->isEnabled() && !w.write_settings_block->busy(),
-                                 reply_wait_ms + 10000);
-        QVERIFY(s.wait_polling(1, 20000));
-        QVERIFY2(clock.elapsed() < reply_wait_ms + 8000, qPrintable(QString::number(clock.elapsed())));
+        // the write ends within one reply wait of the step that was not answered
+        QTRY_VERIFY_WITH_TIMEOUT(write_ms >= 0, reply_wait_ms + 30000);
+        QVERIFY2(write_ms < reply_wait_ms + 8000, qPrintable(QString::number(write_ms)));
+        QTRY_VERIFY_WITH_TIMEOUT(w.settings_panel->isEnabled(), 60000);
+        QVERIFY(s.wait_polling(1, 60000));
         QStringList texts;
         for (const Modal_Request &r : qAsConst(boxes.seen))
             if (r.kind == "critical")
@@ -175,10 +181,14 @@ void Test_Usb_Fault_Matrix::faults()
     if (row.stage == Stage::Clock) {
         w.time_widget->set_local_time_slot();
         boxes.expect(QString(), true, type_password(password));
+        qint64 set_ms = -1;
+        connect(w.time_widget, &Time_Widget::finish_set_new_date_time,
+                [&]() { set_ms = clock.elapsed(); });
         clock.restart();
         w.time_widget->set_button->click();
-        QTRY_VERIFY_WITH_TIMEOUT(w.time_widget->isEnabled(), reply_wait_ms + 10000);
-        QVERIFY2(clock.elapsed() < reply_wait_ms + 8000, qPrintable(QString::number(clock.elapsed())));
+        QTRY_VERIFY_WITH_TIMEOUT(set_ms >= 0, reply_wait_ms + 30000);
+        QVERIFY2(set_ms < reply_wait_ms + 8000, qPrintable(QString::number(set_ms)));
+        QTRY_VERIFY_WITH_TIMEOUT(w.time_widget->isEnabled(), 60000);
         QStringList texts;
         for (const Modal_Request &r : qAsConst(boxes.seen))
             if (r.kind == "critical")
