@@ -57,28 +57,36 @@ class Test_Time_Widget : public QObject
         return true;
     }
 
-    // presses "Установить"; true when the page was locked, finish_set_new_date_time() came once,
-    // and the settings were read again, which makes the page usable again
-    bool set_clock(Usb_Session &s, QString *counter_at_finish = nullptr, qint64 *took_ms = nullptr)
+    // what one press of "Установить" gave
+    struct Set_Result
+    {
+        bool ok = false;   // the page was locked, finish_set_new_date_time() came once, and the
+                           // settings were read again, which makes the page usable again
+        QString counter;   // the exchange counter at the finish
+        qint64 clock = -1; // the controller's clock at the finish
+        qint64 took_ms = 0;
+    };
+
+    Set_Result set_clock(Usb_Session &s)
     {
         MainWindow &w = *s.window;
+        Set_Result result;
         QSignalSpy finished(w.time_widget, &Time_Widget::finish_set_new_date_time);
         QSignalSpy reads(w.read_settings_block, &Read_Settings_Block::read_finish);
-        QString counter;
-        const auto keep = connect(w.time_widget, &Time_Widget::finish_set_new_date_time, this,
-                                  [&]() { counter = w.exchange_counter_label->text(); });
+        const auto keep = connect(w.time_widget, &Time_Widget::finish_set_new_date_time, this, [&]() {
+            result.counter = w.exchange_counter_label->text();
+            result.clock = Sim_Settings::status_value(s.sim, "clock");
+        });
         QElapsedTimer clock;
         clock.start();
         w.time_widget->set_button->click();
         const bool locked = !w.time_widget->isEnabled();
         const bool done = finished.wait(30000);
-        if (took_ms)
-            *took_ms = clock.elapsed();
+        result.took_ms = clock.elapsed();
         disconnect(keep);
-        if (counter_at_finish)
-            *counter_at_finish = counter;
-        return locked && done && QTest::qWaitFor([&]() { return reads.count() > 0; }, 30000)
-               && w.time_widget->isEnabled() && finished.count() == 1;
+        result.ok = locked && done && QTest::qWaitFor([&]() { return reads.count() > 0; }, 30000)
+                    && w.time_widget->isEnabled() && finished.count() == 1;
+        return result;
     }
 
 private slots:
@@ -169,26 +177,27 @@ private slots:
         // 12:00 in Moscow is 09:00 UTC
         page->date_edit->setDate(QDate(2024, 3, 5));
         page->time_edit->setTime(QTime(12, 0, 0));
-        QString counter;
-        QVERIFY(set_clock(s, &counter));
+        const Set_Result set = set_clock(s);
+        QVERIFY(set.ok);
         BOX_SCRIPT_CLEAN(boxes);
         QVERIFY(boxes.seen.isEmpty());
         const qint64 expected = utc_seconds(QStringLiteral("2024-03-05 09:00:00"));
-        const qint64 clock = Sim_Settings::status_value(s.sim, "clock");
-        QVERIFY2(clock >= expected && clock <= expected + 3, qPrintable(QString::number(clock - expected)));
+        QVERIFY2(set.clock >= expected && set.clock <= expected + 2,
+                 qPrintable(QString::number(set.clock - expected)));
         QCOMPARE(Sim_Settings::status_value(s.sim, "clock_sets"), 1);
         // one guarded write of the five clock registers, nothing else written
         QCOMPARE(Sim_Settings::writes(s.sim, from), (QList<QPair<int, int>>{{0x4100, 5}}));
-        QCOMPARE(counter, QStringLiteral("001/001"));
+        QCOMPARE(set.counter, QStringLiteral("001/001"));
         QVERIFY(w.settings_panel->password_entered);
 
         // from the computer's clock, without asking for the password again
         page->set_from_computer_button->click();
-        QVERIFY(set_clock(s));
-        QVERIFY(boxes.seen.isEmpty());
         const qint64 now = QDateTime::currentSecsSinceEpoch();
-        const qint64 computer = Sim_Settings::status_value(s.sim, "clock");
-        QVERIFY2(qAbs(computer - now) <= 3, qPrintable(QString::number(computer - now)));
+        const Set_Result from_computer = set_clock(s);
+        QVERIFY(from_computer.ok);
+        QVERIFY(boxes.seen.isEmpty());
+        QVERIFY2(from_computer.clock >= now - 1 && from_computer.clock <= now + 3,
+                 qPrintable(QString::number(from_computer.clock - now)));
         QCOMPARE(Sim_Settings::status_value(s.sim, "clock_sets"), 2);
     }
 
@@ -224,8 +233,8 @@ private slots:
         if (!fault.isEmpty())
             QVERIFY(s.sim.fault(fault));
         w.time_widget->date_edit->setDate(QDate(2030, 1, 1));
-        qint64 took = 0;
-        QVERIFY(set_clock(s, nullptr, &took));
+        const Set_Result set = set_clock(s);
+        QVERIFY(set.ok);
         BOX_SCRIPT_CLEAN(boxes);
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].kind, QStringLiteral("critical"));
@@ -233,11 +242,12 @@ private slots:
         // a lost exchange is no wrong password
         QCOMPARE(w.settings_panel->password_entered, !asked_again);
         // an answer, right or wrong, is taken as it comes
-        QVERIFY2(took < 5000, qPrintable(QString::number(took)));
+        QVERIFY2(set.took_ms < 5000, qPrintable(QString::number(set.took_ms)));
         QCOMPARE(Sim_Settings::writes(s.sim, from), (QList<QPair<int, int>>{{0x4100, 5}}));
         QCOMPARE(Sim_Settings::status_value(s.sim, "clock_sets"), clock_sets);
         if (clock_sets == 0)
-            QVERIFY(qAbs(Sim_Settings::status_value(s.sim, "clock") - before) <= 5);
+            QVERIFY2(set.clock >= before && set.clock < before + 60,
+                     qPrintable(QString::number(set.clock - before)));
 
         if (asked_again) {
             // "Отмена" in the dialog: nothing is sent, nothing locked
@@ -248,7 +258,7 @@ private slots:
             BOX_SCRIPT_CLEAN(boxes);
         } else {
             // the next set goes through without the dialog
-            QVERIFY(set_clock(s));
+            QVERIFY(set_clock(s).ok);
             QCOMPARE(boxes.seen.size(), 1);
             QCOMPARE(Sim_Settings::status_value(s.sim, "clock_sets"), clock_sets + 1);
         }

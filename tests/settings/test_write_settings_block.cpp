@@ -104,7 +104,7 @@ class Test_Write_Settings_Block : public QObject
 private slots:
     void initTestCase()
     {
-        // a silent controller answers a library read within 1.5 s
+        // the library gives up a read after 1.5 s; dravex polls for the close's answer for 10 s
         qputenv("KRD7_READ_TIMEOUT_MS", "1500");
     }
 
