@@ -188,6 +188,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     settings_forms = Settings_Form_List(*settings_page, *monitoring_page,
                                         battery_tests_page->settings_widget);
     read_settings_block->forms = &settings_forms;
+    wire_settings_forms();
     for (Settings_Form *form : settings_forms.forms())
         connect(form->form_revert_button(), &QPushButton::clicked, this,
                 [this, form]() { revert_form(form); });
@@ -205,6 +206,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     connect(settings_page->contactors_widget->mode_combo,
             QOverload<int>::of(&QComboBox::currentIndexChanged), parameters_page->general_tab,
             &General_Parameters_Tab::contactors_hand_change_block_slot);
+    build_live_pages();
+    build_journal();
 
     modbus_read_parameters_client = hidden(new Modbus_TCP_Client_For_Read_Parameters(this));
     modbus_read_settings_client = hidden(new Modbus_TCP_Client_For_Read_Settings(this));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Connection_Params.h"
+#include "journal/Usb_Journal_Links.h"
 #include "link/Connection_Mode_Core.h"
 #include "link/Link_Status_Model.h"
 #include "link/Settings_Write_Check.h"
@@ -165,6 +166,11 @@ public:
     Usb_Settings_Read *usb_settings_read = nullptr;
     Usb_Transport *usb_transport = nullptr;
     Connection_Mode_Core *usb_core = nullptr;
+    // USB: the event log and battery-test reads and the battery command
+    Usb_Journal_Links usb_journal;
+
+    // a contactor hand change given up without an answer after this long
+    int contactor_answer_timeout_ms = 11000;
 
     // re-enables the settings editors that an SNMP settings read may have disabled
     void enable_all_settings_controls();
@@ -203,6 +209,17 @@ public slots:
     void usb_save_settings_slot();
     void usb_update_settings_read_slot();
     void usb_set_time_slot();
+
+    // USB event log and battery tests: the reads and the battery command, each an operation
+    // between two passes; "Считать журнал" during an event log read cancels it
+    void usb_read_eventlog_slot();
+    void usb_cancel_read_eventlog_slot();
+    void usb_read_standart_battery_tests_slot();
+    void usb_read_standart_battery_tests_group_slot(int place);
+    void usb_read_short_battery_tests_slot();
+    void usb_ab_work_request_slot();
+    // a hand-control switch was pressed: confirmed and checked, the change is sent between passes
+    void contactors_hand_change_slot();
 
     // per-tab revert and cancel-all
     void usb_settings_cancel_btn_slot();
@@ -246,6 +263,20 @@ private:
     // after the controller refused the password: asked again, the same settings written again
     void usb_retry_refused_write();
     void usb_set_time_start(const Mode_Operation::Finish &finish);
+    void build_journal();
+    bool usb_journal_request_allowed() const;
+    bool usb_journal_request(Usb_Journal_Links::Operation operation, const QString &name,
+                             std::function<void(const Mode_Operation::Finish &)> start,
+                             std::function<void()> cancel = {});
+    void usb_journal_end(const Mode_Operation::Finish &finish);
+    void usb_journal_torn_down();
+    void usb_journal_follow_state();
+    void usb_journal_show_failure();
+    void usb_read_eventlog_start(const Mode_Operation::Finish &finish);
+    void usb_read_standart_tests_start(const Mode_Operation::Finish &finish);
+    void read_standart_test_start(const Mode_Operation::Finish &finish);
+    void usb_read_short_tests_start(const Mode_Operation::Finish &finish);
+    void usb_ab_work_start(const Mode_Operation::Finish &finish);
     void usb_make_mode_links();
     void usb_remove_mode_links();
     void usb_set_connection_buttons(bool connected);
@@ -254,8 +285,21 @@ private:
     bool usb_operation_allowed() const;
     // what the apply checks read of the editors
     Settings_Write_Inputs settings_write_inputs() const;
+    // the settings forms' links to the other pages and to the connection modes
+    void wire_settings_forms();
+    // the addresses the forms would collect; false (after an "Ошибка" box) for one that is not
+    // a valid address
+    bool settings_addresses_accepted();
+    // SNMP mode: the agent lets this user save (or load) the settings; false after the box
+    bool snmp_settings_file_rights(bool load);
     void show_link_status(Link_Status_Model::Link link, Link_Status_Model::Transport transport);
     void show_general_information(const General_Information_Record &record);
+    // the live pages bound to the live values and the settings as last read
+    void build_live_pages();
+    void contactors_hand_change_start(const Mode_Operation::Finish &finish);
+    void contactors_hand_change_end();
+    int hand_change_contactor = -1;   // the switch being changed, 0..3
+    bool hand_change_close = false;   // the position the engineer confirmed
 
     void read_connection_cache();
     void write_connection_cache();

@@ -27,8 +27,4 @@ void MainWindow::snmp_read_settings_slot()
 
 void MainWindow::snmp_disconnect_slot() {}
 
-void MainWindow::local_connection_slot() {}
-
-void MainWindow::local_disconnect_slot() {}
-
 void MainWindow::save_settings_to_pdf_slot() {}

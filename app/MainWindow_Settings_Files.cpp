@@ -10,6 +10,8 @@
 #include "link/Settings_File_Image.h"
 #include "link/Write_Settings_Block.h"
 #include "parameters/Live_Values_Model.h"
+#include "settings/Accident_Masks_Widget.h"
+#include "settings/Settings_Page.h"
 #include "settings/Time_Widget.h"
 #include "widgets/File_Dialogs.h"
 
@@ -18,6 +20,8 @@
 
 void MainWindow::save_settings_to_file_slot()
 {
+    if (!snmp_settings_file_rights(false) || !settings_addresses_accepted())
+        return;
     const QString proposed = Settings_File::default_name(
         live_values->general_information().serial_number,
         time_widget->controller_clock->text());
@@ -31,6 +35,8 @@ void MainWindow::save_settings_to_file_slot()
 
 void MainWindow::load_settings_from_file_slot()
 {
+    if (!snmp_settings_file_rights(true))
+        return;
     const QString path = File_Dialogs::open_path(this, QStringLiteral("Загрузить настройки"),
                                                  QDir::currentPath(), Settings_File::filter());
     if (path.isEmpty())
@@ -42,8 +48,18 @@ void MainWindow::load_settings_from_file_slot()
         Settings_File_Box::show(this, result);
         return;
     }
+    if (offline_mode) {
+        // no controller to compare with: the file is the settings worked on, fields without an
+        // editor included, and what the revert buttons return to
+        read_settings_block->settings_image = loaded;
+        write_settings_block->device_settings.take_from_image(loaded);
+        read_settings_block->fill_all_widgets();
+        return;
+    }
     const Settings_File_Image kept = Settings_File::reference_copy(read_settings_block->settings_image);
     read_settings_block->settings_image = loaded;
     read_settings_block->fill_all_widgets();
     read_settings_block->settings_image = kept;
+    // the masks go on comparing with the controller's, so an SNMP apply sends what differs
+    settings_page->events_widget->load_accident_masks(kept);
 }

@@ -12,7 +12,10 @@
 #include "link/Guarded_Write_Report.h"
 #include "link/Usb_Link.h"
 #include "link/Write_Settings_Block.h"
+#include "settings/General_Monitoring.h"
 #include "settings/General_Settings_Widget.h"
+#include "settings/Monitoring_Page.h"
+#include "settings/SNMP_Monitoring_Widget.h"
 #include "settings/Settings_Page.h"
 #include "settings/Time_Widget.h"
 #include "widgets/Modal_Dialogs.h"
@@ -22,11 +25,29 @@
 
 Settings_Write_Inputs MainWindow::settings_write_inputs() const
 {
+    const General_Monitoring *general = monitoring_page->general_tab;
+    const SNMP_Monitoring_Widget *snmp = monitoring_page->snmp_tab;
     Settings_Write_Inputs inputs;
+    inputs.new_monitoring_password = general->password_edit->text();
+    inputs.admin_name = snmp->name_edits.at(0)->text();
+    inputs.engineer_name = snmp->name_edits.at(1)->text();
+    inputs.operator_name = snmp->name_edits.at(2)->text();
+    inputs.admin_auth_password = snmp->auth_password_edits.at(0)->text();
+    inputs.engineer_auth_password = snmp->auth_password_edits.at(1)->text();
+    inputs.operator_auth_password = snmp->auth_password_edits.at(2)->text();
+    inputs.admin_priv_password = snmp->privacy_password_edits.at(0)->text();
+    inputs.engineer_priv_password = snmp->privacy_password_edits.at(1)->text();
+    inputs.operator_priv_password = snmp->privacy_password_edits.at(2)->text();
     inputs.menu_password = settings_page->general_widget->menu_password_edit->text();
-    // the monitoring tabs show no editors for the new monitoring password, the SNMP user names,
-    // their passwords and the communities: nothing of them is written, no name is tested
-    inputs.user_names_shown = false;
+    inputs.read_community = snmp->read_community_edit->text();
+    inputs.write_community = snmp->write_community_edit->text();
+    inputs.user_names_shown = true;
+    inputs.addresses = {{QStringLiteral("IP-адрес"), general->ip_edit->text()},
+                        {QStringLiteral("Маска"), general->mask_edit->text()},
+                        {QStringLiteral("Шлюз"), general->gateway_edit->text()},
+                        {QStringLiteral("MAC-адрес"), general->mac_edit->text(), true}};
+    for (int t = 0; t < snmp->trap_edits.size(); ++t)
+        inputs.addresses.append({QStringLiteral("Trap №%1").arg(t + 1), snmp->trap_edits.at(t)->text()});
     return inputs;
 }
 

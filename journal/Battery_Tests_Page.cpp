@@ -1,6 +1,8 @@
 #include "journal/Battery_Tests_Page.h"
 
 #include "journal/Battery_Tests_Settings.h"
+#include "journal/Short_Tests_Window.h"
+#include "journal/Tests_Window.h"
 
 #include <QGridLayout>
 #include <QTabWidget>
@@ -9,8 +11,12 @@ Battery_Tests_Page::Battery_Tests_Page(QWidget *parent) : QWidget(parent)
 {
     QGridLayout *layout = new QGridLayout;
     settings_widget = new Battery_Tests_Settings;
+    tests_window = new Tests_Window;
+    short_tests_window = new Short_Tests_Window;
     tab_widget = new QTabWidget;
     tab_widget->addTab(settings_widget, QStringLiteral("Настройки/Управление"));
+    tab_widget->addTab(tests_window, QStringLiteral("Стандартные батарейные тесты"));
+    tab_widget->addTab(short_tests_window, QStringLiteral("Короткие батарейные тесты"));
     layout->addWidget(tab_widget, 0, 0);
     setLayout(layout);
 }

@@ -4,8 +4,11 @@
 
 class Battery_Tests_Settings;
 class QTabWidget;
+class Short_Tests_Window;
+class Tests_Window;
 
-// Page 4 of the main window: battery-test settings and commands, and the stored test results.
+// Page 4 of the main window: the battery-test settings and commands, the four latest standard
+// tests with their control points and the four latest short tests, one tab each.
 class Battery_Tests_Page : public QWidget
 {
     Q_OBJECT
@@ -14,6 +17,8 @@ public:
     ~Battery_Tests_Page() override;
 
     Battery_Tests_Settings *settings_widget = nullptr;
+    Tests_Window *tests_window = nullptr;
+    Short_Tests_Window *short_tests_window = nullptr;
     QTabWidget *tab_widget = nullptr;
     // true while the settings tab (tab 0) is the current tab; the settings dock follows it
     bool settings_tab_active = true;

@@ -2,11 +2,39 @@
 
 #include <QWidget>
 
-// The event log page (page 3 of the main window).
+class Event_Log_Model;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+
+// The event log page (page 3 of the main window): the shown events newest first, the read
+// button (its transport's read, or "Отмена" while a read runs), the save button and the progress
+// of a read over the 12288 ring records. The transports read the ring; the page shows the model.
 class Eventlog_Block : public QWidget
 {
     Q_OBJECT
 public:
+    static constexpr int total_records = 12288;
+
     explicit Eventlog_Block(QWidget *parent = nullptr);
     ~Eventlog_Block() override;
+
+    // a read runs: the button reads "Отмена" and the table is disabled; otherwise the button
+    // reads "Считать журнал" and the table is enabled
+    void set_reading(bool reading);
+
+    Event_Log_Model *model = nullptr;
+    QTableView *table = nullptr;
+    QPushButton *read_button = nullptr;   // "Считать журнал" / "Отмена"
+    QPushButton *save_button = nullptr;   // "Сохранить журнал в файл"
+    QProgressBar *progress_bar = nullptr; // 0 .. 12288
+
+signals:
+    // a read ended, finished or cancelled
+    void read_finish();
+    // progress of a read from another thread or transport
+    void update_progress_signal(int value);
+
+public slots:
+    void update_progress_slot(int value);
 };

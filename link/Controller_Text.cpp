@@ -16,6 +16,11 @@ QString Controller_Text::decode(const QByteArray &field)
     return codec()->toUnicode(end < 0 ? field : field.left(end));
 }
 
+QByteArray Controller_Text::bytes(const QString &text)
+{
+    return codec()->fromUnicode(text);
+}
+
 QByteArray Controller_Text::encode(const QString &text, int size)
 {
     QByteArray bytes = codec()->fromUnicode(text).left(size);

@@ -10,6 +10,8 @@ class Controller_Text
 public:
     // the bytes up to the first zero byte, decoded
     static QString decode(const QByteArray &field);
+    // the text's Windows-1251 bytes, no padding
+    static QByteArray bytes(const QString &text);
     // the text encoded and cut or zero-padded to size bytes
     static QByteArray encode(const QString &text, int size);
     // every character has a single-byte Windows-1251 code

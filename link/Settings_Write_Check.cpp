@@ -1,5 +1,7 @@
 #include "link/Settings_Write_Check.h"
 
+#include "link/Settings_Address_Text.h"
+
 namespace {
 
 constexpr int monitoring_password_length = 6;
@@ -20,6 +22,18 @@ QString Settings_Write_Check::before_password_gate(const Settings_Write_Inputs &
 {
     if (too_short(in.new_monitoring_password, monitoring_password_length))
         return QStringLiteral("Новый пароль мониторинга должен содержать 6 символов");
+    return address_refusal(in.addresses);
+}
+
+QString Settings_Write_Check::address_refusal(const QVector<Settings_Address_Input> &addresses)
+{
+    for (const Settings_Address_Input &a : addresses) {
+        QByteArray bytes;
+        const bool ok = a.mac ? Settings_Address_Text::parse_mac(a.text, &bytes)
+                              : Settings_Address_Text::parse_ipv4(a.text, &bytes);
+        if (!ok)
+            return QStringLiteral("Неверно указан адрес\nПроверьте поле \"%1\"").arg(a.label);
+    }
     return QString();
 }
 

@@ -3,6 +3,15 @@
 #include "link/Settings_Write_Flags.h"
 
 #include <QString>
+#include <QVector>
+
+// One address editor an apply reads: its label and its text.
+struct Settings_Address_Input
+{
+    QString label;   // "IP-адрес", "Маска", "Шлюз", "MAC-адрес", "Trap №1" ...
+    QString text;
+    bool mac = false; // six hexadecimal groups instead of a dotted quad
+};
 
 // What a settings apply reads of the secret and user-name editors before it writes.
 struct Settings_Write_Inputs
@@ -22,6 +31,8 @@ struct Settings_Write_Inputs
     QString write_community;
     // false while the SNMP tab has no user-name editors: there is then no name to test
     bool user_names_shown = true;
+    // the controller's and the trap receivers' addresses
+    QVector<Settings_Address_Input> addresses;
 };
 
 // The checks that precede a settings write over USB and Modbus TCP, in their order. The first
@@ -30,8 +41,11 @@ struct Settings_Write_Inputs
 class Settings_Write_Check
 {
 public:
-    // the new monitoring password: empty or 6 characters
+    // the new monitoring password: empty or 6 characters; then every address
     static QString before_password_gate(const Settings_Write_Inputs &inputs);
+    // an address that is not four octets of 0 to 255 (a MAC: six bytes) is refused naming its
+    // field: it never wraps or truncates
+    static QString address_refusal(const QVector<Settings_Address_Input> &addresses);
     // user names, SNMPv3 passwords, menu password, communities
     static QString after_password_gate(const Settings_Write_Inputs &inputs);
     // the secret fields the write carries; taken only once every check has passed

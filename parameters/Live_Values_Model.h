@@ -22,9 +22,15 @@ public:
     // the checked register bytes of block index of Poll_Block_Table
     void take_block(int index, const QByteArray &data);
 
+    // off: checked blocks are taken but neither decoded nor announced (for measurements)
+    bool decode_blocks = true;
+
 signals:
     void block_changed(int index);
     void general_information_changed(const General_Information_Record &record);
+    // a block was decoded and every page bound to it has shown it: how long that took on this
+    // thread, as elapsed time and as the thread's own processor time (0 where not known)
+    void block_taken(int index, qint64 elapsed_ns, qint64 thread_cpu_ns);
 
 private:
     Live_Values live;

@@ -17,6 +17,13 @@ template <int Group> void cell_group(const QByteArray &data, Live_Values &values
     values.cell_groups[Group - 1] = Cell_Group_Record::decode(data);
 }
 
+// a record with its own decode() into its member of the live values
+template <class Record, Record Live_Values::*member>
+void record(const QByteArray &data, Live_Values &values)
+{
+    values.*member = Record::decode(data);
+}
+
 void external_devices(const QByteArray &data, Live_Values &values)
 {
     for (int i = 0; i < 2; ++i) {
@@ -39,12 +46,11 @@ int Poll_Block_Table::index_of(const Register_Block &block)
 
 const QVector<Poll_Block> &Poll_Block_Table::blocks()
 {
-    // blocks without a decoder are read for the link's sake; no page shows them
     static const QVector<Poll_Block> table{
         {"general information", Map::general_information, &general_information},
-        {"alarms", Map::alarms, nullptr},
-        {"load", Map::load, nullptr},
-        {"battery", Map::battery, nullptr},
+        {"alarms", Map::alarms, &record<Alarm_Block_Record, &Live_Values::alarms>},
+        {"load", Map::load, &record<Load_Record, &Live_Values::load>},
+        {"battery", Map::battery, &record<Battery_Record, &Live_Values::battery>},
         {"cell group 1", Map::cell_group(1), &cell_group<1>},
         {"cell group 2", Map::cell_group(2), &cell_group<2>},
         {"cell group 3", Map::cell_group(3), &cell_group<3>},
@@ -53,15 +59,16 @@ const QVector<Poll_Block> &Poll_Block_Table::blocks()
         {"cell group 6", Map::cell_group(6), &cell_group<6>},
         {"cell group 7", Map::cell_group(7), &cell_group<7>},
         {"cell group 8", Map::cell_group(8), &cell_group<8>},
-        {"contactors", Map::contactors, nullptr},
-        {"rectifiers", Map::rectifiers, nullptr},
-        {"rectifiers x1700", Map::rectifiers_x1700, nullptr},
-        {"mains", Map::mains, nullptr},
-        {"temperatures", Map::temperatures, nullptr},
-        {"dry contacts", Map::dry_contacts, nullptr},
+        {"contactors", Map::contactors, &record<Contactor_Record, &Live_Values::contactors>},
+        {"rectifiers", Map::rectifiers, &record<Rectifier_Record, &Live_Values::rectifiers>},
+        {"rectifiers x1700", Map::rectifiers_x1700,
+         &record<Rectifier_Detail_Record, &Live_Values::rectifier_details>},
+        {"mains", Map::mains, &record<Mains_Record, &Live_Values::mains>},
+        {"temperatures", Map::temperatures, &record<Temperature_Record, &Live_Values::temperatures>},
+        {"dry contacts", Map::dry_contacts, &record<Dry_Contact_Record, &Live_Values::dry_contacts>},
         {"external devices", Map::external_devices, &external_devices},
-        {"external ammeters", Map::external_ammeters, nullptr},
-        {"bms", Map::bms, nullptr},
+        {"external ammeters", Map::external_ammeters, &record<Ammeter_Record, &Live_Values::ammeters>},
+        {"bms", Map::bms, &record<Bms_Record, &Live_Values::bms>},
     };
     return table;
 }

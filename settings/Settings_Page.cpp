@@ -10,6 +10,8 @@
 #include "settings/Network_Widget.h"
 #include "settings/Temperature_Widget.h"
 
+#include "widgets/CustomComboBox.h"
+
 #include <QGridLayout>
 #include <QTabWidget>
 
@@ -39,6 +41,17 @@ Settings_Page::Settings_Page(QWidget *parent) : QWidget(parent)
 
     layout->addWidget(tab_widget, 0, 0);
     setLayout(layout);
+
+    // the battery group count decides what the load, contactors and rectifier tabs offer
+    QComboBox *groups = ab_widget->group_count_combo;
+    connect(groups, QOverload<int>::of(&QComboBox::currentIndexChanged), load_widget,
+            &Load_Widget::show_hide_load_voltage_slot);
+    connect(groups, QOverload<int>::of(&QComboBox::currentIndexChanged), contactors_widget,
+            &Contactors_Widget::on_off_widget);
+    connect(groups, QOverload<int>::of(&QComboBox::currentIndexChanged), dzu_widget,
+            &DZU_Widget::on_off_energy_efficiency);
+    dzu_widget->on_off_energy_efficiency(groups->currentIndex());
+    contactors_widget->on_off_widget(groups->currentIndex());
 }
 
 Settings_Page::~Settings_Page() = default;

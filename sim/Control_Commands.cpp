@@ -2,6 +2,9 @@
 
 #include <QStringList>
 
+#include "sim/Live_State.h"
+#include "sim/Scenario_Value.h"
+
 namespace {
 
 bool parse_number(const QString &text, qint64 *value, qint64 max)
@@ -84,6 +87,27 @@ QString Control_Commands::execute(const QString &line)
             engine.data().input.set(int(address) + i, values[i]);
         return QStringLiteral("ok");
     }
+
+    if (word == QLatin1String("alarms")) {
+        QByteArray set;
+        QString message;
+        if (!Scenario_Value::encode(QStringLiteral("alarms"), rest, &set, &message))
+            return error(message);
+        Live_State::set_alarms(engine.data().input, set);
+        return QStringLiteral("ok");
+    }
+
+    if (word == QLatin1String("contactors")) {
+        qint64 mask = 0;
+        if (args.size() > 1 || (args.size() == 1 && !parse_number(args[0], &mask, 0xF)))
+            return error(QStringLiteral("expected: contactors [<mask 0 to 15>]"));
+        if (args.size() == 1)
+            Live_State::apply_contactor_mask(engine.data().input, int(mask));
+        return QStringLiteral("ok %1").arg(Live_State::contactor_mask(engine.data().input));
+    }
+
+    if (word == QLatin1String("procedures") && args.isEmpty())
+        return QStringLiteral("ok ") + Live_State::procedure_flags(engine.data().input);
 
     if (word == QLatin1String("clock")) {
         qint64 seconds = 0;

@@ -15,6 +15,10 @@
 //   faults                                 ok <rule>; <rule>; ...
 //   input <register> <value>...            set input registers from <register> on
 //   clock <seconds>                        set the controller clock (UTC seconds)
+//   alarms A0=<v> ... A9=<v>               set the live alarm bit set (absent fields 0)
+//   contactors [<mask>]                    ok <mask>: the contactors closed (bit k contactor k),
+//                                          after setting them to mask when given
+//   procedures                             ok <equalizing>,<standard>,<short>: the A2 flags
 //   status                                 ok clock=<s> session=<open|closed> commits=<n>
 //                                          clock_sets=<n> battery_command=<n> contactor_mask=<n>
 class Control_Commands

@@ -1,5 +1,6 @@
 #include "sim/Request_Handler.h"
 
+#include "sim/Live_State.h"
 #include "sim/Modbus_Codes.h"
 
 using namespace Modbus_Codes;
@@ -144,12 +145,14 @@ QByteArray Request_Handler::write_registers(const QByteArray &request, const Lin
         if (!password_matches(values.left(6)) || words[3] > 5)
             return exception(function, write_refused);
         data.battery_command = words[3];
+        Live_State::apply_battery_command(data.input, words[3]);
         return echo(function, quint16(start), quint16(count));
     }
     if (start == contactor_group && count == 4) {
         if (!password_matches(values.left(6)) || words[3] > 0x000F)
             return exception(function, write_refused);
         data.contactor_mask = words[3];
+        Live_State::apply_contactor_mask(data.input, words[3]);
         return echo(function, quint16(start), quint16(count));
     }
     return exception(function, illegal_data_address);

@@ -23,7 +23,6 @@ namespace {
 
 const char red_frame[] = "QLineEdit { border: 2px solid red; }";
 const char green_frame[] = "QLineEdit { border: 2px solid green; }";
-const QString prefix = QStringLiteral("snmpset -v2c -c secret 10.0.0.5:161 ZELMOR-KRD7::");
 
 const Settings_Field &field(const char *name)
 {
@@ -311,19 +310,19 @@ private slots:
         const QString untouched;
         QTest::newRow("nothing changed") << untouched << untouched << -2 << false << "" << "" << QStringList();
         QTest::newRow("serial") << "123" << untouched << -2 << false << "" << ""
-                                << QStringList{prefix + "psSerial.0 i 123"};
+                                << QStringList{"psSerial.0 i 123"};
         QTest::newRow("serial emptied") << "" << untouched << -2 << false << "" << ""
-                                        << QStringList{prefix + "psSerial.0 i 0"};
+                                        << QStringList{"psSerial.0 i 0"};
         QTest::newRow("description last character") << untouched << "ЭПУ-48 АЩ" << -2 << false << "" << ""
-            << QStringList{prefix + "psDescription.0 x \"ddcfd32d343820c0d9\""};
+            << QStringList{"psDescription.0 x ddcfd32d343820c0d9"};
         QTest::newRow("description emptied") << untouched << "" << -2 << false << "" << ""
-                                             << QStringList{prefix + "psDescription.0 x 0x"};
+                                             << QStringList{"psDescription.0 x 0x"};
         QTest::newRow("time zone") << untouched << untouched << 36 << false << "" << ""
-                                   << QStringList{prefix + "psTimeZone.0 i -12"};
+                                   << QStringList{"psTimeZone.0 i -12"};
         QTest::newRow("time zone east") << untouched << untouched << 96 << false << "" << ""
-                                        << QStringList{prefix + "psTimeZone.0 i 48"};
+                                        << QStringList{"psTimeZone.0 i 48"};
         QTest::newRow("menu password") << untouched << untouched << -2 << false << "ab12" << ""
-                                       << QStringList{prefix + "psMenuPassword.0 s \"ab12\""};
+                                       << QStringList{"psMenuPassword.0 s ab12"};
         QTest::newRow("summer time only") << untouched << untouched << -2 << true << "" << "" << QStringList();
         QTest::newRow("disabled serial") << "1" << untouched << -2 << false << "" << "serial" << QStringList();
         QTest::newRow("disabled description") << untouched << "x" << -2 << false << "" << "description"
@@ -332,8 +331,8 @@ private slots:
                                                 << QStringList();
         QTest::newRow("disabled tab") << "1" << "x" << 0 << false << "1234" << "tab" << QStringList();
         QTest::newRow("everything") << "9" << "A" << 48 << true << "Zz99" << ""
-            << QStringList{prefix + "psSerial.0 i 9", prefix + "psDescription.0 x \"41\"",
-                           prefix + "psTimeZone.0 i 0", prefix + "psMenuPassword.0 s \"Zz99\""};
+            << QStringList{"psSerial.0 i 9", "psDescription.0 x 41",
+                           "psTimeZone.0 i 0", "psMenuPassword.0 s Zz99"};
     }
 
     void snmp_requests()
@@ -368,9 +367,8 @@ private slots:
             page.setEnabled(false);
 
         SNMP_Set_Request_List list;
-        list.prefix = prefix;
         tab->append_snmp_write_requests(image, list);
-        QCOMPARE(list.commands, lines);
+        QCOMPARE(list.texts(), lines);
     }
 
     void snmp_empty_serial_against_zero()
@@ -381,7 +379,7 @@ private slots:
         tab.serial_edit->clear();
         SNMP_Set_Request_List list;
         tab.append_snmp_write_requests(image, list);
-        QVERIFY(list.commands.isEmpty());
+        QVERIFY(list.isEmpty());
     }
 
     void snmp_zone_outside_the_table_sends_nothing()
@@ -391,33 +389,63 @@ private slots:
         tab.fill(image);
         SNMP_Set_Request_List list;
         tab.append_snmp_write_requests(image, list);
-        QVERIFY(list.commands.isEmpty());
+        QVERIFY(list.isEmpty());
         // a loaded file's values count against the controller's image
         tab.fill(controller_image(5, QByteArray(10, '\0'), 8));
         tab.append_snmp_write_requests(image, list);
-        QCOMPARE(list.commands, QStringList{"psTimeZone.0 i 8"});
+        QCOMPARE(list.texts(), QStringList{"psTimeZone.0 i 8"});
     }
 
     void request_list_replaces_in_place()
     {
         SNMP_Set_Request_List list;
-        list.prefix = prefix;
         list.add_snmp_set_request("stBatteryGroupsNumber.0", "1");
         list.add_snmp_set_request("stFloatVoltage.0", "5400");
         list.add_snmp_set_request("stBatteryGroupsNumber.0", "2");
-        QCOMPARE(list.commands, QStringList({prefix + "stBatteryGroupsNumber.0 i 2", prefix + "stFloatVoltage.0 i 5400"}));
+        QCOMPARE(list.texts(), QStringList({"stBatteryGroupsNumber.0 i 2", "stFloatVoltage.0 i 5400"}));
         list.add_snmp_set_request("stFloatVoltage1.0", "1");
-        QCOMPARE(list.commands.size(), 3);
-        QCOMPARE(list.commands.at(2), prefix + "stFloatVoltage1.0 i 1");
+        QCOMPARE(list.requests().size(), 3);
+        QCOMPARE(list.texts().at(2), "stFloatVoltage1.0 i 1");
         list.add_string_request("psMenuPassword.0", "1111");
         list.add_string_request("psMenuPassword.0", "2222");
         list.add_hex_request("psDescription.0", QByteArray("\xD9\x0A", 2));
-        QCOMPARE(list.commands.mid(3), QStringList({prefix + "psMenuPassword.0 s \"2222\"",
-                                                    prefix + "psDescription.0 x \"d90a\""}));
+        QCOMPARE(list.texts().mid(3), QStringList({"psMenuPassword.0 s 2222", "psDescription.0 x d90a"}));
         list.add_hex_request("psDescription.0", QByteArray());
-        QCOMPARE(list.commands.last(), prefix + "psDescription.0 x 0x");
+        QCOMPARE(list.texts().last(), "psDescription.0 x 0x");
+        QCOMPARE(list.requests().last().arguments(),
+                 QStringList({"ZELMOR-KRD7::psDescription.0", "x", "0x"}));
         list.clear();
-        QVERIFY(list.commands.isEmpty());
+        QVERIFY(list.isEmpty());
+        // a cleared list forgets where its objects were
+        list.add_snmp_set_request("stFloatVoltage.0", "1");
+        QCOMPARE(list.texts(), QStringList{"stFloatVoltage.0 i 1"});
+    }
+
+    void request_values_stay_one_argument_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("plain") << "Secret01" << "s" << "Secret01";
+        QTest::newRow("double quote") << "ab\"cd\"ef" << "s" << "ab\"cd\"ef";
+        QTest::newRow("backslash") << "a\\b\\" << "s" << "a\\b\\";
+        QTest::newRow("blanks") << "my  community " << "s" << "my  community ";
+        QTest::newRow("apostrophe and dollar") << "it's$HOME" << "s" << "it's$HOME";
+        // outside ASCII: the Windows-1251 bytes, as over USB (№ is B9)
+        QTest::newRow("numero sign") << "Pass№123" << "x" << "50617373b9313233";
+        QTest::newRow("cyrillic") << "Щит" << "x" << "d9e8f2";
+    }
+
+    void request_values_stay_one_argument()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, type);
+        QFETCH(QString, value);
+        SNMP_Set_Request_List list;
+        list.add_string_request("stSNMPAdministratorAuthPassword.0", text);
+        QCOMPARE(list.requests().size(), 1);
+        const QStringList arguments = list.requests().first().arguments();
+        QCOMPARE(arguments, QStringList({"ZELMOR-KRD7::stSNMPAdministratorAuthPassword.0", type, value}));
     }
 
     void scaled_values_round_half_away_from_zero_data()

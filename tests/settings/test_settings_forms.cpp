@@ -23,6 +23,7 @@
 #include "settings/Settings_Page.h"
 #include "settings/Temperature_Widget.h"
 #include "widgets/CustomComboBox.h"
+#include "widgets/CustomDoubleSpinBox.h"
 #include "widgets/CustomSpinBox.h"
 
 #include <QCheckBox>
@@ -132,9 +133,10 @@ private slots:
         QCOMPARE(w.list.form_of(&stranger), nullptr);
         QCOMPARE(w.list.form_of(nullptr), nullptr);
 
+        // a button's own state: a tab may be disabled as a whole (contactors without battery)
         w.list.set_revert_buttons_enabled(true);
         for (const auto &entry : w.revert_buttons())
-            QVERIFY(entry.second->isEnabled());
+            QVERIFY(!entry.second->testAttribute(Qt::WA_ForceDisabled));
         w.list.set_revert_buttons_enabled(false);
         for (const auto &entry : w.revert_buttons())
             QVERIFY(!entry.second->isEnabled());
@@ -186,32 +188,34 @@ private slots:
         w.list.fill_all(image);
         w.general()->serial_edit->setText(QStringLiteral("123456"));
         w.general()->time_zone_combo->setCurrentIndex(0);
-        w.general()->summer_time_check->setChecked(false);
         w.general()->menu_password_edit->setText(QStringLiteral("Ab12"));
+        // no battery: the load tab's voltage, collected after the battery tab's, is the one kept
+        w.settings.ab_widget->group_count_combo->setCurrentIndex(0);
+        w.settings.ab_widget->float_voltage_spin->setValue(21.00);
+        w.settings.load_widget->load_voltage_spin->setValue(48.00);
 
-        // a record whose every byte is set: the forms without editors must not touch it
-        QByteArray pattern(Device_Settings().size(), '\0');
-        for (int i = 0; i < pattern.size(); ++i)
-            pattern[i] = char(i % 251 + 1);
-        Device_Settings through_list = Device_Settings::from_bytes(pattern);
-        Device_Settings by_general_tab = Device_Settings::from_bytes(pattern);
-        w.list.collect(through_list);
-        w.general()->write_to_settings(by_general_tab);
-        QCOMPARE(through_list.bytes(), by_general_tab.bytes());
-        QCOMPARE(through_list.value(field("serial_number")), qint64(123456));
-        QCOMPARE(through_list.value(field("time_zone_code")), qint64(-48));
+        Device_Settings record;
+        w.list.collect(record);
+        QCOMPARE(record.value(field("serial_number")), qint64(123456));
+        QCOMPARE(record.value(field("time_zone_code")), qint64(-48));
+        QCOMPARE(record.field_bytes(field("menu_password")), QByteArray("Ab12"));
+        QCOMPARE(record.value(field("float_voltage")), qint64(4800));
 
-        SNMP_Set_Request_List through_list_requests;
+        SNMP_Set_Request_List requests;
+        w.list.append_snmp_write_requests(image, requests);
         SNMP_Set_Request_List general_requests;
-        w.list.append_snmp_write_requests(image, through_list_requests);
         w.general()->append_snmp_write_requests(image, general_requests);
-        QCOMPARE(through_list_requests.commands.size(), 3); // serial, time zone, menu password
-        QCOMPARE(through_list_requests.commands, general_requests.commands);
+        // the general tab's requests come first, in its own order
+        QCOMPARE(requests.texts().mid(0, 3), general_requests.texts());
+        QVERIFY(requests.texts().contains(QStringLiteral("stFloatVoltage.0 i 4800")));
     }
 
     void enable_all_controls()
     {
         Window_Forms w;
+        // a plant with battery: the battery editors are usable by the tab's own rules
+        w.settings.ab_widget->group_count_combo->setCurrentIndex(1);
+        w.list.set_revert_buttons_enabled(false);
         General_Settings_Widget *general = w.general();
         const QVector<QWidget *> editors{general->serial_edit,
                                          general->description_edit,

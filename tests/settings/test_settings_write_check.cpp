@@ -247,6 +247,51 @@ private slots:
         QVERIFY(block.password.isEmpty());
     }
 
+    void addresses_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("mac");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("as filled") << "IP-адрес" << "192.168.001.050" << false << false;
+        QTest::newRow("short parts") << "Маска" << "255.255.0.0" << false << false;
+        QTest::newRow("octet 256") << "IP-адрес" << "192.168.001.256" << false << true;
+        QTest::newRow("octet 999") << "Шлюз" << "999.000.000.001" << false << true;
+        QTest::newRow("three octets") << "Trap №2" << "10.0.1" << false << true;
+        QTest::newRow("empty part") << "Trap №4" << "10..0.1" << false << true;
+        QTest::newRow("five octets") << "IP-адрес" << "1.2.3.4.5" << false << true;
+        QTest::newRow("MAC as filled") << "MAC-адрес" << "00:1a:2b:3c:4d:5e" << true << false;
+        QTest::newRow("MAC group short") << "MAC-адрес" << "00:1a:2b:3c:4d:5" << true << false;
+        QTest::newRow("MAC group missing") << "MAC-адрес" << "00:1a::3c:4d:5e" << true << true;
+        QTest::newRow("MAC five groups") << "MAC-адрес" << "00:1a:2b:3c:4d" << true << true;
+    }
+
+    void addresses()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, text);
+        QFETCH(bool, mac);
+        QFETCH(bool, refused);
+        Settings_Write_Inputs in = passing();
+        in.addresses = {{QStringLiteral("IP-адрес"), QStringLiteral("010.000.000.001")},
+                        {label, text, mac}};
+        const QString expected = refused ? QStringLiteral("Неверно указан адрес\nПроверьте поле \"%1\"").arg(label)
+                                         : QString();
+        QCOMPARE(Settings_Write_Check::before_password_gate(in), expected);
+        // refused before the monitoring-password dialog opens
+        if (refused) {
+            Box_Script boxes;
+            boxes.expect(QStringLiteral("Ошибка"));
+            Usb_Link link;
+            Write_Settings_Block block(&link);
+            Monitoring_Pass_Input_Widget panel;
+            QVERIFY(!Settings_Apply_Checks::run(nullptr, &panel, &block, in));
+            QCOMPARE(boxes.seen.size(), 1);
+            QCOMPARE(boxes.seen[0].text, expected);
+            BOX_SCRIPT_CLEAN(boxes);
+        }
+    }
+
     void apply_passes_with_its_flags()
     {
         Monitoring_Pass_Input_Widget panel;

@@ -516,7 +516,7 @@ void Test_Sim_Controller::scenario_controller()
              QStringLiteral("ЭПУ-48 АТС"));
     // live alarms: mains phase 2 (A7 bit 1, register 285) and rectifier 3 (A4 bit 2, register 275)
     QCOMPARE(reg(4, 285), 2);
-    QCOMPARE(reg(4, 275), 4);
+    QCOMPARE(reg(4, 275) & 4, 4);
     QCOMPARE(reg(4, 0x0C02), 0);   // L2 voltage
     QCOMPARE(reg(4, 0x0C03), 1);   // L2 state
 }

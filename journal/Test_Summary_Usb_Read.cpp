@@ -1,0 +1,177 @@
+#include "journal/Test_Summary_Usb_Read.h"
+
+#include "link/Usb_Link.h"
+#include "link/Usb_Request.h"
+#include "parameters/General_Information_Record.h"
+#include "parameters/Input_Register_Map.h"
+
+#include <QDebug>
+#include <QTimer>
+
+Test_Summary_Usb_Read::Test_Summary_Usb_Read(Usb_Link *link, QObject *parent)
+    : QObject(parent), link(link), gap(new QTimer(this))
+{
+    gap->setSingleShot(true);
+    gap->setTimerType(Qt::PreciseTimer);
+    connect(gap, &QTimer::timeout, this, &Test_Summary_Usb_Read::request);
+}
+
+Test_Summary_Usb_Read::~Test_Summary_Usb_Read() = default;
+
+void Test_Summary_Usb_Read::start(Test_Files::Kind kind)
+{
+    if (busy)
+        return;
+    busy = true;
+    cancelled = false;
+    found = Test_Summary_List();
+    found.kind = kind;
+    failed_outcome = Usb_Verdict::Outcome::Good;
+    files.clear();
+    file_index = 0;
+    record = 0;
+    slot_known = false;
+    gap->start(step_gap_ms);
+}
+
+void Test_Summary_Usb_Read::cancel()
+{
+    if (!busy || cancelled)
+        return;
+    cancelled = true;
+    if (!in_flight) {
+        gap->stop();
+        QTimer::singleShot(0, this, [this]() {
+            if (busy && cancelled && !in_flight)
+                end(End::Cancelled);
+        });
+    }
+}
+
+void Test_Summary_Usb_Read::stop()
+{
+    gap->stop();
+    if (in_flight)
+        link->cancel(ticket);
+    in_flight = false;
+    busy = false;
+    cancelled = false;
+}
+
+void Test_Summary_Usb_Read::request()
+{
+    if (!busy || cancelled)
+        return;
+    in_flight = true;
+    if (!slot_known) {
+        const Register_Block block = Input_Register_Map::general_information;
+        ticket = link->send(Usb_Request::read(Input_Register_Map::function, block.start, block.count),
+                            this,
+                            [this](const Usb_Verdict &verdict) { take_general_information(verdict); });
+        return;
+    }
+    ticket = link->send(Usb_Request::point_one(files.at(file_index), quint16(record)), this,
+                        [this](const Usb_Verdict &verdict) { take_reply(verdict); });
+}
+
+void Test_Summary_Usb_Read::take_general_information(const Usb_Verdict &verdict)
+{
+    in_flight = false;
+    if (!busy)
+        return;
+    if (cancelled) {
+        end(End::Cancelled);
+        return;
+    }
+    if (!verdict.good()) {
+        failed_outcome = verdict.outcome;
+        qDebug() << "battery tests: general information not read";
+        end(End::Failed);
+        return;
+    }
+    const General_Information_Record general = General_Information_Record::decode(verdict.data);
+    found.newest_slot = found.kind == Test_Files::Kind::Standard ? general.newest_standard_test_slot
+                                                                 : general.newest_short_test_slot;
+    slot_known = true;
+    files = Test_Files::read_order(found.kind, found.newest_slot);
+    if (files.isEmpty()) {
+        qDebug() << "battery tests: newest slot" << found.newest_slot << "names no file";
+        end(End::Done);
+        return;
+    }
+    gap->start(step_gap_ms);
+}
+
+void Test_Summary_Usb_Read::take_reply(const Usb_Verdict &verdict)
+{
+    in_flight = false;
+    if (!busy)
+        return;
+    if (cancelled) {
+        end(End::Cancelled);
+        return;
+    }
+    if (!verdict.good() || verdict.data.size() != Test_Info_Record::size_with_rated_capacity) {
+        failed_outcome = verdict.good() ? Usb_Verdict::Outcome::Malformed : verdict.outcome;
+        qDebug() << "battery tests: file" << files.at(file_index) << "record" << record
+                 << "not read";
+        end(End::Failed);
+        return;
+    }
+    const int file = files.at(file_index);
+    const int place = Test_Files::place_of_file(found.kind, found.newest_slot, file);
+    switch (Test_Info_Record::classify(verdict.data)) {
+    case Test_Info_Record::Kind::Empty:
+        break;
+    case Test_Info_Record::Kind::Zero_Point:
+        if (found.kind == Test_Files::Kind::Short && place >= 0)
+            found.zero_points[size_t(place)].append(Test_Info_Record::decode(verdict.data, false));
+        break;
+    case Test_Info_Record::Kind::Summary: {
+        Test_Summary summary;
+        summary.file = file;
+        summary.place = place;
+        summary.record = Test_Info_Record::decode(verdict.data, true);
+        found.summaries.append(summary);
+        if (found.kind == Test_Files::Kind::Short && place >= 0) {
+            Test_Info_Record copy = summary.record;
+            copy.rated_capacity = 0;
+            found.zero_points[size_t(place)].append(copy);
+        }
+        next_file();
+        return;
+    }
+    }
+    if (record < Test_Files::last_group_record) {
+        record += Test_Files::records_per_group;
+        gap->start(step_gap_ms);
+        return;
+    }
+    next_file();
+}
+
+void Test_Summary_Usb_Read::next_file()
+{
+    if (file_index + 1 >= files.size()) {
+        end(End::Done);
+        return;
+    }
+    ++file_index;
+    record = 0;
+    gap->start(step_gap_ms);
+}
+
+void Test_Summary_Usb_Read::end(End how)
+{
+    gap->stop();
+    busy = false;
+    cancelled = false;
+    if (how != End::Done) {
+        const Test_Files::Kind kind = found.kind;
+        const int slot = found.newest_slot;
+        found = Test_Summary_List();
+        found.kind = kind;
+        found.newest_slot = slot;
+    }
+    emit finished(how);
+}
