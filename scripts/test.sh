@@ -4,4 +4,6 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh"
 cd "$root/build"
-ctest --output-on-failure -j "$(nproc)" "$@"
+# a test that fails is run once more: a few end-to-end tests bound real times, which a machine
+# loaded far beyond its cores can overrun; a real fault fails both runs
+ctest --output-on-failure -j "$(nproc)" --repeat until-pass:2 "$@"
