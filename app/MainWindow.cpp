@@ -7,7 +7,6 @@
 #include "app/Modbus_Connection_Widget.h"
 #include "app/Monitoring_Pass_Input_Widget.h"
 #include "app/SNMP_Connection_Widget.h"
-#include "app/Tool_Bar_Button.h"
 #include "app/Tool_Bar_Button_With_Icon.h"
 #include "app/USB_Connection_Widget.h"
 #include "journal/Battery_Tests_Page.h"
@@ -56,6 +55,7 @@
 #include "widgets/CustomSpinBox.h"
 #include "widgets/Modal_Dialogs.h"
 #include "widgets/Pictures.h"
+#include "widgets/Tool_Bar_Button.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

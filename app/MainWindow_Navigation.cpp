@@ -3,7 +3,6 @@
 #include "app/MainWindow.h"
 
 #include "app/Monitoring_Pass_Input_Widget.h"
-#include "app/Tool_Bar_Button.h"
 #include "app/Tool_Bar_Button_With_Icon.h"
 #include "journal/Battery_Tests_Page.h"
 #include "journal/Battery_Tests_Settings.h"
@@ -11,6 +10,7 @@
 #include "settings/AB_Widget.h"
 #include "settings/Settings_Page.h"
 #include "widgets/CustomSpinBox.h"
+#include "widgets/Tool_Bar_Button.h"
 
 #include <QDockWidget>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "app/Tool_Bar_Button_With_Icon.h"
 
 #include "app/Click_Label.h"
-#include "app/Tool_Bar_Button.h"
 #include "widgets/Pictures.h"
+#include "widgets/Tool_Bar_Button.h"
 
 #include <QGridLayout>
 #include <QLabel>

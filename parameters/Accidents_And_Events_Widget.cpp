@@ -1,12 +1,12 @@
 #include "parameters/Accidents_And_Events_Widget.h"
 
-#include "app/Tool_Bar_Button.h"
 #include "parameters/Accidents_Widget.h"
 #include "parameters/Input_Register_Map.h"
 #include "parameters/Live_Settings.h"
 #include "parameters/Live_Values_Model.h"
 #include "parameters/Poll_Block_Table.h"
 #include "parameters/Rele_Widget.h"
+#include "widgets/Tool_Bar_Button.h"
 
 #include <QGridLayout>
 #include <QTabWidget>

@@ -8,7 +8,6 @@
 #include "app/Modbus_Connection_Widget.h"
 #include "app/Monitoring_Pass_Input_Widget.h"
 #include "app/SNMP_Connection_Widget.h"
-#include "app/Tool_Bar_Button.h"
 #include "app/Tool_Bar_Button_With_Icon.h"
 #include "journal/Battery_Tests_Page.h"
 #include "journal/Battery_Tests_Settings.h"
@@ -24,6 +23,7 @@
 #include "settings/Time_Widget.h"
 #include "support/Box_Script.h"
 #include "widgets/CustomSpinBox.h"
+#include "widgets/Tool_Bar_Button.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 // The navigation buttons: caption styles, colours and the mouse.
 
 #include "app/Click_Label.h"
-#include "app/Tool_Bar_Button.h"
 #include "app/Tool_Bar_Button_With_Icon.h"
+#include "widgets/Tool_Bar_Button.h"
 
 #include <QLabel>
 #include <QSignalSpy>

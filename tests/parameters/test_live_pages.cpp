@@ -1,6 +1,5 @@
 // The live pages bound to the live values: what each block shows with the settings as last read.
 
-#include "app/Tool_Bar_Button.h"
 #include "link/Settings_File_Image.h"
 #include "parameters/Accidents_And_Events_Widget.h"
 #include "parameters/Accidents_Widget.h"
@@ -13,10 +12,11 @@
 #include "parameters/Parameters_Page.h"
 #include "parameters/PercentageLabel.h"
 #include "parameters/Poll_Block_Table.h"
+#include "parameters/Register_Bytes.h"
 #include "parameters/Rele_Widget.h"
 #include "parameters/ReversePercentageLabel.h"
 #include "parameters/SKEB_Tab.h"
-#include "parameters/Register_Bytes.h"
+#include "widgets/Tool_Bar_Button.h"
 
 #include <QComboBox>
 #include <QFrame>

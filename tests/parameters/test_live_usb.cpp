@@ -7,7 +7,6 @@
 #include "app/MainWindow.h"
 #include "app/Monitoring_Pass_Input_Widget.h"
 #include "app/Password_Input_Dialog.h"
-#include "app/Tool_Bar_Button.h"
 #include "link/Read_Settings_Block.h"
 #include "link/Usb_Link.h"
 #include "parameters/Accidents_And_Events_Widget.h"
@@ -24,6 +23,7 @@
 #include "parameters/ReversePercentageLabel.h"
 #include "parameters/SKEB_Tab.h"
 #include "support/Box_Script.h"
+#include "widgets/Tool_Bar_Button.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "app/Tool_Bar_Button.h"
+#include "widgets/Tool_Bar_Button.h"
 
 #include <QGridLayout>
 #include <QLabel>
