@@ -208,6 +208,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
             &General_Parameters_Tab::contactors_hand_change_block_slot);
     build_live_pages();
     build_journal();
+    wire_exports();
 
     modbus_read_parameters_client = hidden(new Modbus_TCP_Client_For_Read_Parameters(this));
     modbus_read_settings_client = hidden(new Modbus_TCP_Client_For_Read_Settings(this));

@@ -5,6 +5,7 @@
 #include "link/Connection_Mode_Core.h"
 #include "link/Link_Status_Model.h"
 #include "link/Settings_Write_Check.h"
+#include "reports/Export_Source.h"
 #include "settings/Settings_Form_List.h"
 
 #include <QList>
@@ -292,6 +293,10 @@ private:
     bool settings_addresses_accepted();
     // SNMP mode: the agent lets this user save (or load) the settings; false after the box
     bool snmp_settings_file_rights(bool load);
+    // what an export names and titles its file with, as the window shows it now
+    Export_Source export_source() const;
+    // the exporters of the pages take their source from the window
+    void wire_exports();
     void show_link_status(Link_Status_Model::Link link, Link_Status_Model::Transport transport);
     void show_general_information(const General_Information_Record &record);
     // the live pages bound to the live values and the settings as last read

@@ -28,7 +28,11 @@ QString Event_Log_Model::cell_text(int row, int column) const
 {
     if (row < 0 || row >= rows.size())
         return QString();
-    const Event_Record &r = rows.at(row);
+    return text_of(rows.at(row), row, column, zone);
+}
+
+QString Event_Log_Model::text_of(const Event_Record &r, int row, int column, qint16 zone)
+{
     switch (column) {
     case Number:
         return QString::number(row + 1);

@@ -29,6 +29,9 @@ public:
     qint16 time_zone() const { return zone; }
     // the text of one cell, as the table shows it
     QString cell_text(int row, int column) const;
+    // the text of a cell of the row that shows record r (row counted from 0); no model needed,
+    // so any thread may make the texts of a copy of the records
+    static QString text_of(const Event_Record &r, int row, int column, qint16 zone);
     // the four texts of a row
     QStringList row_texts(int row) const;
 

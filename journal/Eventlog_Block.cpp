@@ -1,6 +1,7 @@
 #include "journal/Eventlog_Block.h"
 
 #include "journal/Event_Log_Model.h"
+#include "reports/XML_Save_Eventlog.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -50,6 +51,8 @@ Eventlog_Block::Eventlog_Block(QWidget *parent) : QWidget(parent)
     layout->addWidget(save_button, 2, 1);
     layout->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 2, 2);
 
+    exporter = new XML_Save_Eventlog(this);
+    connect(save_button, &QPushButton::clicked, exporter, &XML_Save_Eventlog::save_xml_slot);
     connect(this, &Eventlog_Block::update_progress_signal, this,
             &Eventlog_Block::update_progress_slot);
 }

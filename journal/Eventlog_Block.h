@@ -6,6 +6,7 @@ class Event_Log_Model;
 class QProgressBar;
 class QPushButton;
 class QTableView;
+class XML_Save_Eventlog;
 
 // The event log page (page 3 of the main window): the shown events newest first, the read
 // button (its transport's read, or "Отмена" while a read runs), the save button and the progress
@@ -28,6 +29,8 @@ public:
     QPushButton *read_button = nullptr;   // "Считать журнал" / "Отмена"
     QPushButton *save_button = nullptr;   // "Сохранить журнал в файл"
     QProgressBar *progress_bar = nullptr; // 0 .. 12288
+    // saves the shown events as a workbook; the save button starts it
+    XML_Save_Eventlog *exporter = nullptr;
 
 signals:
     // a read ended, finished or cancelled

@@ -14,6 +14,10 @@ public:
 
     static Result save(QWidget *parent, const QString &proposed_name, const QString &success_title,
                        const QString &text);
+    // the steps of save, for an export that writes away from the GUI thread: the dialog (empty:
+    // cancelled), then the box of the written file
+    static QString ask_path(QWidget *parent, const QString &proposed_name);
+    static void report(bool written, const QString &success_title);
     // the writing alone: true only when the whole text was written and the file committed
     static bool write(const QString &path, const QString &text);
 };

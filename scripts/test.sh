@@ -2,6 +2,8 @@
 # Builds everything and runs every test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# the tests also read the exported files back: xmllint, LibreOffice's converter, pdftotext
+"$root/scripts/deps.sh" libxml2-utils libreoffice-calc-nogui poppler-utils
 "$root/scripts/build.sh"
 cd "$root/build"
 # a test that fails is run once more: a few end-to-end tests bound real times, which a machine

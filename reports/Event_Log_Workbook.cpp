@@ -1,0 +1,95 @@
+#include "reports/Event_Log_Workbook.h"
+
+#include "journal/Event_Log_Model.h"
+#include "reports/Workbook_Builder.h"
+
+namespace {
+
+const Workbook_Builder builder(false);
+
+Workbook_Cell styled(const char *style, int merge_across = 0)
+{
+    Workbook_Cell cell;
+    cell.merge_across = merge_across;
+    cell.style = QLatin1String(style);
+    return cell;
+}
+
+}
+
+bool Event_Log_Workbook::has_rows(const Input &input)
+{
+    for (int row = 0; row < input.newest_first.size(); ++row) {
+        if (!Event_Log_Model::text_of(input.newest_first.at(row), row, Event_Log_Model::Time,
+                                      input.time_zone)
+                 .isEmpty())
+            return true;
+    }
+    return false;
+}
+
+QStringList Event_Log_Workbook::event_rows(const Input &input, std::atomic<int> *done)
+{
+    const Workbook_Cell number = styled("KRD7_tbl_val_0");
+    const Workbook_Cell date = styled("KRD7_tbl_val_date");
+    const Workbook_Cell event = styled("KRD7_tbl_val_event");
+    QStringList rows;
+    rows.reserve(input.newest_first.size());
+    for (int row = 0; row < input.newest_first.size(); ++row) {
+        const Event_Record &r = input.newest_first.at(row);
+        const QString time = Event_Log_Model::text_of(r, row, Event_Log_Model::Time,
+                                                      input.time_zone);
+        if (!time.isEmpty()) {
+            rows << builder.begin_row()
+                        + builder.number_cell(Event_Log_Model::text_of(
+                                                  r, row, Event_Log_Model::Number, input.time_zone),
+                                              number)
+                        + builder.string_cell(Event_Log_Model::text_of(
+                                                  r, row, Event_Log_Model::Kind, input.time_zone),
+                                              number)
+                        + builder.string_cell(time, date)
+                        + builder.string_cell(Event_Log_Model::text_of(
+                                                  r, row, Event_Log_Model::Event, input.time_zone),
+                                              event)
+                        + builder.end_row();
+        }
+        if (done && (row & 255) == 255)
+            done->store(row + 1, std::memory_order_relaxed);
+    }
+    if (done)
+        done->store(input.newest_first.size(), std::memory_order_relaxed);
+    return rows;
+}
+
+QString Event_Log_Workbook::document(const Input &input, const QStringList &rows)
+{
+    QString sheet = builder.begin_worksheet(QStringLiteral("Журнал событий"))
+                    // every row of the page (all of them events) and the four head rows
+                    + builder.begin_table(4, input.newest_first.size() + 4) + builder.column(40)
+                    + builder.column(90) + builder.column(140) + builder.column(600)
+                    + builder.begin_row(true)
+                    + builder.string_cell(QStringLiteral("КРД-7 ") + input.description,
+                                          styled("KRD7_head", 3))
+                    + builder.end_row() + builder.begin_row(true)
+                    + builder.string_cell(QStringLiteral("Серийный номер: ")
+                                              + QString::number(input.serial_number),
+                                          styled("KRD7_sn", 3))
+                    + builder.end_row() + builder.empty_row() + builder.begin_row(true);
+    const Workbook_Cell head = styled("KRD7_tbl_head");
+    for (const char *text : {"№", "Тип", "Дата", "Описание"})
+        sheet += builder.string_cell(QString::fromUtf8(text), head);
+    sheet += builder.end_row();
+    int size = sheet.size() + 64;
+    for (const QString &row : rows)
+        size += row.size();
+    sheet.reserve(size);
+    for (const QString &row : rows)
+        sheet += row;
+    sheet += builder.end_table() + builder.end_worksheet();
+    return builder.document({QStringLiteral("Default"), QStringLiteral("KRD7_sn"),
+                             QStringLiteral("KRD7_head"), QStringLiteral("KRD7_tbl_head"),
+                             QStringLiteral("KRD7_tbl_val_event"),
+                             QStringLiteral("KRD7_tbl_val_date"), QStringLiteral("KRD7_tbl_val_0"),
+                             QStringLiteral("KRD7_bold")},
+                            sheet);
+}
