@@ -79,17 +79,26 @@ QString Event_Log_Workbook::document(const Input &input, const QStringList &rows
     for (const char *text : {"№", "Тип", "Дата", "Описание"})
         sheet += builder.string_cell(QString::fromUtf8(text), head);
     sheet += builder.end_row();
-    int size = sheet.size() + 64;
+    const QString tail = builder.end_table() + builder.end_worksheet();
+    // the frame around the sheet, then one text of the final size: a full journal is megabytes
+    QString frame = builder.document(
+        {QStringLiteral("Default"), QStringLiteral("KRD7_sn"), QStringLiteral("KRD7_head"),
+         QStringLiteral("KRD7_tbl_head"), QStringLiteral("KRD7_tbl_val_event"),
+         QStringLiteral("KRD7_tbl_val_date"), QStringLiteral("KRD7_tbl_val_0"),
+         QStringLiteral("KRD7_bold")},
+        QString());
+    const QString end = QStringLiteral("</Workbook>\n");
+    frame.chop(end.size());
+    int size = frame.size() + sheet.size() + tail.size() + end.size();
     for (const QString &row : rows)
         size += row.size();
-    sheet.reserve(size);
+    QString out;
+    out.reserve(size);
+    out += frame;
+    out += sheet;
     for (const QString &row : rows)
-        sheet += row;
-    sheet += builder.end_table() + builder.end_worksheet();
-    return builder.document({QStringLiteral("Default"), QStringLiteral("KRD7_sn"),
-                             QStringLiteral("KRD7_head"), QStringLiteral("KRD7_tbl_head"),
-                             QStringLiteral("KRD7_tbl_val_event"),
-                             QStringLiteral("KRD7_tbl_val_date"), QStringLiteral("KRD7_tbl_val_0"),
-                             QStringLiteral("KRD7_bold")},
-                            sheet);
+        out += row;
+    out += tail;
+    out += end;
+    return out;
 }

@@ -102,7 +102,7 @@ QString Workbook_Builder::style_table(const QStringList &style_ids) const
 
 QString Workbook_Builder::document(const QStringList &style_ids, const QString &worksheets) const
 {
-    return QStringLiteral("<?xml version=\"1.0\"?>\n<?mso-application progid=\"Excel.Sheet\"?>\n"
+    QString out = QStringLiteral("<?xml version=\"1.0\"?>\n<?mso-application progid=\"Excel.Sheet\"?>\n"
                           "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"\n"
                           " xmlns:o=\"urn:schemas-microsoft-com:office:office\"\n"
                           " xmlns:x=\"urn:schemas-microsoft-com:office:excel\"\n"
@@ -112,7 +112,13 @@ QString Workbook_Builder::document(const QStringList &style_ids, const QString &
                           " <Author>KRD7 Service Program</Author>\n"
                           " <LastAuthor>KRD7 Service Program</LastAuthor>\n"
                           "</DocumentProperties>\n")
-           + style_table(style_ids) + worksheets + QLatin1String("</Workbook>\n");
+           + style_table(style_ids);
+    const QLatin1String end("</Workbook>\n");
+    // one copy of the worksheets, which can be megabytes
+    out.reserve(out.size() + worksheets.size() + end.size());
+    out += worksheets;
+    out += end;
+    return out;
 }
 
 QString Workbook_Builder::begin_worksheet(const QString &name) const
