@@ -2,18 +2,24 @@
 // Calc reads of it, and the export from the event log page (dialog, progress, boxes, a full
 // journal written while the window keeps running).
 
+#include "app/MainWindow.h"
 #include "journal/Event_Log_Model.h"
 #include "journal/Event_Record.h"
 #include "journal/Event_Ring.h"
 #include "journal/Eventlog_Block.h"
+#include "link/Read_Settings_Block.h"
+#include "link/Settings_File_Image.h"
+#include "parameters/Live_Values_Model.h"
 #include "reports/Event_Log_Workbook.h"
 #include "reports/Workbook_File.h"
 #include "reports/XML_Save_Eventlog.h"
+#include "settings/Time_Widget.h"
 #include "sim/Input_Registers.h"
 #include "sim/Scenario_Loader.h"
 #include "support/Box_Script.h"
 
 #include <QDataStream>
+#include <QDateTimeEdit>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -346,6 +352,46 @@ private slots:
             QCOMPARE(sheet.rows.size(), 7);
             QCOMPARE(sheet.rows[0][0].text, QString("КРД-7 Стойка"));
         }
+        BOX_SCRIPT_CLEAN(boxes);
+    }
+
+    // the window gives the export the serial number as last polled, its clock field and the
+    // description of the settings as last read
+    void export_from_the_main_window()
+    {
+        MainWindow w;
+        QByteArray block(2 * General_Information_Record::register_count, '\0');
+        block[6] = 0x00;
+        block[7] = 0x01;  // serial 0x0001E240 = 123456
+        block[8] = char(0xE2);
+        block[9] = 0x40;
+        w.live_values->take_block(0, block);
+        QCOMPARE(w.live_values->general_information().serial_number, 123456u);
+        w.read_settings_block->settings_image.set_bytes_at(22, 10, "\xD1\xF2\xEE\xE9\xEA\xE0");
+        w.time_widget->controller_clock->setDateTime(
+            QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9), Qt::UTC));
+        w.eventlog_block->model->show_records({record_at(1700000000, 0x0101)}, 0);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath("w.xml");
+        QString proposed;
+        Box_Script boxes;
+        boxes.expect(QString(), true, [&](QDialog *d) {
+            auto *dialog = qobject_cast<QFileDialog *>(d);
+            QVERIFY(dialog);
+            proposed = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+            dialog->selectFile(path);
+        });
+        boxes.expect("Сохранение журнала");
+        QSignalSpy finished(w.eventlog_block->exporter, &XML_Save_Eventlog::finished);
+        w.eventlog_block->save_button->click();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(proposed, QString("КРД7-123456-журнал_05-03-2024_14-07-09.xml"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const Sheet sheet = read_sheet(QString::fromUtf8(f.readAll()));
+        QCOMPARE(sheet.rows.value(0).value(0).text, QString("КРД-7 Стойка"));
+        QCOMPARE(sheet.rows.value(1).value(0).text, QString("Серийный номер: 123456"));
         BOX_SCRIPT_CLEAN(boxes);
     }
 
