@@ -10,6 +10,7 @@
 #include "parameters/Live_Values_Model.h"
 #include "reports/Workbook_Builder.h"
 #include "reports/XML_Save_Eventlog.h"
+#include "reports/XML_Save_Obj.h"
 #include "settings/Time_Widget.h"
 
 #include <QDateTimeEdit>
@@ -27,4 +28,6 @@ Export_Source MainWindow::export_source() const
 void MainWindow::wire_exports()
 {
     eventlog_block->exporter->source = [this]() { return export_source(); };
+    for (XML_Save_Obj *exporter : battery_tests_page->tests_window->exporters)
+        exporter->source = [this]() { return export_source(); };
 }

@@ -12,6 +12,7 @@
 #include "app/USB_Connection_Widget.h"
 #include "journal/Battery_Tests_Page.h"
 #include "journal/Battery_Tests_Settings.h"
+#include "journal/Tests_Window.h"
 #include "link/Read_Settings_Block.h"
 #include "link/Settings_Layout.h"
 #include "link/Usb_Link.h"
@@ -21,6 +22,7 @@
 #include "parameters/Live_Values_Model.h"
 #include "parameters/Parameters_Page.h"
 #include "parameters/Read_Parameters_Block.h"
+#include "reports/XML_Save_Obj.h"
 #include "settings/AB_Widget.h"
 #include "settings/Contactors_Widget.h"
 #include "settings/General_Settings_Widget.h"
@@ -148,6 +150,9 @@ void MainWindow::usb_connect_slot()
     usb_make_mode_links();
     usb_set_connection_buttons(true);
     settings_page->general_widget->summer_time_check->setEnabled(true);
+    // tests read from now on are read over USB
+    for (XML_Save_Obj *exporter : battery_tests_page->tests_window->exporters)
+        exporter->snmp_mode = false;
     usb_core->start();
 }
 

@@ -2,6 +2,7 @@
 
 #include "journal/Control_Point_Grid.h"
 #include "journal/Test_Texts.h"
+#include "reports/XML_Save_Obj.h"
 #include "widgets/Pictures.h"
 
 #include <QDebug>
@@ -96,6 +97,10 @@ Tests_Window::Tests_Window(QWidget *parent) : QWidget(parent)
         points_buttons[size_t(p)] = points;
         connect(points, &QPushButton::clicked, this, [this, p]() { emit points_requested(p); });
 
+        XML_Save_Obj *exporter = new XML_Save_Obj(this);
+        exporters[size_t(p)] = exporter;
+        connect(save, &QPushButton::clicked, exporter, &XML_Save_Obj::save_xml_slot);
+
         QGridLayout *place_grid = new QGridLayout;
         place_grid->addWidget(box, 0, 0, 4, 4);
         place_grid->addWidget(points, 3, 0, 1, 4);
@@ -140,6 +145,7 @@ void Tests_Window::clear_places()
         save_labels[size_t(p)]->hide();
         save_buttons[size_t(p)]->hide();
         save_panels[size_t(p)]->setEnabled(false);
+        exporters[size_t(p)]->clear_blocks();
     }
     points_table->hide();
     points_table->setRowCount(0);
@@ -159,6 +165,9 @@ void Tests_Window::show_tests(const Test_Summary_List &list)
         place = Place();
         place.shown = true;
         place.summary = summary;
+        // the box's exporter takes this test; points of another test are not exported with it
+        exporters[size_t(p)]->test = summary.record;
+        exporters[size_t(p)]->clear_blocks();
         QTextEdit *box = result_boxes[size_t(p)];
         box->show();
         number_labels[size_t(p)]->show();
@@ -184,6 +193,7 @@ void Tests_Window::take_control_points(int p, const Control_Points &points)
     Place &place = place_data[size_t(p)];
     place.points = points;
     place.points_loaded = true;
+    exporters[size_t(p)]->take_points(points);
     result_boxes[size_t(p)]->setStyleSheet(coloured_box_style(place_colour(p)));
     save_buttons[size_t(p)]->show();
     save_labels[size_t(p)]->show();

@@ -12,6 +12,7 @@ class QProgressBar;
 class QPushButton;
 class QTableWidget;
 class QTextEdit;
+class XML_Save_Obj;
 
 // Tab "Стандартные батарейные тесты": the four latest stored standard tests as four result boxes,
 // the newest on the left, the control points of one of them in a table below. The transports
@@ -69,6 +70,8 @@ public:
     QProgressBar *progress_bar = nullptr;  // 0 .. 344
     QLabel *colour_strip = nullptr;
     QTableWidget *points_table = nullptr;
+    // one hidden exporter per result box; its save button starts it
+    std::array<XML_Save_Obj *, places> exporters{};
 
 signals:
     // the points button of a place was clicked
