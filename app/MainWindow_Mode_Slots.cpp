@@ -1,5 +1,5 @@
-// MainWindow: the slots the constructor wires to the connection page and the settings dock that
-// their connection modes and the report fill in.
+// MainWindow: the slots the constructor wires to the connection page that their connection
+// modes fill in.
 
 #include "app/MainWindow.h"
 
@@ -26,5 +26,3 @@ void MainWindow::snmp_read_settings_slot()
 }
 
 void MainWindow::snmp_disconnect_slot() {}
-
-void MainWindow::save_settings_to_pdf_slot() {}
