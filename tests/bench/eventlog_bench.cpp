@@ -12,6 +12,7 @@
 // KRD7_BENCH_HIDDEN=1 leaves the window unshown. krd7-sim and dravex are taken from the program's own folder (or
 // $KRD7_BIN_DIR), the scenario from --scenario, $KRD7_SCENARIO or the source tree.
 
+#include "tests/bench/Bench_Median.h"
 #include "app/Connection_Widget.h"
 #include "app/MainWindow.h"
 #include "app/USB_Connection_Widget.h"
@@ -39,15 +40,6 @@
 #include <time.h>
 
 namespace {
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 // CPU time of the calling thread
 qint64 thread_cpu_ns()

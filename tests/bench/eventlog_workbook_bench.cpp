@@ -6,6 +6,7 @@
 // and the whole export from the event log page's button to its box (with the longest pause of
 // the window's event loop meanwhile). Target: the export below 500 ms.
 
+#include "tests/bench/Bench_Median.h"
 #include "journal/Event_Record.h"
 #include "journal/Event_Ring.h"
 #include "journal/Eventlog_Block.h"
@@ -28,13 +29,6 @@
 #include <vector>
 
 namespace {
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
-}
 
 double ms(const QElapsedTimer &t)
 {

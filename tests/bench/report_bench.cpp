@@ -6,6 +6,7 @@
 // into a PDF and both with the file written. Target: the whole below 300 ms. --out keeps the
 // last PDF for a look at its pages.
 
+#include "tests/bench/Bench_Median.h"
 #include "app/MainWindow.h"
 #include "journal/Battery_Tests_Page.h"
 #include "link/Read_Settings_Block.h"
@@ -24,13 +25,6 @@
 #include <vector>
 
 namespace {
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
-}
 
 double time_ms(const std::function<void()> &work)
 {

@@ -8,6 +8,7 @@
 // operation ("Установить все" of a column, all rows shown) and the main window's construction
 // with all its pages. Targets: each below 100 ms, the main window below 400 ms.
 
+#include "tests/bench/Bench_Median.h"
 #include "app/MainWindow.h"
 #include "journal/Battery_Tests_Settings.h"
 #include "settings/Accident_Masks_Widget.h"
@@ -30,13 +31,6 @@
 #include <vector>
 
 namespace {
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
-}
 
 // milliseconds of one call, with the posted events it leaves (layouts, deferred deletes) run
 double time_ms(const std::function<void()> &work)
