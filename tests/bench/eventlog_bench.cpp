@@ -13,6 +13,7 @@
 // $KRD7_BIN_DIR), the scenario from --scenario, $KRD7_SCENARIO or the source tree.
 
 #include "tests/bench/Bench_Median.h"
+#include "tests/bench/Bench_Session.h"
 #include "app/Connection_Widget.h"
 #include "app/MainWindow.h"
 #include "app/USB_Connection_Widget.h"
@@ -64,8 +65,7 @@ void wait_until(const std::function<bool()> &done, int timeout_ms)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Bench_Session::default_platform();
     QApplication app(argc, argv);
     QTextStream out(stdout);
 
@@ -75,33 +75,15 @@ int main(int argc, char **argv)
     QCommandLineOption reads_option(QStringLiteral("reads"),
                                     QStringLiteral("full reads of the ring (default 2)"),
                                     QStringLiteral("N"), QStringLiteral("2"));
-    QCommandLineOption scenario_option(QStringLiteral("scenario"),
-                                       QStringLiteral("scenario file of the simulator"),
-                                       QStringLiteral("FILE"));
+    const QCommandLineOption scenario_option = Bench_Session::scenario_option();
     parser.addOption(reads_option);
     parser.addOption(scenario_option);
     parser.process(app);
     const int reads = qMax(1, parser.value(reads_option).toInt());
 
-    if (qEnvironmentVariableIsEmpty("KRD7_BIN_DIR"))
-        qputenv("KRD7_BIN_DIR", QCoreApplication::applicationDirPath().toLocal8Bit());
-    if (parser.isSet(scenario_option))
-        qputenv("KRD7_SCENARIO", parser.value(scenario_option).toLocal8Bit());
-    else if (qEnvironmentVariableIsEmpty("KRD7_SCENARIO"))
-        qputenv("KRD7_SCENARIO", QByteArray(KRD7_SOURCE_DIR "/sim/scenario.txt"));
-
-    Modal_Dialogs::set_responder([&out](const Modal_Request &r) {
-        out << "box: " << r.title << ": " << r.text << "\n";
-        out.flush();
-        return false;
-    });
-
     Sim_Process sim;
-    if (!sim.start()) {
-        out << "krd7-sim: " << sim.error() << "\n";
+    if (!Bench_Session::start_simulator(parser, scenario_option, sim, out))
         return 1;
-    }
-    qputenv("KRD7_DEVICE", sim.usb_path().toLocal8Bit());
 
     MainWindow window;
     if (!qEnvironmentVariableIsSet("KRD7_BENCH_HIDDEN"))

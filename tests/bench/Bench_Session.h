@@ -1,0 +1,55 @@
+#pragma once
+
+#include "support/Sim_Process.h"
+#include "widgets/Modal_Dialogs.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+// What the benchmarks against krd7-sim share: the window system they draw on, the scenario
+// option, the boxes nobody answers and the simulator behind the device socket.
+namespace Bench_Session {
+
+// before the application object: offscreen unless a platform is asked for
+inline void default_platform()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+inline QCommandLineOption scenario_option()
+{
+    return QCommandLineOption(QStringLiteral("scenario"),
+                              QStringLiteral("scenario file of the simulator"),
+                              QStringLiteral("FILE"));
+}
+
+// krd7-sim and dravex from the program's own folder (or $KRD7_BIN_DIR), the scenario from the
+// option, $KRD7_SCENARIO or the source tree; every box printed and answered "no"; the simulator
+// started and $KRD7_DEVICE pointing at it. False, after saying why, when it did not start.
+inline bool start_simulator(const QCommandLineParser &parser, const QCommandLineOption &scenario,
+                            Sim_Process &sim, QTextStream &out)
+{
+    if (qEnvironmentVariableIsEmpty("KRD7_BIN_DIR"))
+        qputenv("KRD7_BIN_DIR", QCoreApplication::applicationDirPath().toLocal8Bit());
+    if (parser.isSet(scenario))
+        qputenv("KRD7_SCENARIO", parser.value(scenario).toLocal8Bit());
+    else if (qEnvironmentVariableIsEmpty("KRD7_SCENARIO"))
+        qputenv("KRD7_SCENARIO", QByteArray(KRD7_SOURCE_DIR "/sim/scenario.txt"));
+    // no person is there to answer a box: report it and go on
+    Modal_Dialogs::set_responder([&out](const Modal_Request &r) {
+        out << "box: " << r.title << ": " << r.text << "\n";
+        out.flush();
+        return false;
+    });
+    if (!sim.start()) {
+        out << "krd7-sim: " << sim.error() << "\n";
+        return false;
+    }
+    qputenv("KRD7_DEVICE", sim.usb_path().toLocal8Bit());
+    return true;
+}
+
+} // namespace Bench_Session
