@@ -1,11 +1,11 @@
 #pragma once
 
 #include "journal/Control_Points.h"
+#include "journal/Usb_Read_Steps.h"
 #include "link/Usb_Reply_Judge.h"
 
 #include <QObject>
 
-class QTimer;
 class Usb_Link;
 
 // The USB read of one standard test's control points: for each of the 22 groups of its file the
@@ -33,7 +33,7 @@ public:
     // teardown: whatever is under way reaches nobody, nothing is reported
     void stop();
 
-    bool running() const { return busy; }
+    bool running() const { return steps->running(); }
     int file() const { return test_file; }
     const Control_Points &result() const { return read; }
     Usb_Verdict::Outcome failure() const { return failed_outcome; }
@@ -48,15 +48,10 @@ private:
     void take_reply(const Usb_Verdict &verdict);
     void end(End how);
 
-    Usb_Link *link;
-    QTimer *gap;
+    Usb_Read_Steps *steps;
     Control_Points read;
     int test_file = 0;
     int group_record = 0;  // 16g
     int block = 0;         // 0 the point record, 1..8 the blocks
-    bool busy = false;
-    bool cancelled = false;
-    bool in_flight = false;
-    quint64 ticket = 0;
     Usb_Verdict::Outcome failed_outcome = Usb_Verdict::Outcome::Good;
 };

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "journal/Event_Record.h"
+#include "journal/Usb_Read_Steps.h"
 #include "link/Usb_Reply_Judge.h"
 
 #include <QObject>
 #include <QVector>
 
-class QTimer;
 class Usb_Link;
 
 // The USB read of the whole event ring: first the general information, for the index of the
@@ -39,7 +39,7 @@ public:
     // teardown: whatever is under way reaches nobody, nothing is reported
     void stop();
 
-    bool running() const { return busy; }
+    bool running() const { return steps->running(); }
     int next_index() const { return next; }
     // after Done: the 12288 ring records, entry k for ring index k, and the newest index
     const QVector<Event_Record> &records() const { return ring; }
@@ -59,14 +59,9 @@ private:
     void take_reply(const Usb_Verdict &verdict, int first, int count);
     void end(End how);
 
-    Usb_Link *link;
-    QTimer *gap;
+    Usb_Read_Steps *steps;
     QVector<Event_Record> ring;
     int next = 0;
     int newest = -1;  // -1: the general information is still to be read
-    bool busy = false;
-    bool in_flight = false;
-    bool cancelled = false;
-    quint64 ticket = 0;
     Usb_Verdict::Outcome failed_outcome = Usb_Verdict::Outcome::Good;
 };

@@ -1,29 +1,24 @@
 #include "journal/Test_Summary_Usb_Read.h"
 
-#include "link/Usb_Link.h"
 #include "link/Usb_Request.h"
 #include "parameters/General_Information_Record.h"
 #include "parameters/Input_Register_Map.h"
 
 #include <QDebug>
-#include <QTimer>
 
 Test_Summary_Usb_Read::Test_Summary_Usb_Read(Usb_Link *link, QObject *parent)
-    : QObject(parent), link(link), gap(new QTimer(this))
+    : QObject(parent), steps(new Usb_Read_Steps(link, this))
 {
-    gap->setSingleShot(true);
-    gap->setTimerType(Qt::PreciseTimer);
-    connect(gap, &QTimer::timeout, this, &Test_Summary_Usb_Read::request);
+    connect(steps, &Usb_Read_Steps::step_due, this, &Test_Summary_Usb_Read::request);
+    connect(steps, &Usb_Read_Steps::cancelled, this, [this]() { end(End::Cancelled); });
 }
 
 Test_Summary_Usb_Read::~Test_Summary_Usb_Read() = default;
 
 void Test_Summary_Usb_Read::start(Test_Files::Kind kind)
 {
-    if (busy)
+    if (steps->running())
         return;
-    busy = true;
-    cancelled = false;
     found = Test_Summary_List();
     found.kind = kind;
     failed_outcome = Usb_Verdict::Outcome::Good;
@@ -31,58 +26,33 @@ void Test_Summary_Usb_Read::start(Test_Files::Kind kind)
     file_index = 0;
     record = 0;
     slot_known = false;
-    gap->start(step_gap_ms);
+    steps->begin(step_gap_ms);
 }
 
 void Test_Summary_Usb_Read::cancel()
 {
-    if (!busy || cancelled)
-        return;
-    cancelled = true;
-    if (!in_flight) {
-        gap->stop();
-        QTimer::singleShot(0, this, [this]() {
-            if (busy && cancelled && !in_flight)
-                end(End::Cancelled);
-        });
-    }
+    steps->cancel();
 }
 
 void Test_Summary_Usb_Read::stop()
 {
-    gap->stop();
-    if (in_flight)
-        link->cancel(ticket);
-    in_flight = false;
-    busy = false;
-    cancelled = false;
+    steps->stop();
 }
 
 void Test_Summary_Usb_Read::request()
 {
-    if (!busy || cancelled)
-        return;
-    in_flight = true;
     if (!slot_known) {
         const Register_Block block = Input_Register_Map::general_information;
-        ticket = link->send(Usb_Request::read(Input_Register_Map::function, block.start, block.count),
-                            this,
-                            [this](const Usb_Verdict &verdict) { take_general_information(verdict); });
+        steps->send(Usb_Request::read(Input_Register_Map::function, block.start, block.count),
+                    [this](const Usb_Verdict &verdict) { take_general_information(verdict); });
         return;
     }
-    ticket = link->send(Usb_Request::point_one(files.at(file_index), quint16(record)), this,
-                        [this](const Usb_Verdict &verdict) { take_reply(verdict); });
+    steps->send(Usb_Request::point_one(files.at(file_index), quint16(record)),
+                [this](const Usb_Verdict &verdict) { take_reply(verdict); });
 }
 
 void Test_Summary_Usb_Read::take_general_information(const Usb_Verdict &verdict)
 {
-    in_flight = false;
-    if (!busy)
-        return;
-    if (cancelled) {
-        end(End::Cancelled);
-        return;
-    }
     if (!verdict.good()) {
         failed_outcome = verdict.outcome;
         qDebug() << "battery tests: general information not read";
@@ -99,18 +69,11 @@ void Test_Summary_Usb_Read::take_general_information(const Usb_Verdict &verdict)
         end(End::Done);
         return;
     }
-    gap->start(step_gap_ms);
+    steps->step_after(step_gap_ms);
 }
 
 void Test_Summary_Usb_Read::take_reply(const Usb_Verdict &verdict)
 {
-    in_flight = false;
-    if (!busy)
-        return;
-    if (cancelled) {
-        end(End::Cancelled);
-        return;
-    }
     if (!verdict.good() || verdict.data.size() != Test_Info_Record::size_with_rated_capacity) {
         failed_outcome = verdict.good() ? Usb_Verdict::Outcome::Malformed : verdict.outcome;
         qDebug() << "battery tests: file" << files.at(file_index) << "record" << record
@@ -144,7 +107,7 @@ void Test_Summary_Usb_Read::take_reply(const Usb_Verdict &verdict)
     }
     if (record < Test_Files::last_group_record) {
         record += Test_Files::records_per_group;
-        gap->start(step_gap_ms);
+        steps->step_after(step_gap_ms);
         return;
     }
     next_file();
@@ -158,14 +121,12 @@ void Test_Summary_Usb_Read::next_file()
     }
     ++file_index;
     record = 0;
-    gap->start(step_gap_ms);
+    steps->step_after(step_gap_ms);
 }
 
 void Test_Summary_Usb_Read::end(End how)
 {
-    gap->stop();
-    busy = false;
-    cancelled = false;
+    steps->finish();
     if (how != End::Done) {
         const Test_Files::Kind kind = found.kind;
         const int slot = found.newest_slot;

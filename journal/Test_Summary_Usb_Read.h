@@ -1,11 +1,11 @@
 #pragma once
 
 #include "journal/Test_Summary.h"
+#include "journal/Usb_Read_Steps.h"
 #include "link/Usb_Reply_Judge.h"
 
 #include <QObject>
 
-class QTimer;
 class Usb_Link;
 
 // The USB read of the four latest stored tests of one kind: first the general information, for
@@ -33,7 +33,7 @@ public:
     // teardown: whatever is under way reaches nobody, nothing is reported
     void stop();
 
-    bool running() const { return busy; }
+    bool running() const { return steps->running(); }
     const Test_Summary_List &result() const { return found; }
     Usb_Verdict::Outcome failure() const { return failed_outcome; }
 
@@ -47,16 +47,11 @@ private:
     void next_file();
     void end(End how);
 
-    Usb_Link *link;
-    QTimer *gap;
+    Usb_Read_Steps *steps;
     Test_Summary_List found;
     QVector<int> files;
     int file_index = 0;
     int record = 0;
     bool slot_known = false;
-    bool busy = false;
-    bool cancelled = false;
-    quint64 ticket = 0;
-    bool in_flight = false;
     Usb_Verdict::Outcome failed_outcome = Usb_Verdict::Outcome::Good;
 };
