@@ -17,10 +17,10 @@
 #include "journal/Test_Summary_Usb_Read.h"
 #include "journal/Tests_Window.h"
 #include "link/Read_Settings_Block.h"
-#include "link/Settings_Layout.h"
 #include "parameters/Battery_Procedure_State.h"
 #include "parameters/General_Parameters_Tab.h"
 #include "parameters/Input_Register_Map.h"
+#include "parameters/Live_Settings.h"
 #include "parameters/Live_Values_Model.h"
 #include "parameters/Parameters_Page.h"
 #include "parameters/Poll_Block_Table.h"
@@ -39,10 +39,6 @@
 namespace {
 
 using Operation = Usb_Journal_Links::Operation;
-
-// Device_Settings offsets of the controller's time zone and of the battery group count
-constexpr int time_zone_offset = 12;
-constexpr int group_count_offset = 932;
 
 // calls handler once, the first time sender emits signal, with the signal's argument
 template <class Sender, class Arg, class Handler>
@@ -241,8 +237,7 @@ void MainWindow::usb_read_eventlog_start(const Mode_Operation::Finish &finish)
              if (serial != usb_journal.serial)
                  return;
              if (how == Event_Log_Usb_Read::End::Done) {
-                 const qint16 zone = read_settings_block->settings_image.int16_at(
-                     Settings_Layout::image_offset(time_zone_offset));
+                 const qint16 zone = Live_Settings::time_zone(read_settings_block->settings_image);
                  eventlog_block->model->show_ring(usb_journal.eventlog_read->records(),
                                                   usb_journal.eventlog_read->newest_index(), zone);
              }
@@ -261,9 +256,9 @@ void MainWindow::usb_read_standart_battery_tests_slot()
         return;
     Tests_Window *tests = battery_tests_page->tests_window;
     const Settings_File_Image &image = read_settings_block->settings_image;
-    tests->time_zone = image.int16_at(Settings_Layout::image_offset(time_zone_offset));
+    tests->time_zone = Live_Settings::time_zone(image);
     tests->serial_number = live_values->general_information().serial_number;
-    tests->battery_group_count = image.uint16_at(Settings_Layout::image_offset(group_count_offset));
+    tests->battery_group_count = quint16(Live_Settings::battery_group_count(image));
     for (int p = 0; p < Tests_Window::places; ++p) {
         tests->save_buttons[size_t(p)]->hide();
         tests->save_labels[size_t(p)]->hide();
@@ -369,8 +364,8 @@ void MainWindow::usb_read_short_battery_tests_slot()
 {
     if (!usb_journal_request_allowed())
         return;
-    battery_tests_page->short_tests_window->time_zone = read_settings_block->settings_image.int16_at(
-        Settings_Layout::image_offset(time_zone_offset));
+    battery_tests_page->short_tests_window->time_zone =
+        Live_Settings::time_zone(read_settings_block->settings_image);
     usb_set_pages_enabled(false);
     if (!usb_journal_request(Operation::Short_Tests, QStringLiteral("short tests read"),
                              [this](const Mode_Operation::Finish &finish) {

@@ -14,11 +14,11 @@
 #include "journal/Battery_Tests_Settings.h"
 #include "journal/Tests_Window.h"
 #include "link/Read_Settings_Block.h"
-#include "link/Settings_Layout.h"
 #include "link/Usb_Link.h"
 #include "link/Usb_Settings_Read.h"
 #include "link/Usb_Transport.h"
 #include "link/Write_Settings_Block.h"
+#include "parameters/Live_Settings.h"
 #include "parameters/Live_Values_Model.h"
 #include "parameters/Parameters_Page.h"
 #include "parameters/Read_Parameters_Block.h"
@@ -41,8 +41,6 @@
 #include <QTimer>
 
 namespace {
-// Device_Settings offset of the controller's time zone (quarter hours)
-constexpr int time_zone_offset = 12;
 // passes in a row whose heartbeat is missed that the link still bears
 constexpr int usb_missed_poll_limit = 10;
 }
@@ -166,8 +164,7 @@ void MainWindow::enable_all_settings_controls()
 void MainWindow::usb_poll_pass()
 {
     // the clock as the previous pass read it, in the zone of the settings as last read
-    time_widget->time_zone = read_settings_block->settings_image.int16_at(
-        Settings_Layout::image_offset(time_zone_offset));
+    time_widget->time_zone = Live_Settings::time_zone(read_settings_block->settings_image);
     time_widget->show_controller_time(live_values->general_information().controller_time);
 }
 

@@ -1,6 +1,7 @@
 #include "reports/Settings_Report.h"
 
 #include "journal/Battery_Tests_Settings.h"
+#include "reports/Workbook_File.h"
 #include "settings/AB_Widget.h"
 #include "settings/Accident_Masks_Widget.h"
 #include "settings/Contactors_Widget.h"
@@ -32,7 +33,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QTextDocument>
 #include <QTextFrame>
 
@@ -385,12 +385,5 @@ bool Settings_Report::write_pdf(const QString &rich_text, const QString &path)
     const QByteArray bytes = pdf(rich_text);
     if (bytes.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return Workbook_File::write_bytes(path, bytes);
 }

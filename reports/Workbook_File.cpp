@@ -7,10 +7,14 @@
 
 bool Workbook_File::write(const QString &path, const QString &text)
 {
+    return write_bytes(path, text.toUtf8());
+}
+
+bool Workbook_File::write_bytes(const QString &path, const QByteArray &bytes)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray bytes = text.toUtf8();
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class QWidget;
@@ -20,4 +21,6 @@ public:
     static void report(bool written, const QString &success_title);
     // the writing alone: true only when the whole text was written and the file committed
     static bool write(const QString &path, const QString &text);
+    // the same for the bytes of any export
+    static bool write_bytes(const QString &path, const QByteArray &bytes);
 };

@@ -24,13 +24,6 @@ const Settings_Field &field(const char *name)
 
 const char *const names[] = {"BLVD", "LLVD1", "LLVD2", "LLVD3"};
 
-QLabel *box_label(const QString &text)
-{
-    QLabel *l = Form_Widgets::plain_label(text);
-    l->setAlignment(Qt::AlignRight | Qt::AlignCenter);
-    return l;
-}
-
 } // namespace
 
 Contactors_Widget::Contactors_Widget(QWidget *parent) : QWidget(parent)
@@ -55,11 +48,11 @@ Contactors_Widget::Contactors_Widget(QWidget *parent) : QWidget(parent)
         CustomSpinBox *time = Form_Widgets::spin(0, 720, QStringLiteral("От 0 до 720"));
         CustomSpinBox *capacity = Form_Widgets::spin(0, 99, QStringLiteral("От 0 до 99"));
         QGridLayout *grid = new QGridLayout(box);
-        grid->addWidget(box_label(QStringLiteral("Напряжение отключения, В")), 0, 0);
+        grid->addWidget(Form_Widgets::label(QStringLiteral("Напряжение отключения, В")), 0, 0);
         grid->addWidget(voltage, 0, 1);
-        grid->addWidget(box_label(QStringLiteral("Время отключения, мин")), 1, 0);
+        grid->addWidget(Form_Widgets::label(QStringLiteral("Время отключения, мин")), 1, 0);
         grid->addWidget(time, 1, 1);
-        grid->addWidget(box_label(QStringLiteral("Емкость отключения, %")), 2, 0);
+        grid->addWidget(Form_Widgets::label(QStringLiteral("Емкость отключения, %")), 2, 0);
         grid->addWidget(capacity, 2, 1);
         boxes << box;
         voltage_spins << voltage;

@@ -23,13 +23,6 @@ const Settings_Field &field(const char *name)
 constexpr int type_count = 16;
 constexpr quint16 first_type_code = 0x8000;
 
-QLabel *row_label(const QString &text)
-{
-    QLabel *l = Form_Widgets::plain_label(text);
-    l->setAlignment(Qt::AlignRight | Qt::AlignCenter);
-    return l;
-}
-
 } // namespace
 
 QStringList DZU_Widget::type_table_texts()
@@ -47,7 +40,7 @@ DZU_Widget::DZU_Widget(QWidget *parent) : QWidget(parent)
     type_combo->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
     for (int i = 0; i < type_count; ++i)
         type_codes << quint16(first_type_code + i);
-    energy_efficiency_label = row_label(QStringLiteral("Разрешить энергоэффективность"));
+    energy_efficiency_label = Form_Widgets::label(QStringLiteral("Разрешить энергоэффективность"));
     energy_efficiency_check = new QCheckBox;
     delayed_start_check = new QCheckBox;
     delay_spin = Form_Widgets::spin(10, 300, QStringLiteral("От 10 до 300"));
@@ -55,15 +48,15 @@ DZU_Widget::DZU_Widget(QWidget *parent) : QWidget(parent)
 
     QGridLayout *grid = new QGridLayout(this);
     grid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    grid->addWidget(row_label(QStringLiteral("Количество ДЗУ")), 0, 0);
+    grid->addWidget(Form_Widgets::label(QStringLiteral("Количество ДЗУ")), 0, 0);
     grid->addWidget(count_spin, 0, 1);
-    grid->addWidget(row_label(QStringLiteral("Тип ДЗУ")), 1, 0);
+    grid->addWidget(Form_Widgets::label(QStringLiteral("Тип ДЗУ")), 1, 0);
     grid->addWidget(type_combo, 1, 1);
     grid->addWidget(energy_efficiency_label, 2, 0);
     grid->addWidget(energy_efficiency_check, 2, 1);
-    grid->addWidget(row_label(QStringLiteral("Включить отложенный запуск")), 3, 0);
+    grid->addWidget(Form_Widgets::label(QStringLiteral("Включить отложенный запуск")), 3, 0);
     grid->addWidget(delayed_start_check, 3, 1);
-    grid->addWidget(row_label(QStringLiteral("Время отложенного запуска, с")), 4, 0);
+    grid->addWidget(Form_Widgets::label(QStringLiteral("Время отложенного запуска, с")), 4, 0);
     grid->addWidget(delay_spin, 4, 1);
     grid->addWidget(Form_Widgets::line(), 5, 0, 1, 2);
     grid->addWidget(revert_button, 6, 0);

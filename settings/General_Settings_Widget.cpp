@@ -5,6 +5,7 @@
 #include "link/Monitoring_Password.h"
 #include "link/Settings_Field_Table.h"
 #include "link/Settings_File_Image.h"
+#include "settings/Form_Widgets.h"
 #include "settings/SNMP_Set_Request_List.h"
 #include "widgets/CustomComboBox.h"
 #include "widgets/Pictures.h"
@@ -28,48 +29,9 @@ constexpr int menu_password_length = 4;
 constexpr int time_zone_entries = 97;
 constexpr int time_zone_zero_index = 48;
 
-const char red_frame[] = "QLineEdit { border: 2px solid red; }";
-const char green_frame[] = "QLineEdit { border: 2px solid green; }";
-
 const Settings_Field &field(const char *name)
 {
     return Settings_Field_Table::field(name);
-}
-
-QFont form_font()
-{
-    return QFont(QStringLiteral("MS Shell Dlg 2"), 10);
-}
-
-QLabel *form_label(const QString &text)
-{
-    QLabel *label = new QLabel(text);
-    label->setFont(form_font());
-    label->setAlignment(Qt::AlignRight | Qt::AlignHCenter | Qt::AlignVCenter);
-    return label;
-}
-
-QSpacerItem *row_spacer()
-{
-    return new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
-}
-
-// removes every character outside allowed from the field, keeping the cursor in place
-void keep_allowed(QLineEdit *edit, const QString &text, const QString &allowed)
-{
-    QString kept;
-    int cursor = 0;
-    for (int i = 0; i < text.size(); ++i) {
-        if (allowed.contains(text.at(i), Qt::CaseSensitive)) {
-            kept.append(text.at(i));
-            if (i < edit->cursorPosition())
-                ++cursor;
-        }
-    }
-    if (kept != edit->text()) {
-        edit->setText(kept);
-        edit->setCursorPosition(cursor);
-    }
 }
 
 }
@@ -116,7 +78,7 @@ General_Settings_Widget::General_Settings_Widget(QWidget *parent) : QWidget(pare
     grid->setAlignment(Qt::AlignTop);
 
     serial_edit = new QLineEdit;
-    serial_edit->setFont(form_font());
+    serial_edit->setFont(Form_Widgets::font());
     serial_edit->setMaximumWidth(100);
     serial_edit->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     serial_edit->setValidator(
@@ -124,20 +86,20 @@ General_Settings_Widget::General_Settings_Widget(QWidget *parent) : QWidget(pare
     serial_edit->setMaxLength(serial_digits);
 
     description_edit = new QLineEdit;
-    description_edit->setFont(form_font());
+    description_edit->setFont(Form_Widgets::font());
     description_edit->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     description_edit->setMaximumWidth(100);
     description_edit->setMaxLength(description_characters_max);
 
     time_zone_combo = new CustomComboBox;
-    time_zone_combo->setFont(form_font());
+    time_zone_combo->setFont(Form_Widgets::font());
     time_zone_combo->addItems(time_zone_texts);
     time_zone_combo->setMaxVisibleItems(25);
     time_zone_combo->setMaximumWidth(100);
     time_zone_combo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
     menu_password_edit = new QLineEdit;
-    menu_password_edit->setFont(form_font());
+    menu_password_edit->setFont(Form_Widgets::font());
     menu_password_edit->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     menu_password_edit->setMaximumWidth(100);
     menu_password_edit->setMaxLength(menu_password_length);
@@ -152,27 +114,27 @@ General_Settings_Widget::General_Settings_Widget(QWidget *parent) : QWidget(pare
     password_row->addWidget(password_eye_button, 0, 3);
 
     summer_time_check = new QCheckBox(QStringLiteral("Летнее время"));
-    summer_time_check->setFont(form_font());
+    summer_time_check->setFont(Form_Widgets::font());
 
     QFrame *line = new QFrame;
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
 
     revert_button = new QPushButton(QStringLiteral("Отменить"));
-    revert_button->setFont(form_font());
+    revert_button->setFont(Form_Widgets::font());
     revert_button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
     revert_button->setEnabled(false);
 
-    grid->addWidget(form_label(QStringLiteral("Серийный номер ЭПУ:")), 0, 0);
+    grid->addWidget(Form_Widgets::label(QStringLiteral("Серийный номер ЭПУ:")), 0, 0);
     grid->addWidget(serial_edit, 0, 1);
-    grid->addItem(row_spacer(), 0, 2);
-    grid->addWidget(form_label(QStringLiteral("Описание:")), 1, 0);
+    grid->addItem(Form_Widgets::spacer(), 0, 2);
+    grid->addWidget(Form_Widgets::label(QStringLiteral("Описание:")), 1, 0);
     grid->addWidget(description_edit, 1, 1);
-    grid->addItem(row_spacer(), 1, 2);
-    grid->addWidget(form_label(QStringLiteral("Часовой пояс:")), 2, 0);
+    grid->addItem(Form_Widgets::spacer(), 1, 2);
+    grid->addWidget(Form_Widgets::label(QStringLiteral("Часовой пояс:")), 2, 0);
     grid->addWidget(time_zone_combo, 2, 1);
-    grid->addItem(row_spacer(), 2, 2);
-    grid->addWidget(form_label(QStringLiteral("Пароль меню:")), 3, 0);
+    grid->addItem(Form_Widgets::spacer(), 2, 2);
+    grid->addWidget(Form_Widgets::label(QStringLiteral("Пароль меню:")), 3, 0);
     grid->addLayout(password_row, 3, 1);
     grid->addWidget(summer_time_check, 4, 0);
     grid->addWidget(line, 5, 0, 1, 2);
@@ -208,19 +170,13 @@ void General_Settings_Widget::symbols_check_slot(const QString &text)
     QLineEdit *edit = qobject_cast<QLineEdit *>(sender());
     if (!edit)
         edit = menu_password_edit;
-    keep_allowed(edit, text, password_symbols);
-    const int length = edit->text().size();
-    if (length == 0)
-        edit->setStyleSheet(QString());
-    else if (length < menu_password_length)
-        edit->setStyleSheet(QLatin1String(red_frame));
-    else
-        edit->setStyleSheet(QLatin1String(green_frame));
+    Form_Widgets::keep_allowed(edit, text, password_symbols);
+    Form_Widgets::frame_by_length(edit, menu_password_length);
 }
 
 void General_Settings_Widget::description_editing_slot(const QString &text)
 {
-    keep_allowed(description_edit, text, description_symbols);
+    Form_Widgets::keep_allowed(description_edit, text, description_symbols);
 }
 
 void General_Settings_Widget::fill(const Settings_File_Image &image)

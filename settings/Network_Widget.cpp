@@ -20,13 +20,6 @@ const Settings_Field &field(const char *name)
     return Settings_Field_Table::field(name);
 }
 
-QLabel *row_label(const QString &text)
-{
-    QLabel *l = Form_Widgets::plain_label(text);
-    l->setAlignment(Qt::AlignRight | Qt::AlignCenter);
-    return l;
-}
-
 QString flag(bool on)
 {
     return on ? QStringLiteral("1") : QStringLiteral("0");
@@ -39,26 +32,26 @@ Network_Widget::Network_Widget(QWidget *parent) : QWidget(parent)
     phase_combo = Form_Widgets::combo({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}, 50);
     phase_codes = {1, 2, 3};
     digital_sensor_check = new QCheckBox;
-    max_voltage_label = row_label(QStringLiteral("Максимальное напряжение, В"));
+    max_voltage_label = Form_Widgets::label(QStringLiteral("Максимальное напряжение, В"));
     max_voltage_spin = Form_Widgets::spin(230, 290, QStringLiteral("От 230 до 290"));
-    min_voltage_label = row_label(QStringLiteral("Минимальное напряжение, В"));
+    min_voltage_label = Form_Widgets::label(QStringLiteral("Минимальное напряжение, В"));
     min_voltage_spin = Form_Widgets::spin(170, 210, QStringLiteral("От 170 до 210"));
     lightning_check = new QCheckBox;
-    lightning_position_label = row_label(QStringLiteral("Аварийное положение грозозащиты"));
+    lightning_position_label = Form_Widgets::label(QStringLiteral("Аварийное положение грозозащиты"));
     lightning_position_combo = Form_Widgets::combo({QStringLiteral("НР"), QStringLiteral("НЗ")}, 50);
     revert_button = Form_Widgets::revert_button();
 
     QGridLayout *grid = new QGridLayout(this);
     grid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    grid->addWidget(row_label(QStringLiteral("Количество фаз сети")), 0, 0);
+    grid->addWidget(Form_Widgets::label(QStringLiteral("Количество фаз сети")), 0, 0);
     grid->addWidget(phase_combo, 0, 1);
-    grid->addWidget(row_label(QStringLiteral("Цифровой датчик сети")), 1, 0);
+    grid->addWidget(Form_Widgets::label(QStringLiteral("Цифровой датчик сети")), 1, 0);
     grid->addWidget(digital_sensor_check, 1, 1);
     grid->addWidget(max_voltage_label, 2, 0);
     grid->addWidget(max_voltage_spin, 2, 1);
     grid->addWidget(min_voltage_label, 3, 0);
     grid->addWidget(min_voltage_spin, 3, 1);
-    grid->addWidget(row_label(QStringLiteral("Установлена грозозащита")), 4, 0);
+    grid->addWidget(Form_Widgets::label(QStringLiteral("Установлена грозозащита")), 4, 0);
     grid->addWidget(lightning_check, 4, 1);
     grid->addWidget(lightning_position_label, 5, 0);
     grid->addWidget(lightning_position_combo, 5, 1);

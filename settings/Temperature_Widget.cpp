@@ -22,13 +22,6 @@ const Settings_Field &field(const char *name)
     return Settings_Field_Table::field(name);
 }
 
-QLabel *row_label(const QString &text)
-{
-    QLabel *l = Form_Widgets::plain_label(text);
-    l->setAlignment(Qt::AlignRight | Qt::AlignCenter);
-    return l;
-}
-
 qint64 tenths(double value)
 {
     return qint64(qint16(SNMP_Set_Request_List::scaled(value, 10)));
@@ -60,11 +53,11 @@ Temperature_Widget::Temperature_Widget(QWidget *parent) : QWidget(parent)
     count_grid->addItem(Form_Widgets::spacer(), 0, 2);
 
     QGridLayout *box_grid = new QGridLayout(alarm_box);
-    box_grid->addWidget(row_label(QStringLiteral("Максимальная температура")), 0, 0);
+    box_grid->addWidget(Form_Widgets::label(QStringLiteral("Максимальная температура")), 0, 0);
     box_grid->addWidget(max_temperature_spin, 0, 1);
-    box_grid->addWidget(row_label(QStringLiteral("Минимальная температура")), 1, 0);
+    box_grid->addWidget(Form_Widgets::label(QStringLiteral("Минимальная температура")), 1, 0);
     box_grid->addWidget(min_temperature_spin, 1, 1);
-    box_grid->addWidget(row_label(QStringLiteral("Гистерезис")), 2, 0);
+    box_grid->addWidget(Form_Widgets::label(QStringLiteral("Гистерезис")), 2, 0);
     box_grid->addWidget(hysteresis_spin, 2, 1);
     box_grid->addWidget(use_t2_check, 3, 0, 1, 2);
 
