@@ -30,6 +30,15 @@ void Process_Worker::start_process()
     // program and arguments go to the system as they are: no shell, no splitting at blanks
     process->setProgram(program);
     process->setArguments(arguments);
+    if (!environment.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString &entry : environment) {
+            const int eq = entry.indexOf(QLatin1Char('='));
+            if (eq > 0)
+                env.insert(entry.left(eq), entry.mid(eq + 1));
+        }
+        process->setProcessEnvironment(env);
+    }
     process->start(standard_input.isEmpty() ? QIODevice::ReadOnly : QIODevice::ReadWrite);
     if (!standard_input.isEmpty() && process->waitForStarted(10000)) {
         process->write(standard_input);

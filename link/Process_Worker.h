@@ -19,6 +19,9 @@ public:
                    const QByteArray &standard_input, int time_limit_ms);
     ~Process_Worker() override;
 
+    // "NAME=value" entries set on top of this process's environment
+    QStringList environment;
+
     void start_process();
 
 signals:

@@ -27,6 +27,7 @@ void Process_Worker_Thread::start(QThread::Priority priority)
     request.program = program;
     request.arguments = arguments;
     request.standard_input = standard_input;
+    request.environment = environment;
     request.time_limit_ms = time_limit_ms;
 
     QMutexLocker lock(&mutex);
@@ -71,6 +72,7 @@ void Process_Worker_Thread::run()
     {
         Process_Worker worker(request.id, request.program, request.arguments,
                               request.standard_input, request.time_limit_ms);
+        worker.environment = request.environment;
         connect(&worker, &Process_Worker::run_ended, this, &Process_Worker_Thread::run_ended,
                 Qt::QueuedConnection);
         worker.start_process();

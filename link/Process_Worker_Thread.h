@@ -30,6 +30,8 @@ public:
     QStringList arguments;
     // bytes written to the program's standard input, which is then closed; never logged
     QByteArray standard_input;
+    // "NAME=value" entries set in the program's environment on top of this process's own
+    QStringList environment;
     // whole standard output of the last finished run; set before data_response()
     QByteArray response;
     // a run still going after this long is killed (0: no limit)
@@ -55,6 +57,7 @@ private:
         QString program;
         QStringList arguments;
         QByteArray standard_input;
+        QStringList environment;
         int time_limit_ms = 0;
     };
 

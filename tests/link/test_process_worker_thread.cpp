@@ -51,6 +51,7 @@ private slots:
     void argument_arrives_whole_data();
     void argument_arrives_whole();
     void megabytes_of_output_arrive_whole();
+    void environment_entries_reach_the_program();
     void program_that_cannot_start_ends_with_empty_reply();
     void second_run_yields_only_its_own_output();
     void overlong_run_is_killed_with_empty_reply();
@@ -94,6 +95,17 @@ void Test_Process_Worker_Thread::megabytes_of_output_arrive_whole()
     const QByteArray reply = run_once(runner, shell, {"-c", "seq 1 800000 >&2 & seq 1 800000; wait"}, 60000);
     QCOMPARE(reply.size(), expected.size());
     QVERIFY(reply == expected);
+}
+
+void Test_Process_Worker_Thread::environment_entries_reach_the_program()
+{
+    Process_Worker_Thread runner;
+    runner.environment = QStringList{QStringLiteral("KRD7_RUNNER_A=one two"),
+                                     QStringLiteral("KRD7_RUNNER_B=")};
+    const QByteArray reply = run_once(
+        runner, shell, {"-c", "printf '[%s][%s][%s]' \"$KRD7_RUNNER_A\" \"${KRD7_RUNNER_B-unset}\" \"${HOME:+home}\""});
+    // set on top of the inherited environment, not instead of it
+    QCOMPARE(reply, QByteArray("[one two][][home]"));
 }
 
 void Test_Process_Worker_Thread::program_that_cannot_start_ends_with_empty_reply()
