@@ -6,9 +6,9 @@
 
 #include "app/MainWindow.h"
 #include "journal/Battery_Tests_Page.h"
-#include "journal/Control_Points_Usb_Read.h"
+#include "journal/Control_Points_Read.h"
 #include "journal/Test_Summary.h"
-#include "journal/Test_Summary_Usb_Read.h"
+#include "journal/Test_Summary_Read.h"
 #include "journal/Tests_Window.h"
 #include "parameters/Parameters_Page.h"
 #include "reports/Export_File_Name.h"
@@ -551,12 +551,14 @@ private slots:
             s.serial_number = 1234;
             s.clock_text = "05.03.2024 14:07:09";
             s.description = "Ст.1";
+            s.time_zone = 12;
+            s.battery_group_count = 2;
             return s;
         };
         window.take_control_points(1, points_with({0, 0, 1}));
         window.set_test_buttons_enabled(true);
-        // a mode set after the points were read does not change their workbook
-        exporter->snmp_mode = true;
+        // tests shown later as read over SNMP do not change the workbook of points read over USB
+        window.snmp_mode = true;
 
         Box_Script boxes;
         QString proposed;
@@ -584,13 +586,15 @@ private slots:
         QCOMPARE(values.value("Считано по протоколу:"), QString("Modbus"));
         QCOMPARE(values.value("Время начала батарейного теста:"), QString("15.11.2023 00:11:15"));
         QCOMPARE(book.sheets.at(0).rows.at(0).cells.at(0).text, QString("КРД-7 Ст.1"));
-        QCOMPARE(book.sheets.at(0).rows.at(1).cells.at(0).text, QString("Серийный номер: 77"));
+        QCOMPARE(book.sheets.at(0).rows.at(1).cells.at(0).text, QString("Серийный номер: 1234"));
         QCOMPARE(book.sheets.at(1).rows.size(), 4 + 2);
         QCOMPARE(book.sheets.at(1).rows.at(4).cells.size(), 67);
         QCOMPARE(exporter->sheets.size(), 2);
 
         // points read over SNMP: the SNMP form and its file name
-        window.take_control_points(1, points_with({0}));
+        Control_Points over_snmp = points_with({0});
+        over_snmp.source = Link_Kind::Snmp;
+        window.take_control_points(1, over_snmp);
         boxes.expect("Сохранить данные", true, [&](QDialog *d) {
             proposed = QFileInfo(qobject_cast<QFileDialog *>(d)->selectedFiles().value(0)).fileName();
             qobject_cast<QFileDialog *>(d)->selectFile(path);
@@ -642,17 +646,16 @@ private slots:
         QVERIFY2(s.start(), qPrintable(s.error()));
         MainWindow &w = *s.window;
         Tests_Window *t = w.battery_tests_page->tests_window;
-        w.usb_journal.tests_read->step_gap_ms = 1;
-        w.usb_journal.points_read->step_gap_ms = 1;
+        w.usb_connection->tests_read->step_gap_ms = 1;
+        w.usb_connection->points_read->step_gap_ms = 1;
         // left from an SNMP connection: a USB connection reads its tests over USB
-        for (XML_Save_Obj *exporter : t->exporters)
-            exporter->snmp_mode = true;
+        t->snmp_mode = true;
         s.press_connect();
         QVERIFY(s.wait_polling(1));
         const auto idle = [&w]() {
             return QTest::qWaitFor(
                 [&w]() {
-                    return !w.usb_journal.busy()
+                    return w.usb_connection->operation() == Connection_Mode::Operation::None
                            && w.usb_core->state() == Connection_Mode_Core::State::Polling
                            && w.parameters_page->isEnabled();
                 },

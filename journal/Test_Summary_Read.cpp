@@ -1,0 +1,144 @@
+#include "journal/Test_Summary_Read.h"
+
+#include "link/Register_Request.h"
+#include "parameters/General_Information_Record.h"
+#include "parameters/Input_Register_Map.h"
+
+#include <QDebug>
+
+Test_Summary_Read::Test_Summary_Read(Register_Link *link, QObject *parent)
+    : QObject(parent), steps(new Read_Steps(link, this))
+{
+    connect(steps, &Read_Steps::step_due, this, &Test_Summary_Read::request);
+    connect(steps, &Read_Steps::cancelled, this, [this]() { end(End::Cancelled); });
+}
+
+Test_Summary_Read::~Test_Summary_Read() = default;
+
+void Test_Summary_Read::start(Test_Files::Kind kind)
+{
+    if (steps->running())
+        return;
+    found = Test_Summary_List();
+    found.kind = kind;
+    found.source = source;
+    failed_outcome = Register_Verdict::Outcome::Good;
+    files.clear();
+    file_index = 0;
+    record = 0;
+    slot_known = false;
+    steps->begin(step_gap_ms);
+}
+
+void Test_Summary_Read::cancel()
+{
+    steps->cancel();
+}
+
+void Test_Summary_Read::stop()
+{
+    steps->stop();
+}
+
+void Test_Summary_Read::request()
+{
+    if (!slot_known) {
+        const Register_Block block = Input_Register_Map::general_information;
+        steps->send(Register_Request::read(Input_Register_Map::function, block.start, block.count),
+                    [this](const Register_Verdict &verdict) { take_general_information(verdict); });
+        return;
+    }
+    qDebug().noquote() << "ЧИТАЕМ ФАЙЛ:" << files.at(file_index);
+    steps->send(Register_Request::point_one(files.at(file_index), quint16(record)),
+                [this](const Register_Verdict &verdict) { take_reply(verdict); });
+}
+
+void Test_Summary_Read::take_general_information(const Register_Verdict &verdict)
+{
+    if (!verdict.good()) {
+        failed_outcome = verdict.outcome;
+        qDebug() << "battery tests: general information not read";
+        end(End::Failed);
+        return;
+    }
+    const General_Information_Record general = General_Information_Record::decode(verdict.data);
+    found.newest_slot = found.kind == Test_Files::Kind::Standard ? general.newest_standard_test_slot
+                                                                 : general.newest_short_test_slot;
+    slot_known = true;
+    files = Test_Files::read_order(found.kind, found.newest_slot);
+    if (files.isEmpty()) {
+        qDebug() << "battery tests: newest slot" << found.newest_slot << "names no file";
+        end(End::Done);
+        return;
+    }
+    steps->step_after(step_gap_ms);
+}
+
+void Test_Summary_Read::take_reply(const Register_Verdict &verdict)
+{
+    if (!verdict.good()) {
+        failed_outcome = verdict.outcome;
+        qDebug() << "battery tests: file" << files.at(file_index) << "record" << record
+                 << "not read";
+        end(End::Failed);
+        return;
+    }
+    const int file = files.at(file_index);
+    const int place = Test_Files::place_of_file(found.kind, found.newest_slot, file);
+    switch (Test_Info_Record::classify(verdict.data)) {
+    case Test_Info_Record::Kind::Empty:
+        break;
+    case Test_Info_Record::Kind::Zero_Point:
+        if (found.kind == Test_Files::Kind::Short && place >= 0)
+            found.zero_points[size_t(place)].append(Test_Info_Record::decode(verdict.data, false));
+        break;
+    case Test_Info_Record::Kind::Summary: {
+        Test_Summary summary;
+        summary.file = file;
+        summary.place = place;
+        summary.record = Test_Info_Record::decode(verdict.data, true);
+        qDebug().noquote() << "Считано из файла:" << file;
+        found.summaries.append(summary);
+        if (found.kind == Test_Files::Kind::Short && place >= 0) {
+            Test_Info_Record copy = summary.record;
+            copy.rated_capacity = 0;
+            found.zero_points[size_t(place)].append(copy);
+        }
+        next_file();
+        return;
+    }
+    }
+    if (record < Test_Files::last_group_record) {
+        record += Test_Files::records_per_group;
+        steps->step_after(step_gap_ms);
+        return;
+    }
+    next_file();
+}
+
+void Test_Summary_Read::next_file()
+{
+    if (file_index + 1 >= files.size()) {
+        end(End::Done);
+        return;
+    }
+    ++file_index;
+    record = 0;
+    steps->step_after(step_gap_ms);
+}
+
+void Test_Summary_Read::end(End how)
+{
+    steps->finish();
+    if (how == End::Done)
+        qDebug().noquote() << "Количество структур:" << found.summaries.size();
+    if (how != End::Done) {
+        const Test_Files::Kind kind = found.kind;
+        const int slot = found.newest_slot;
+        found = Test_Summary_List();
+        found.kind = kind;
+        found.source = source;
+        found.newest_slot = slot;
+    }
+    emit finished(how);
+}
