@@ -138,6 +138,8 @@ void MainWindow::usb_update_settings_read_slot()
 
 void MainWindow::usb_set_time_slot()
 {
+    if (!time_widget->editor_time_accepted())
+        return;
     if (!usb_operation_allowed())
         return;
     if (!settings_panel->password_gate())
