@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -155,10 +156,18 @@ void Accident_Masks_Widget::build_table()
     const QFontMetrics header_metrics(header_font);
     QPushButton set_probe(QStringLiteral("Установить все"));
     QPushButton clear_probe(QStringLiteral("Снять все"));
-    int cell = qMax(set_probe.sizeHint().width(), clear_probe.sizeHint().width());
+    // a cell as wide as the longer button text with its frame and a few pixels a side (not the
+    // style's roomier button size), or a header with a small gap: six columns then fit the
+    // window at its default size
+    const QFontMetrics button_metrics(set_probe.font());
+    const int button_room = 2 * set_probe.style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2 * 3;
+    int cell = qMax(button_metrics.horizontalAdvance(set_probe.text()),
+                    button_metrics.horizontalAdvance(clear_probe.text())) + button_room;
     for (int c = 0; c < columns; ++c)
-        cell = qMax(cell, header_metrics.horizontalAdvance(Event_Mask_Table::column_header(c)) + 8);
+        cell = qMax(cell, header_metrics.horizontalAdvance(Event_Mask_Table::column_header(c)) + 4);
     g.cell_width = cell;
+    caption_width = g.caption_width;
+    cell_width = g.cell_width;
 
     QVBoxLayout *layout = new QVBoxLayout(table_body);
     layout->setSpacing(0);
@@ -329,6 +338,12 @@ void Accident_Masks_Widget::set_relay_columns(int count)
         for (const QVector<QCheckBox *> &boxes : qAsConst(row_boxes))
             boxes.at(c)->setHidden(!shown);
     }
+    // the hidden relay columns are the last ones: the rows end after the shown ones
+    const int width = caption_width + (2 + count) * cell_width;
+    if (!row_widgets.isEmpty() && row_widgets.first()->width() == width)
+        return;
+    for (QWidget *row : header_rows + row_widgets)
+        row->setFixedWidth(width);
 }
 
 bool Accident_Masks_Widget::set_box(QCheckBox *box, bool on)

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 QFont Form_Widgets::font()
 {
@@ -75,6 +77,26 @@ CustomComboBox *Form_Widgets::combo(const QStringList &items, int width)
     if (width > 0)
         c->setFixedWidth(width);
     return c;
+}
+
+int Form_Widgets::width_for_text(const QLineEdit *edit, const QString &text)
+{
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = QRect(0, 0, 1000, edit->sizeHint().height());
+    option.lineWidth = edit->hasFrame()
+                           ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit)
+                           : 0;
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    const QMargins margins = edit->textMargins();
+    // the frame, the text margins, the line edit's own 2 pixels a side and the cursor
+    const int chrome = option.rect.width() - contents.width() + margins.left() + margins.right() + 2 * 2 + 1;
+    return edit->fontMetrics().horizontalAdvance(text) + chrome;
+}
+
+void Form_Widgets::fix_width_for_text(QLineEdit *edit, const QString &text, int width)
+{
+    edit->setFixedWidth(qMax(width, width_for_text(edit, text)));
 }
 
 QFrame *Form_Widgets::line()

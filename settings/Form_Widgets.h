@@ -33,6 +33,10 @@ public:
                                             double step, const QString &tool_tip = QString(),
                                             int width = 50);
     static CustomComboBox *combo(const QStringList &items, int width = -1);
+    // the width at which the line edit shows text whole, in its own font and style
+    static int width_for_text(const QLineEdit *edit, const QString &text);
+    // a fixed width of at least width that shows text whole
+    static void fix_width_for_text(QLineEdit *edit, const QString &text, int width);
     static QFrame *line();
     static QSpacerItem *spacer();
     static QPushButton *revert_button();

@@ -85,8 +85,11 @@ General_Monitoring::General_Monitoring(QWidget *parent) : QWidget(parent)
     password_row->addWidget(password_edit, 0, 0, 1, 4);
     password_row->addWidget(password_eye_button, 0, 3);
 
+    // left and top by a stretching last column and row: an aligned grid squeezes its label
+    // column below the labels' width
     QGridLayout *grid = new QGridLayout(group_box);
-    grid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(13, 1);
     grid->addWidget(row_label(QStringLiteral("IP-адрес")), 0, 0);
     grid->addWidget(ip_edit, 0, 1);
     grid->addWidget(row_label(QStringLiteral("Маска")), 1, 0);

@@ -148,7 +148,8 @@ SNMP_Monitoring_Widget::SNMP_Monitoring_Widget(QWidget *parent) : QWidget(parent
         edit->setInputMask(QStringLiteral("000.000.000.000"));
         edit->setText(QStringLiteral("000.000.000.000"));
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QLatin1String(ipv4_expression)), edit));
-        edit->setFixedWidth(120);
+        // 120 pixels, or what the widest address needs in the substituted font
+        Form_Widgets::fix_width_for_text(edit, QStringLiteral("000.000.000.000"), 120);
         trap_edits << edit;
         QCheckBox *check = new QCheckBox(QStringLiteral("Рассылать"));
         check->setFont(Form_Widgets::font());

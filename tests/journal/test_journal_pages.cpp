@@ -142,8 +142,13 @@ void Test_Journal_Pages::battery_tests_page_tabs()
     QCOMPARE(page.tab_widget->tabText(1), QString("Стандартные батарейные тесты"));
     QCOMPARE(page.tab_widget->tabText(2), QString("Короткие батарейные тесты"));
     QCOMPARE(page.tab_widget->widget(0), static_cast<QWidget *>(page.settings_widget));
-    QCOMPARE(page.tab_widget->widget(1), static_cast<QWidget *>(page.tests_window));
-    QCOMPARE(page.tab_widget->widget(2), static_cast<QWidget *>(page.short_tests_window));
+    // the result tabs scroll their windows
+    const auto scrolled = [&page](int tab) {
+        auto *area = qobject_cast<QScrollArea *>(page.tab_widget->widget(tab));
+        return area ? area->widget() : nullptr;
+    };
+    QCOMPARE(scrolled(1), static_cast<QWidget *>(page.tests_window));
+    QCOMPARE(scrolled(2), static_cast<QWidget *>(page.short_tests_window));
     QCOMPARE(page.tab_widget->currentIndex(), 0);
     QVERIFY(page.settings_tab_active);
     QVERIFY(!page.tests_window->read_button->isEnabled());
