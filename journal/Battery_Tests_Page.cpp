@@ -3,6 +3,7 @@
 #include "journal/Battery_Tests_Settings.h"
 #include "journal/Short_Tests_Window.h"
 #include "journal/Tests_Window.h"
+#include "widgets/Accessible_Names.h"
 
 #include <QGridLayout>
 #include <QScrollArea>
@@ -33,6 +34,9 @@ Battery_Tests_Page::Battery_Tests_Page(QWidget *parent) : QWidget(parent)
     tab_widget->addTab(scrolled(tests_window), QStringLiteral("Стандартные батарейные тесты"));
     tab_widget->addTab(scrolled(short_tests_window), QStringLiteral("Короткие батарейные тесты"));
     layout->addWidget(tab_widget, 0, 0);
+    // "Сохранить" beside each save button names it
+    Accessible_Names::name_by_labels(tests_window);
+    Accessible_Names::name_by_labels(short_tests_window);
     setLayout(layout);
 }
 

@@ -7,6 +7,7 @@
 #include "settings/SNMP_Set_Request_List.h"
 #include "widgets/CustomDoubleSpinBox.h"
 #include "widgets/CustomSpinBox.h"
+#include "widgets/Accessible_Names.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -99,6 +100,7 @@ Battery_Tests_Settings::Battery_Tests_Settings(QWidget *parent) : QWidget(parent
             &Battery_Tests_Settings::standart_fixed_amp_on_check_slot);
     connect_edit_marks();
     apply_enable_rules();
+    Accessible_Names::name_by_labels(this);
 }
 
 Battery_Tests_Settings::~Battery_Tests_Settings() = default;

@@ -5,7 +5,9 @@
 class QMouseEvent;
 
 // A contactor hand-control switch: a left press first emits click_signal() and then inverts the
-// box; other buttons do nothing. The box never shows a pressed state and never emits clicked().
+// box; other buttons do nothing. The box never shows a pressed state and never emits clicked()
+// on a press. The keyboard (Space) and an accessibility tool's press or toggle take the same way
+// as a left press, so a switch never flips without click_signal().
 class Custom_Check_Box : public QCheckBox
 {
     Q_OBJECT
@@ -13,9 +15,14 @@ public:
     explicit Custom_Check_Box(QWidget *parent = nullptr);
     ~Custom_Check_Box() override;
 
+    // what a left press does: click_signal(), then the box inverts
+    void press();
+
 signals:
     void click_signal();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    // a click by keyboard or by an accessibility tool
+    void nextCheckState() override;
 };

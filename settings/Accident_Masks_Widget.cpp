@@ -8,6 +8,7 @@
 #include "settings/SNMP_Set_Request_List.h"
 #include "settings/Striped_Rows_Widget.h"
 #include "widgets/CustomComboBox.h"
+#include "widgets/Accessible_Names.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -128,6 +129,7 @@ Accident_Masks_Widget::Accident_Masks_Widget(QWidget *parent) : QWidget(parent)
 
     hide_row_by_text(Event_Mask_Table::rows().at(Event_Mask_Table::hidden_row).text);
     restripe_rows();
+    Accessible_Names::name_by_labels(this);
 }
 
 Accident_Masks_Widget::~Accident_Masks_Widget() = default;
@@ -187,10 +189,13 @@ void Accident_Masks_Widget::build_table()
     title->setGeometry(0, 0, g.caption_width, header_row->height());
     column_headers << title;
     for (int c = 0; c < columns; ++c) {
+        const QString header_text = Event_Mask_Table::column_header(c);
         QPushButton *set = new QPushButton(QStringLiteral("Установить все"), set_row);
+        set->setAccessibleName(set->text() + QStringLiteral(", ") + header_text);
         set->setGeometry(g.cell_x(c), 0, g.cell_width, button_height);
         set_column_buttons << set;
         QPushButton *clear = new QPushButton(QStringLiteral("Снять все"), clear_row);
+        clear->setAccessibleName(clear->text() + QStringLiteral(", ") + header_text);
         clear->setGeometry(g.cell_x(c), 0, g.cell_width, button_height);
         clear_column_buttons << clear;
         QLabel *header = new QLabel(Event_Mask_Table::column_header(c), header_row);
@@ -202,7 +207,12 @@ void Accident_Masks_Widget::build_table()
     for (QWidget *w : qAsConst(header_rows))
         layout->addWidget(w);
 
-    // the 299 event rows: caption and eight boxes placed by hand, no layout per row
+    QStringList column_texts;
+    for (int c = 0; c < columns; ++c)
+        column_texts << Event_Mask_Table::column_header(c);
+
+    // the 299 event rows: caption and eight boxes placed by hand, no layout per row; each box
+    // named by its row and column
     row_labels.reserve(Event_Mask_Table::row_count);
     row_boxes.reserve(Event_Mask_Table::row_count);
     row_widgets.reserve(Event_Mask_Table::row_count);
@@ -215,6 +225,7 @@ void Accident_Masks_Widget::build_table()
         boxes.reserve(columns);
         for (int c = 0; c < columns; ++c) {
             QCheckBox *box = new QCheckBox(row);
+            box->setAccessibleName(row_texts.at(r) + QStringLiteral(", ") + column_texts.at(c));
             box->setGeometry(g.cell_x(c) + 4, box_y, g.box_width, g.box_height);
             connect(box, &QCheckBox::stateChanged, this, &Accident_Masks_Widget::activate_reset_btn_slot);
             boxes << box;

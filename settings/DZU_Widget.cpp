@@ -7,6 +7,7 @@
 #include "settings/SNMP_Set_Request_List.h"
 #include "widgets/CustomComboBox.h"
 #include "widgets/CustomSpinBox.h"
+#include "widgets/Accessible_Names.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -66,6 +67,7 @@ DZU_Widget::DZU_Widget(QWidget *parent) : QWidget(parent)
     connect(energy_efficiency_check, &QCheckBox::stateChanged, this, &DZU_Widget::activate_reset_btn_slot);
     connect(delayed_start_check, &QCheckBox::stateChanged, this, &DZU_Widget::activate_reset_btn_slot);
     connect(delay_spin, QOverload<int>::of(&QSpinBox::valueChanged), this, &DZU_Widget::activate_reset_btn_slot);
+    Accessible_Names::name_by_labels(this);
 }
 
 DZU_Widget::~DZU_Widget() = default;

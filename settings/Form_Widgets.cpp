@@ -130,6 +130,11 @@ QPushButton *Form_Widgets::eye_button()
     return b;
 }
 
+void Form_Widgets::name_eye(QPushButton *eye, const QString &field)
+{
+    eye->setAccessibleName(field + QStringLiteral(": показать или скрыть"));
+}
+
 bool Form_Widgets::toggle_echo(QLineEdit *edit, QPushButton *eye, bool shown)
 {
     shown = !shown;

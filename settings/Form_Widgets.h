@@ -42,6 +42,8 @@ public:
     static QPushButton *revert_button();
     // a flat 30-pixel push button with the hidden-state eye
     static QPushButton *eye_button();
+    // the eye button's accessible name: the field it shows or hides
+    static void name_eye(QPushButton *eye, const QString &field);
     // flips the field between password and normal echo and the button's eye; returns shown
     static bool toggle_echo(QLineEdit *edit, QPushButton *eye, bool shown);
 

@@ -8,6 +8,7 @@
 #include "settings/Form_Widgets.h"
 #include "settings/SNMP_Set_Request_List.h"
 #include "widgets/CustomSpinBox.h"
+#include "widgets/Accessible_Names.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -140,6 +141,8 @@ General_Monitoring::General_Monitoring(QWidget *parent) : QWidget(parent)
             &General_Monitoring::activate_reset_btn_slot);
     for (QCheckBox *box : {modbus_check, web_check, firmware_check})
         connect(box, &QCheckBox::stateChanged, this, &General_Monitoring::activate_reset_btn_slot);
+    Form_Widgets::name_eye(password_eye_button, QStringLiteral("Новый пароль мониторинга"));
+    Accessible_Names::name_by_labels(this);
 }
 
 General_Monitoring::~General_Monitoring() = default;

@@ -1,6 +1,7 @@
 #include "settings/Time_Widget.h"
 
 #include "widgets/Modal_Dialogs.h"
+#include "widgets/Accessible_Names.h"
 
 #include <QCalendarWidget>
 #include <QDateEdit>
@@ -99,6 +100,8 @@ Time_Widget::Time_Widget(QWidget *parent) : QWidget(parent)
 
     connect(calendar, &QCalendarWidget::clicked, this, &Time_Widget::set_calendar_date_slot);
     connect(set_from_computer_button, &QPushButton::clicked, this, &Time_Widget::set_local_time_slot);
+    title_label->setBuddy(controller_clock);
+    Accessible_Names::name_by_labels(this);
 }
 
 Time_Widget::~Time_Widget() = default;
