@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace {
@@ -67,6 +68,26 @@ void Custom_Check_Box::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     press();
+}
+
+void Custom_Check_Box::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Space) {
+        QCheckBox::keyPressEvent(event);
+        return;
+    }
+    if (!event->isAutoRepeat())
+        press();
+    event->accept();
+}
+
+void Custom_Check_Box::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Space) {
+        QCheckBox::keyReleaseEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 void Custom_Check_Box::nextCheckState()

@@ -176,6 +176,7 @@ void Test_Live_Pages::switch_driven_without_the_mouse()
         if (refused)
             box->setChecked(!box->isChecked());
     });
+    QSignalSpy clicked(box, &QCheckBox::clicked);
     QAccessibleInterface *face = QAccessible::queryAccessibleInterface(box);
     QVERIFY(face && face->actionInterface());
     QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Ручное управление: Батарейный BLVD"));
@@ -190,6 +191,7 @@ void Test_Live_Pages::switch_driven_without_the_mouse()
         face->actionInterface()->doAction(action);
     }
     QCOMPARE(checked_at_signal, QList<bool>{false});
+    QCOMPARE(clicked.count(), 0);
     QCOMPARE(box->isChecked(), !refused);
     QCOMPARE(face->state().checked, !refused);
     // a disabled switch does nothing
