@@ -102,6 +102,8 @@ private slots:
     void edits_are_written_and_marked();
     void first_start_editors_hold_32_bit_utc();
     void enable_rules();
+    void period_editors_follow_their_boxes_on_an_enabled_page_data();
+    void period_editors_follow_their_boxes_on_an_enabled_page();
     void snmp_requests();
     void run_and_stop_buttons_follow_the_procedures_data();
     void run_and_stop_buttons_follow_the_procedures();
@@ -140,8 +142,13 @@ void Test_Journal_Pages::battery_tests_page_tabs()
     QCOMPARE(page.tab_widget->tabText(1), QString("Стандартные батарейные тесты"));
     QCOMPARE(page.tab_widget->tabText(2), QString("Короткие батарейные тесты"));
     QCOMPARE(page.tab_widget->widget(0), static_cast<QWidget *>(page.settings_widget));
-    QCOMPARE(page.tab_widget->widget(1), static_cast<QWidget *>(page.tests_window));
-    QCOMPARE(page.tab_widget->widget(2), static_cast<QWidget *>(page.short_tests_window));
+    // the result tabs scroll their windows
+    const auto scrolled = [&page](int tab) {
+        auto *area = qobject_cast<QScrollArea *>(page.tab_widget->widget(tab));
+        return area ? area->widget() : nullptr;
+    };
+    QCOMPARE(scrolled(1), static_cast<QWidget *>(page.tests_window));
+    QCOMPARE(scrolled(2), static_cast<QWidget *>(page.short_tests_window));
     QCOMPARE(page.tab_widget->currentIndex(), 0);
     QVERIFY(page.settings_tab_active);
     QVERIFY(!page.tests_window->read_button->isEnabled());
@@ -187,7 +194,7 @@ void Test_Journal_Pages::fill_shows_the_image_and_writes_it_back_unchanged()
     QCOMPARE(form.standart_min_current->value(), 0.05);
     QVERIFY(form.standart_periodic->isChecked());
     QCOMPARE(form.standart_first_start->text(), QString("02.10.2096 07:06:40"));
-    QCOMPARE(form.min_current_amps_label->text(), QString("(10 А)"));
+    QCOMPARE(form.min_current_amps_label->text(), QString("(10.0 А)"));
     // the fill's own changes mark nothing
     QCOMPARE(form.short_group->styleSheet(), plain_group);
     QCOMPARE(form.standart_group->styleSheet(), plain_group);
@@ -310,6 +317,53 @@ void Test_Journal_Pages::enable_rules()
     QVERIFY(form.short_period_days->isEnabled());
     QVERIFY(form.start_short_button->isEnabled());
     QVERIFY(!form.standart_discharge_current->isEnabled());
+}
+
+// The page around the form is disabled until a connection is up; the fill and the enabling of
+// every control run before it is enabled. Once it is, the period and first-start editors follow
+// "Запускать периодично" (before, they stayed greyed after every connect).
+void Test_Journal_Pages::period_editors_follow_their_boxes_on_an_enabled_page_data()
+{
+    QTest::addColumn<QString>("while_disabled");  // what runs while the page is disabled
+    QTest::addColumn<int>("short_flag");
+    QTest::addColumn<int>("standard_flag");
+    QTest::addColumn<bool>("agent_lacks_short");  // the short end voltage disabled itself
+    QTest::addColumn<bool>("short_usable");
+    QTest::addColumn<bool>("standard_usable");
+    QTest::newRow("fill, both periodic") << "fill" << 1 << 2 << false << true << true;
+    QTest::newRow("fill, short only") << "fill" << 1 << 0 << false << true << false;
+    QTest::newRow("fill, none periodic") << "fill" << 0 << 0 << false << false << false;
+    QTest::newRow("enable all, both periodic") << "enable" << 1 << 1 << false << true << true;
+    QTest::newRow("fill, agent lacks the short test") << "fill" << 1 << 1 << true << false << true;
+}
+
+void Test_Journal_Pages::period_editors_follow_their_boxes_on_an_enabled_page()
+{
+    QFETCH(QString, while_disabled);
+    QFETCH(int, short_flag);
+    QFETCH(int, standard_flag);
+    QFETCH(bool, agent_lacks_short);
+    QFETCH(bool, short_usable);
+    QFETCH(bool, standard_usable);
+    QWidget page;
+    Battery_Tests_Settings *form = new Battery_Tests_Settings(&page);
+    Settings_File_Image image = plant_image();
+    image.set_uint16_at(1534, quint16(short_flag));
+    image.set_uint16_at(1514, quint16(standard_flag));
+    page.setEnabled(false);
+    if (while_disabled == "enable") {
+        form->fill(image);
+        form->enable_all_controls();
+    } else {
+        if (agent_lacks_short)
+            form->short_end_voltage->setEnabled(false);
+        form->fill(image);
+    }
+    page.setEnabled(true);
+    QCOMPARE(form->short_period_days->isEnabled(), short_usable);
+    QCOMPARE(form->short_first_start->isEnabled(), short_usable);
+    QCOMPARE(form->standart_period_months->isEnabled(), standard_usable);
+    QCOMPARE(form->standart_first_start->isEnabled(), standard_usable);
 }
 
 void Test_Journal_Pages::snmp_requests()
