@@ -91,7 +91,7 @@ void take_live_values(Live_Values_Model *model)
             bytes.append(char(word >> 8));
             bytes.append(char(word & 0xFF));
         }
-        model->take_block(i, bytes);
+        model->take_block(blocks.at(i).key, bytes);
     }
 }
 
