@@ -15,15 +15,15 @@ bool matches(const QString &text, const QRegularExpression &pattern)
 bool ipv4(const QString &host)
 {
     static const QRegularExpression pattern(
-        QStringLiteral("^((25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])\\.){3}"
-                       "(25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])$"));
+        QStringLiteral("\\A((25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])\\.){3}"
+                       "(25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])\\z"));
     return matches(host, pattern);
 }
 
 // hexadecimal groups and colons (a dotted IPv4 tail allowed); the tools judge the rest
 bool ipv6(const QString &host)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[0-9A-Fa-f:.]+$"));
+    static const QRegularExpression pattern(QStringLiteral("\\A[0-9A-Fa-f:.]+\\z"));
     return host.count(QLatin1Char(':')) >= 2 && matches(host, pattern);
 }
 
@@ -32,20 +32,24 @@ bool ipv6(const QString &host)
 bool host_name(const QString &host)
 {
     static const QRegularExpression pattern(
-        QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?"
-                       "(\\.[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*\\.?$"));
+        QStringLiteral("\\A[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?"
+                       "(\\.[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*\\.?\\z"));
     return host.size() <= 253 && matches(host, pattern);
 }
 
 // the object as the tools take it: a name and its instance numbers
 bool object_ok(const QString &object)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z][A-Za-z0-9]*(\\.[0-9]+)*$"));
+    static const QRegularExpression pattern(QStringLiteral("\\A[A-Za-z][A-Za-z0-9]*(\\.[0-9]+)*\\z"));
     return matches(object, pattern);
 }
 
 QString host_of(const QString &typed)
 {
+    for (const QChar c : typed) {
+        if (c.unicode() <= 0x20 || c.unicode() == 0x7F || c.isSpace())
+            return QString();
+    }
     QString host = typed;
     if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
         host = host.mid(1, host.size() - 2);
@@ -67,7 +71,7 @@ QString host_of(const QString &typed)
 
 int port_of(const QString &typed)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[0-9]{1,5}$"));
+    static const QRegularExpression pattern(QStringLiteral("\\A[0-9]{1,5}\\z"));
     if (!matches(typed, pattern))
         return 0;
     const int port = typed.toInt();

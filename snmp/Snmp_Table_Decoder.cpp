@@ -55,7 +55,7 @@ const QHash<QString, int> &bms_columns()
 // the cell of "psBMSCell7Voltage"; 0 for another name
 int bms_cell(const QString &base)
 {
-    static const QRegularExpression pattern(QStringLiteral("^psBMSCell([0-9]{1,2})Voltage$"));
+    static const QRegularExpression pattern(QStringLiteral("\\ApsBMSCell([0-9]{1,2})Voltage\\z"));
     const QRegularExpressionMatch m = pattern.match(base);
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
