@@ -84,7 +84,7 @@ QByteArray conf_line(const char *token, const QString &value)
 }
 
 // the options before the address, in the tools' order
-QStringList options(const Snmp_Access &access, const QString &mib_folder, bool hex, bool v3)
+QStringList options(const Snmp_Connection_Settings &access, const QString &mib_folder, bool hex, bool v3)
 {
     QStringList args{QStringLiteral("-t"), QString::number(access.timeout_seconds)};
     if (access.retries >= 0)
@@ -98,16 +98,16 @@ QStringList options(const Snmp_Access &access, const QString &mib_folder, bool h
          << Snmp_Command_Line::security_level(access);
     static const QStringList auth{QString(), QStringLiteral("MD5"), QStringLiteral("SHA")};
     static const QStringList privacy{QString(), QStringLiteral("DES"), QStringLiteral("AES")};
-    if (access.auth_protocol == Snmp_Access::md5 || access.auth_protocol == Snmp_Access::sha) {
+    if (access.auth_protocol == Snmp_Connection_Settings::md5 || access.auth_protocol == Snmp_Connection_Settings::sha) {
         args << QStringLiteral("-a") << auth.at(access.auth_protocol);
-        if (access.privacy_protocol == Snmp_Access::des
-            || access.privacy_protocol == Snmp_Access::aes)
+        if (access.privacy_protocol == Snmp_Connection_Settings::des
+            || access.privacy_protocol == Snmp_Connection_Settings::aes)
             args << QStringLiteral("-x") << privacy.at(access.privacy_protocol);
     }
     return args;
 }
 
-QByteArray v3_conf(const Snmp_Access &access)
+QByteArray v3_conf(const Snmp_Connection_Settings &access)
 {
     QByteArray conf = conf_line("defSecurityName", access.user_name);
     const QString level = Snmp_Command_Line::security_level(access);
@@ -119,11 +119,11 @@ QByteArray v3_conf(const Snmp_Access &access)
 }
 
 // the whole command, or an invalid one when the settings or the object cannot be carried
-Snmp_Tool_Command build(const Snmp_Access &access, const QString &mib_folder, bool v3, bool write,
+Snmp_Tool_Command build(const Snmp_Connection_Settings &access, const QString &mib_folder, bool v3, bool write,
                         const QString &object, bool hex, const Snmp_Set_Value *value)
 {
-    Snmp_Access chosen = access;
-    chosen.version = v3 ? Snmp_Access::Version::V3 : Snmp_Access::Version::V2c;
+    Snmp_Connection_Settings chosen = access;
+    chosen.version = v3 ? Snmp_Connection_Settings::Version::V3 : Snmp_Connection_Settings::Version::V2c;
     const QString address = Snmp_Command_Line::agent_address(access.host, access.port);
     if (Snmp_Command_Line::check(chosen, write) != Snmp_Command_Line::Problem::None
         || address.isEmpty() || !object_ok(object) || mib_folder.isEmpty())
@@ -157,62 +157,62 @@ QString Snmp_Command_Line::agent_address(const QString &host, const QString &por
     return h + QLatin1Char(':') + QString::number(p);
 }
 
-Snmp_Command_Line::Problem Snmp_Command_Line::check(const Snmp_Access &access, bool write)
+Snmp_Command_Line::Problem Snmp_Command_Line::check(const Snmp_Connection_Settings &access, bool write)
 {
     Problem problem = Problem::None;
     agent_address(access.host, access.port, &problem);
     if (problem != Problem::None)
         return problem;
     const bool secrets_ok =
-        access.version == Snmp_Access::Version::V3
+        access.version == Snmp_Connection_Settings::Version::V3
             ? secret_ok(access.user_name) && secret_ok(access.auth_password)
                   && secret_ok(access.privacy_password)
             : secret_ok(write ? access.write_community : access.read_community);
     return secrets_ok ? Problem::None : Problem::Secret;
 }
 
-QString Snmp_Command_Line::security_level(const Snmp_Access &access)
+QString Snmp_Command_Line::security_level(const Snmp_Connection_Settings &access)
 {
-    if (access.auth_protocol != Snmp_Access::md5 && access.auth_protocol != Snmp_Access::sha)
+    if (access.auth_protocol != Snmp_Connection_Settings::md5 && access.auth_protocol != Snmp_Connection_Settings::sha)
         return QStringLiteral("noAuthNoPriv");
-    if (access.privacy_protocol != Snmp_Access::des && access.privacy_protocol != Snmp_Access::aes)
+    if (access.privacy_protocol != Snmp_Connection_Settings::des && access.privacy_protocol != Snmp_Connection_Settings::aes)
         return QStringLiteral("authNoPriv");
     return QStringLiteral("authPriv");
 }
 
-Snmp_Tool_Command Snmp_Command_Line::walk(const Snmp_Access &access, const QString &mib_folder,
+Snmp_Tool_Command Snmp_Command_Line::walk(const Snmp_Connection_Settings &access, const QString &mib_folder,
                                           const QString &object, Walk_Form form)
 {
-    return access.version == Snmp_Access::Version::V3
+    return access.version == Snmp_Connection_Settings::Version::V3
                ? snmp_walk_command_v3(access, mib_folder, object, form)
                : snmp_walk_command_v2c(access, mib_folder, object, form);
 }
 
-Snmp_Tool_Command Snmp_Command_Line::snmp_walk_command_v3(const Snmp_Access &access,
+Snmp_Tool_Command Snmp_Command_Line::snmp_walk_command_v3(const Snmp_Connection_Settings &access,
                                                           const QString &mib_folder,
                                                           const QString &object, Walk_Form form)
 {
     return build(access, mib_folder, true, false, object, form == Walk_Form::Hex, nullptr);
 }
 
-Snmp_Tool_Command Snmp_Command_Line::snmp_walk_command_v2c(const Snmp_Access &access,
+Snmp_Tool_Command Snmp_Command_Line::snmp_walk_command_v2c(const Snmp_Connection_Settings &access,
                                                            const QString &mib_folder,
                                                            const QString &object, Walk_Form form)
 {
     return build(access, mib_folder, false, false, object, form == Walk_Form::Hex, nullptr);
 }
 
-Snmp_Tool_Command Snmp_Command_Line::snmp_set_command(const Snmp_Access &access,
+Snmp_Tool_Command Snmp_Command_Line::snmp_set_command(const Snmp_Connection_Settings &access,
                                                       const QString &mib_folder,
                                                       const QString &object,
                                                       const Snmp_Set_Value &value)
 {
-    if (access.version != Snmp_Access::Version::V3)
+    if (access.version != Snmp_Connection_Settings::Version::V3)
         return snmp_set_command_v2c(access, mib_folder, object, value);
     return build(access, mib_folder, true, true, object, false, &value);
 }
 
-Snmp_Tool_Command Snmp_Command_Line::snmp_set_command_v2c(const Snmp_Access &access,
+Snmp_Tool_Command Snmp_Command_Line::snmp_set_command_v2c(const Snmp_Connection_Settings &access,
                                                           const QString &mib_folder,
                                                           const QString &object,
                                                           const Snmp_Set_Value &value)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "snmp/Snmp_Access.h"
+#include "snmp/Snmp_Connection_Settings.h"
 #include "snmp/Snmp_Set_Value.h"
 #include "snmp/Snmp_Tool_Command.h"
 
@@ -29,27 +29,27 @@ public:
     static QString agent_address(const QString &host, const QString &port,
                                  Problem *problem = nullptr);
     // the first problem of these settings for a read (or a write: the write community)
-    static Problem check(const Snmp_Access &access, bool write = false);
+    static Problem check(const Snmp_Connection_Settings &access, bool write = false);
 
     // "noAuthNoPriv", "authNoPriv" or "authPriv" by the two protocol indexes
-    static QString security_level(const Snmp_Access &access);
+    static QString security_level(const Snmp_Connection_Settings &access);
 
     // reads: the version's form of snmpbulkwalk for the object
-    static Snmp_Tool_Command walk(const Snmp_Access &access, const QString &mib_folder,
+    static Snmp_Tool_Command walk(const Snmp_Connection_Settings &access, const QString &mib_folder,
                                   const QString &object, Walk_Form form = Walk_Form::Hex);
-    static Snmp_Tool_Command snmp_walk_command_v3(const Snmp_Access &access,
+    static Snmp_Tool_Command snmp_walk_command_v3(const Snmp_Connection_Settings &access,
                                                   const QString &mib_folder,
                                                   const QString &object,
                                                   Walk_Form form = Walk_Form::Hex);
-    static Snmp_Tool_Command snmp_walk_command_v2c(const Snmp_Access &access,
+    static Snmp_Tool_Command snmp_walk_command_v2c(const Snmp_Connection_Settings &access,
                                                    const QString &mib_folder,
                                                    const QString &object,
                                                    Walk_Form form = Walk_Form::Hex);
 
     // writes: snmpset of one object instance ("psTime.0") with its value; the version's form
-    static Snmp_Tool_Command snmp_set_command(const Snmp_Access &access, const QString &mib_folder,
+    static Snmp_Tool_Command snmp_set_command(const Snmp_Connection_Settings &access, const QString &mib_folder,
                                               const QString &object, const Snmp_Set_Value &value);
-    static Snmp_Tool_Command snmp_set_command_v2c(const Snmp_Access &access,
+    static Snmp_Tool_Command snmp_set_command_v2c(const Snmp_Connection_Settings &access,
                                                   const QString &mib_folder,
                                                   const QString &object,
                                                   const Snmp_Set_Value &value);

@@ -83,7 +83,8 @@ void set_bits(Snmp_Register_Image &image, int r, quint16 mask, quint16 bits)
     image.set16(r, quint16((image.at(r) & ~mask) | (bits & mask)));
 }
 
-// which of a block's bits a code 0..2 (status) or 0..3 (fuse) sets: bit lo for 1, bit hi for 2
+// the two bits of a state word that a state code 0..3 stands for: bit lo for 1, bit lo + 1 for
+// 2, both for 3
 quint16 two_bit_code(int code, int lo)
 {
     return quint16(((code & 1) ? 1u << lo : 0u) | ((code & 2) ? 1u << (lo + 1) : 0u));
@@ -157,9 +158,11 @@ void take(const Snmp_Line &line, Object object, Pass &pass, Snmp_Live_State &sta
         }
         break;
     case Object::Ammeter_Status: {
+        // a link state other than 0 or 1 leaves the register as it was
         const int code = code_of(line, 1);
-        if (in(k, 1, 4) && code >= 0) {
-            state.ammeters.set16(2 * k - 1, quint16(code));
+        if (in(k, 1, 4)) {
+            if (code >= 0)
+                state.ammeters.set16(2 * k - 1, quint16(code));
             pass.ammeters_read = true;
         }
         break;
@@ -186,12 +189,11 @@ void take(const Snmp_Line &line, Object object, Pass &pass, Snmp_Live_State &sta
         } else if (object == Object::Group_Current) {
             state.battery_groups.set32(at + 1, line.word32());
         } else {
-            const bool fuse = object == Object::Group_Fuse;
-            const int code = code_of(line, fuse ? 3 : 2);
-            if (code < 0)
-                break;
-            const int lo = fuse ? 2 : 0;
-            set_bits(state.battery_groups, at + 3, quint16(3u << lo), two_bit_code(code, lo));
+            // a state code other than 0..3 leaves the word as it was
+            const int code = code_of(line, 3);
+            const int lo = object == Object::Group_Fuse ? 2 : 0;
+            if (code >= 0)
+                set_bits(state.battery_groups, at + 3, quint16(3u << lo), two_bit_code(code, lo));
         }
         pass.battery_read = true;
         break;
@@ -203,9 +205,10 @@ void take(const Snmp_Line &line, Object object, Pass &pass, Snmp_Live_State &sta
         }
         break;
     case Object::Contactor_Status: {
-        const int code = code_of(line, 2);
-        if (in(k, 1, 4) && code >= 0) {
-            set_bits(state.contactors, k - 1, 0x6, two_bit_code(code, 1));
+        const int code = code_of(line, 3);
+        if (in(k, 1, 4)) {
+            if (code >= 0)
+                set_bits(state.contactors, k - 1, 0x6, two_bit_code(code, 1));
             pass.contactors_read = true;
         }
         break;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "snmp/Snmp_Access.h"
+#include "snmp/Snmp_Connection_Settings.h"
 #include "snmp/Snmp_Walk.h"
 
 #include <QByteArray>
@@ -41,7 +41,7 @@ public:
 
     // starts the chain (one under way is dropped first); false, and nothing runs, when the
     // access settings cannot be used (Snmp_Command_Line::check) or there is nothing to walk
-    bool start(const Snmp_Access &access, const QVector<Snmp_Walk> &walks);
+    bool start(const Snmp_Connection_Settings &access, const QVector<Snmp_Walk> &walks);
     // the chain ends as Cut once the walk under way has ended
     void cut();
     // the chain ends now: the tool under way is killed and nothing more is reported
@@ -64,7 +64,7 @@ private:
 
     Snmp_Tool_Runner *tool;
     Connection_Check_Object *check;
-    Snmp_Access access;
+    Snmp_Connection_Settings access;
     QVector<Snmp_Walk> walks;
     QVector<QByteArray> outputs;
     quint64 ticket = 0;

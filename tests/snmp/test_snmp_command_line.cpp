@@ -10,11 +10,11 @@ namespace {
 
 const QString mibs = QStringLiteral("/opt/krd 7/mibs");
 
-Snmp_Access v2c(const QString &read = QStringLiteral("public"),
+Snmp_Connection_Settings v2c(const QString &read = QStringLiteral("public"),
                 const QString &write = QStringLiteral("private"))
 {
-    Snmp_Access a;
-    a.version = Snmp_Access::Version::V2c;
+    Snmp_Connection_Settings a;
+    a.version = Snmp_Connection_Settings::Version::V2c;
     a.host = QStringLiteral("192.168.1.20");
     a.port = QStringLiteral("161");
     a.read_community = read;
@@ -22,10 +22,10 @@ Snmp_Access v2c(const QString &read = QStringLiteral("public"),
     return a;
 }
 
-Snmp_Access v3(int auth, int privacy, const QString &user = QStringLiteral("engineer1"))
+Snmp_Connection_Settings v3(int auth, int privacy, const QString &user = QStringLiteral("engineer1"))
 {
-    Snmp_Access a;
-    a.version = Snmp_Access::Version::V3;
+    Snmp_Connection_Settings a;
+    a.version = Snmp_Connection_Settings::Version::V3;
     a.host = QStringLiteral("192.168.1.20");
     a.port = QStringLiteral("161");
     a.user_name = user;
@@ -82,29 +82,29 @@ void Test_Snmp_Command_Line::argument_lists_data()
         << words("-v 2c") + end + QStringList{"ZELMOR-KRD7::stMACAddress.0"}
         << QByteArray("defCommunity \"public\"\n");
     QTest::newRow("v3 noAuthNoPriv")
-        << Snmp_Command_Line::walk(v3(Snmp_Access::no_auth, Snmp_Access::no_privacy), mibs, "psTime")
+        << Snmp_Command_Line::walk(v3(Snmp_Connection_Settings::no_auth, Snmp_Connection_Settings::no_privacy), mibs, "psTime")
         << "snmpbulkwalk" << walk_head
         << words("-v 3 -l noAuthNoPriv") + end + QStringList{"ZELMOR-KRD7::psTime"}
         << QByteArray("defSecurityName \"engineer1\"\n");
     // a privacy protocol without authentication counts for nothing
     QTest::newRow("v3 privacy without authentication")
-        << Snmp_Command_Line::walk(v3(Snmp_Access::no_auth, Snmp_Access::aes), mibs, "psTime")
+        << Snmp_Command_Line::walk(v3(Snmp_Connection_Settings::no_auth, Snmp_Connection_Settings::aes), mibs, "psTime")
         << "snmpbulkwalk" << walk_head
         << words("-v 3 -l noAuthNoPriv") + end + QStringList{"ZELMOR-KRD7::psTime"}
         << QByteArray("defSecurityName \"engineer1\"\n");
     QTest::newRow("v3 authNoPriv MD5")
-        << Snmp_Command_Line::walk(v3(Snmp_Access::md5, Snmp_Access::no_privacy), mibs, "psLoad")
+        << Snmp_Command_Line::walk(v3(Snmp_Connection_Settings::md5, Snmp_Connection_Settings::no_privacy), mibs, "psLoad")
         << "snmpbulkwalk" << walk_head
         << words("-v 3 -l authNoPriv -a MD5") + end + QStringList{"ZELMOR-KRD7::psLoad"}
         << QByteArray("defSecurityName \"engineer1\"\ndefAuthPassphrase \"authpass1\"\n");
     QTest::newRow("v3 authPriv SHA AES")
-        << Snmp_Command_Line::walk(v3(Snmp_Access::sha, Snmp_Access::aes), mibs, "psLoad")
+        << Snmp_Command_Line::walk(v3(Snmp_Connection_Settings::sha, Snmp_Connection_Settings::aes), mibs, "psLoad")
         << "snmpbulkwalk" << walk_head
         << words("-v 3 -l authPriv -a SHA -x AES") + end + QStringList{"ZELMOR-KRD7::psLoad"}
         << QByteArray("defSecurityName \"engineer1\"\ndefAuthPassphrase \"authpass1\"\n"
                       "defPrivPassphrase \"privpass1\"\n");
     QTest::newRow("v3 authPriv MD5 DES")
-        << Snmp_Command_Line::walk(v3(Snmp_Access::md5, Snmp_Access::des), mibs, "psLoad")
+        << Snmp_Command_Line::walk(v3(Snmp_Connection_Settings::md5, Snmp_Connection_Settings::des), mibs, "psLoad")
         << "snmpbulkwalk" << walk_head
         << words("-v 3 -l authPriv -a MD5 -x DES") + end + QStringList{"ZELMOR-KRD7::psLoad"}
         << QByteArray("defSecurityName \"engineer1\"\ndefAuthPassphrase \"authpass1\"\n"
@@ -117,7 +117,7 @@ void Test_Snmp_Command_Line::argument_lists_data()
         << words("-v 2c") + end + QStringList{"ZELMOR-KRD7::stFloatVoltage.0", "i", "5400"}
         << QByteArray("defCommunity \"private\"\n");
     QTest::newRow("v3 set")
-        << Snmp_Command_Line::snmp_set_command(v3(Snmp_Access::sha, Snmp_Access::aes), mibs,
+        << Snmp_Command_Line::snmp_set_command(v3(Snmp_Connection_Settings::sha, Snmp_Connection_Settings::aes), mibs,
                                                "psTime.0", Snmp_Set_Value::string("14052024103000"))
         << "snmpset" << words("-t 5 -O e -M")
         << words("-v 3 -l authPriv -a SHA -x AES") + end
@@ -125,12 +125,12 @@ void Test_Snmp_Command_Line::argument_lists_data()
         << QByteArray("defSecurityName \"engineer1\"\ndefAuthPassphrase \"authpass1\"\n"
                       "defPrivPassphrase \"privpass1\"\n");
     QTest::newRow("v2c set chosen for SNMPv3 settings")
-        << Snmp_Command_Line::snmp_set_command_v2c(v3(Snmp_Access::sha, Snmp_Access::aes), mibs,
+        << Snmp_Command_Line::snmp_set_command_v2c(v3(Snmp_Connection_Settings::sha, Snmp_Connection_Settings::aes), mibs,
                                                    "stBMSType.0", Snmp_Set_Value::integer(-1))
         << "snmpset" << words("-t 5 -O e -M")
         << words("-v 2c") + end + QStringList{"ZELMOR-KRD7::stBMSType.0", "i", "-1"}
         << QByteArray("defCommunity \"\"\n");
-    Snmp_Access quick = v2c();
+    Snmp_Connection_Settings quick = v2c();
     quick.timeout_seconds = 1;
     quick.retries = 0;
     QTest::newRow("time-out and retries set")
@@ -172,7 +172,7 @@ void Test_Snmp_Command_Line::hostile_values_stay_in_the_private_conf()
     QFETCH(QString, value);
     QFETCH(QByteArray, token);
     const Snmp_Tool_Command community = Snmp_Command_Line::walk(v2c(value), mibs, "psCommon");
-    Snmp_Access user = v3(Snmp_Access::sha, Snmp_Access::aes, value);
+    Snmp_Connection_Settings user = v3(Snmp_Connection_Settings::sha, Snmp_Connection_Settings::aes, value);
     user.auth_password = value;
     user.privacy_password = value;
     const Snmp_Tool_Command secure = Snmp_Command_Line::walk(user, mibs, "psCommon");
@@ -230,7 +230,7 @@ void Test_Snmp_Command_Line::agent_address()
     Snmp_Command_Line::Problem found = Snmp_Command_Line::Problem::None;
     QCOMPARE(Snmp_Command_Line::agent_address(host, port, &found), address);
     QCOMPARE(int(found), problem);
-    Snmp_Access a = v2c();
+    Snmp_Connection_Settings a = v2c();
     a.host = host;
     a.port = port;
     QCOMPARE(Snmp_Command_Line::walk(a, mibs, "psTime").valid(), address.size() > 0);
@@ -239,10 +239,10 @@ void Test_Snmp_Command_Line::agent_address()
 void Test_Snmp_Command_Line::commands_that_must_not_run_data()
 {
     QTest::addColumn<Snmp_Tool_Command>("command");
-    Snmp_Access line_break = v2c(QStringLiteral("pub\ndefCommunity other"));
+    Snmp_Connection_Settings line_break = v2c(QStringLiteral("pub\ndefCommunity other"));
     QTest::newRow("community with a line break")
         << Snmp_Command_Line::walk(line_break, mibs, "psCommon");
-    Snmp_Access v3_break = v3(Snmp_Access::sha, Snmp_Access::aes);
+    Snmp_Connection_Settings v3_break = v3(Snmp_Connection_Settings::sha, Snmp_Connection_Settings::aes);
     v3_break.privacy_password = QStringLiteral("x\rdefSecurityName admin");
     QTest::newRow("passphrase with a carriage return")
         << Snmp_Command_Line::walk(v3_break, mibs, "psCommon");

@@ -5,7 +5,7 @@
 // What the SNMP connection page holds for one agent: where it is and how to get in. The tool
 // command lines are built from it afresh for every run; the secrets in it never reach a command
 // line or the debug stream.
-struct Snmp_Access
+struct Snmp_Connection_Settings
 {
     enum class Version { V2c, V3 };
     // the two protocol combos by index: 0 none, then MD5 / SHA and DES / AES
