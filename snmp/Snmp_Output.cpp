@@ -110,6 +110,14 @@ QVector<Snmp_Line> Snmp_Output::parse(const QByteArray &output)
     return lines;
 }
 
+QVector<Snmp_Line> Snmp_Output::parse_all(const QVector<QByteArray> &outputs)
+{
+    QVector<Snmp_Line> lines;
+    for (const QByteArray &output : outputs)
+        lines += parse(output);
+    return lines;
+}
+
 QByteArray Snmp_Output::hex_string_to_bytes(QString text)
 {
     text.remove(QLatin1Char(' '));

@@ -16,6 +16,8 @@ class Snmp_Output
 {
 public:
     static QVector<Snmp_Line> parse(const QByteArray &output);
+    // the outputs of several walks, one after the other
+    static QVector<Snmp_Line> parse_all(const QVector<QByteArray> &outputs);
 
     // the exception texts of objects the agent does not have
     static const QByteArray no_such_object;

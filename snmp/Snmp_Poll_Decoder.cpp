@@ -363,8 +363,5 @@ Snmp_Poll_Result Snmp_Poll_Decoder::decode(const QVector<Snmp_Line> &lines,
 Snmp_Poll_Result Snmp_Poll_Decoder::decode_outputs(const QVector<QByteArray> &outputs,
                                                    Snmp_Live_State &state)
 {
-    QVector<Snmp_Line> lines;
-    for (const QByteArray &output : outputs)
-        lines += Snmp_Output::parse(output);
-    return decode(lines, state);
+    return decode(Snmp_Output::parse_all(outputs), state);
 }

@@ -311,8 +311,5 @@ Snmp_Settings_Result Snmp_Settings_Decoder::decode(const QVector<Snmp_Line> &lin
 Snmp_Settings_Result Snmp_Settings_Decoder::decode_outputs(const QVector<QByteArray> &outputs,
                                                            Settings_File_Image &image)
 {
-    QVector<Snmp_Line> lines;
-    for (const QByteArray &output : outputs)
-        lines += Snmp_Output::parse(output);
-    return decode(lines, image);
+    return decode(Snmp_Output::parse_all(outputs), image);
 }

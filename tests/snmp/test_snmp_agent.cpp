@@ -70,14 +70,6 @@ Settings credentials(const QString &kind, quint16 port)
     return s;
 }
 
-QVector<Snmp_Walk> walks(const QStringList &objects)
-{
-    QVector<Snmp_Walk> w;
-    for (const QString &o : objects)
-        w.append({o, Snmp_Command_Line::Walk_Form::Hex});
-    return w;
-}
-
 struct Chain_Result
 {
     Snmp_Chain_End end = Snmp_Chain_End::No_Answer;
@@ -296,7 +288,7 @@ void Test_Snmp_Agent::poll_gives_the_usb_blocks()
 {
     Snmp_Walk_Chain chain;
     chain.guarded = true;
-    QVector<Snmp_Walk> groups = walks(Snmp_Poll_Decoder::snmp_parameter_groups());
+    QVector<Snmp_Walk> groups = Snmp_Walk::hex_walks(Snmp_Poll_Decoder::snmp_parameter_groups());
     const Chain_Result r = run_chain(chain, credentials("SHA AES", port), groups);
     QVERIFY(r.ended);
     QCOMPARE(r.end, Snmp_Chain_End::Answered);
@@ -378,7 +370,7 @@ void Test_Snmp_Agent::poll_gives_the_usb_blocks()
 void Test_Snmp_Agent::tables_and_clock_give_the_usb_blocks()
 {
     Snmp_Walk_Chain chain;
-    const Chain_Result r = run_chain(chain, credentials("v2c", port), walks({"psDzuTable", "psBMSTable", "psTime"}));
+    const Chain_Result r = run_chain(chain, credentials("v2c", port), Snmp_Walk::hex_walks({"psDzuTable", "psBMSTable", "psTime"}));
     QVERIFY(r.ended);
     QCOMPARE(r.end, Snmp_Chain_End::Answered);
     Snmp_Live_State state;
@@ -430,7 +422,7 @@ void Test_Snmp_Agent::wrong_credentials_are_no_answer()
 {
     QFETCH(Settings, settings);
     Snmp_Walk_Chain chain;
-    const Chain_Result r = run_chain(chain, settings, walks({"psCommon", "psTime"}));
+    const Chain_Result r = run_chain(chain, settings, Snmp_Walk::hex_walks({"psCommon", "psTime"}));
     QVERIFY(r.ended);
     QCOMPARE(r.end, Snmp_Chain_End::No_Answer);
     QVERIFY(r.outputs.isEmpty());
@@ -444,7 +436,7 @@ void Test_Snmp_Agent::secrets_stay_off_the_command_line()
     Settings settings = credentials("SHA AES", port);
     Snmp_Walk_Chain chain;
     QSignalSpy ended(&chain, &Snmp_Walk_Chain::ended);
-    QVERIFY(chain.start(settings, walks({"psCommon"})));
+    QVERIFY(chain.start(settings, Snmp_Walk::hex_walks({"psCommon"})));
     QList<qint64> tools;
     QTRY_VERIFY_WITH_TIMEOUT(!(tools = children_named("snmpbulkwalk")).isEmpty(), 10000);
     QCOMPARE(tools.size(), 1);
@@ -496,7 +488,7 @@ void Test_Snmp_Agent::silent_stopped_or_cut_agent_is_no_answer()
     settings.retries = 1;
     Snmp_Walk_Chain chain;
     chain.guarded = true;
-    const Chain_Result r = run_chain(chain, settings, walks({"psBlockTable", "psTime"}));
+    const Chain_Result r = run_chain(chain, settings, Snmp_Walk::hex_walks({"psBlockTable", "psTime"}));
     QVERIFY(r.ended);
     QCOMPARE(r.end, Snmp_Chain_End::No_Answer);
     QVERIFY(r.outputs.isEmpty());
@@ -509,7 +501,7 @@ void Test_Snmp_Agent::silence_at_the_tools_own_time_out()
     // the real time-out and retries: the walk ends by itself well within the runner's limit
     QCOMPARE(sim.control(QStringLiteral("fault snmp * silent")), QStringLiteral("ok"));
     Snmp_Walk_Chain chain;
-    const Chain_Result r = run_chain(chain, credentials("v2c", port), walks({"psTime"}), 120000);
+    const Chain_Result r = run_chain(chain, credentials("v2c", port), Snmp_Walk::hex_walks({"psTime"}), 120000);
     QVERIFY(r.ended);
     QCOMPARE(r.end, Snmp_Chain_End::No_Answer);
     QVERIFY2(r.ms < 20000 + Snmp_Tool_Runner::default_time_limit_ms, qPrintable(QString::number(r.ms)));
@@ -523,7 +515,7 @@ void Test_Snmp_Agent::missing_group_and_view_ending_in_the_masks()
     QCOMPARE(sim.control(QStringLiteral("fault snmp a2OverloadAlarm end_view")), QStringLiteral("ok"));
     Snmp_Walk_Chain chain;
     const Chain_Result r = run_chain(chain, credentials("v2c", port),
-                                     walks({"psCommon", "psAlarmsMasks", "psBatterySettings",
+                                     Snmp_Walk::hex_walks({"psCommon", "psAlarmsMasks", "psBatterySettings",
                                             "psDZUSettings"}));
     QVERIFY(r.ended);
     QCOMPARE(r.end, Snmp_Chain_End::Answered);

@@ -43,14 +43,6 @@ Snmp_Connection_Settings settings()
     return s;
 }
 
-QVector<Snmp_Walk> walks(const QStringList &objects)
-{
-    QVector<Snmp_Walk> w;
-    for (const QString &o : objects)
-        w.append({o, Snmp_Command_Line::Walk_Form::Hex});
-    return w;
-}
-
 bool process_gone(qint64 pid)
 {
     return ::kill(pid_t(pid), 0) == -1 && errno == ESRCH;
@@ -221,7 +213,7 @@ void Test_Snmp_Runner::chain_walks_in_order()
     QSignalSpy started(&chain, &Snmp_Walk_Chain::walk_started);
     QSignalSpy answered(&chain, &Snmp_Walk_Chain::walk_answered);
     QSignalSpy ended(&chain, &Snmp_Walk_Chain::ended);
-    QVERIFY(chain.start(settings(), walks({"psCommon", "psLoad", "psTime"})));
+    QVERIFY(chain.start(settings(), Snmp_Walk::hex_walks({"psCommon", "psLoad", "psTime"})));
     QVERIFY(chain.running());
     QVERIFY(ended.wait(10000));
     QCOMPARE(ended.first().at(0).value<Snmp_Chain_End>(), Snmp_Chain_End::Answered);
@@ -240,7 +232,7 @@ void Test_Snmp_Runner::chain_ends_at_the_first_walk_without_answer()
     behave("psLoad", "printf 'ZELMOR-KRD7::psLoadVoltage.0 = INTEGER: 1\\n'; exit 1\n");
     Snmp_Walk_Chain chain;
     QSignalSpy ended(&chain, &Snmp_Walk_Chain::ended);
-    QVERIFY(chain.start(settings(), walks({"psCommon", "psLoad", "psTime"})));
+    QVERIFY(chain.start(settings(), Snmp_Walk::hex_walks({"psCommon", "psLoad", "psTime"})));
     QVERIFY(ended.wait(10000));
     QCOMPARE(ended.first().at(0).value<Snmp_Chain_End>(), Snmp_Chain_End::No_Answer);
     QCOMPARE(calls(), (QStringList{"psCommon", "psLoad"}));
@@ -257,7 +249,7 @@ void Test_Snmp_Runner::chain_cut_after_the_walk_under_way()
         if (index == 1)
             chain.cut();
     });
-    QVERIFY(chain.start(settings(), walks({"psCommon", "psLoad", "psTime"})));
+    QVERIFY(chain.start(settings(), Snmp_Walk::hex_walks({"psCommon", "psLoad", "psTime"})));
     QVERIFY(ended.wait(10000));
     QCOMPARE(ended.first().at(0).value<Snmp_Chain_End>(), Snmp_Chain_End::Cut);
     QCOMPARE(ended.first().at(1).value<QVector<QByteArray>>().size(), 2);
@@ -269,10 +261,10 @@ void Test_Snmp_Runner::chain_stop_and_a_new_start()
     behave("psLoad", "exec sleep 30\n");
     Snmp_Walk_Chain chain;
     QSignalSpy ended(&chain, &Snmp_Walk_Chain::ended);
-    QVERIFY(chain.start(settings(), walks({"psLoad"})));
+    QVERIFY(chain.start(settings(), Snmp_Walk::hex_walks({"psLoad"})));
     QTRY_COMPARE_WITH_TIMEOUT(calls().size(), 1, 10000);
     // stopped mid-walk, then started again at once: only the new chain is heard of
-    QVERIFY(chain.start(settings(), walks({"psTime"})));
+    QVERIFY(chain.start(settings(), Snmp_Walk::hex_walks({"psTime"})));
     QVERIFY(ended.wait(10000));
     QCOMPARE(ended.count(), 1);
     QCOMPARE(ended.first().at(1).value<QVector<QByteArray>>(),
@@ -281,7 +273,7 @@ void Test_Snmp_Runner::chain_stop_and_a_new_start()
     QVERIFY(!chain.start(settings(), {}));
     Snmp_Connection_Settings bad = settings();
     bad.port = QStringLiteral("0");
-    QVERIFY(!chain.start(bad, walks({"psTime"})));
+    QVERIFY(!chain.start(bad, Snmp_Walk::hex_walks({"psTime"})));
     QVERIFY(!chain.running());
 }
 
@@ -297,7 +289,7 @@ void Test_Snmp_Runner::watchdog_restarts_then_gives_up()
     QSignalSpy ended(&chain, &Snmp_Walk_Chain::ended);
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(chain.start(settings(), walks({"psCommon", "psLoad"})));
+    QVERIFY(chain.start(settings(), Snmp_Walk::hex_walks({"psCommon", "psLoad"})));
     QVERIFY(ended.wait(10000));
     // one restart from the first walk, then no answer: the chain does not go on for ever
     QCOMPARE(ended.first().at(0).value<Snmp_Chain_End>(), Snmp_Chain_End::No_Answer);
@@ -309,7 +301,7 @@ void Test_Snmp_Runner::watchdog_restarts_then_gives_up()
     // a cycle that completes clears the count of aborts
     init();
     chain.watchdog()->failed_attempts = 1;
-    QVERIFY(chain.start(settings(), walks({"psCommon"})));
+    QVERIFY(chain.start(settings(), Snmp_Walk::hex_walks({"psCommon"})));
     QVERIFY(ended.wait(10000));
     QCOMPARE(ended.last().at(0).value<Snmp_Chain_End>(), Snmp_Chain_End::Answered);
     QCOMPARE(chain.watchdog()->failed_attempts, 0);
