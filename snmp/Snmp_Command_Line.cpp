@@ -40,7 +40,8 @@ bool host_name(const QString &host)
 // the object as the tools take it: a name and its instance numbers
 bool object_ok(const QString &object)
 {
-    static const QRegularExpression pattern(QStringLiteral("\\A[A-Za-z][A-Za-z0-9]*(\\.[0-9]+)*\\z"));
+    static const QRegularExpression pattern(
+        QStringLiteral("\\A[A-Za-z][A-Za-z0-9]*(\\.[0-9]+)*\\z"));
     return matches(object, pattern);
 }
 
@@ -84,7 +85,8 @@ QByteArray conf_line(const char *token, const QString &value)
 }
 
 // the options before the address, in the tools' order
-QStringList options(const Snmp_Connection_Settings &access, const QString &mib_folder, bool hex, bool v3)
+QStringList options(const Snmp_Connection_Settings &access, const QString &mib_folder, bool hex,
+                    bool v3)
 {
     QStringList args{QStringLiteral("-t"), QString::number(access.timeout_seconds)};
     if (access.retries >= 0)
@@ -98,7 +100,8 @@ QStringList options(const Snmp_Connection_Settings &access, const QString &mib_f
          << Snmp_Command_Line::security_level(access);
     static const QStringList auth{QString(), QStringLiteral("MD5"), QStringLiteral("SHA")};
     static const QStringList privacy{QString(), QStringLiteral("DES"), QStringLiteral("AES")};
-    if (access.auth_protocol == Snmp_Connection_Settings::md5 || access.auth_protocol == Snmp_Connection_Settings::sha) {
+    if (access.auth_protocol == Snmp_Connection_Settings::md5
+        || access.auth_protocol == Snmp_Connection_Settings::sha) {
         args << QStringLiteral("-a") << auth.at(access.auth_protocol);
         if (access.privacy_protocol == Snmp_Connection_Settings::des
             || access.privacy_protocol == Snmp_Connection_Settings::aes)
@@ -119,11 +122,12 @@ QByteArray v3_conf(const Snmp_Connection_Settings &access)
 }
 
 // the whole command, or an invalid one when the settings or the object cannot be carried
-Snmp_Tool_Command build(const Snmp_Connection_Settings &access, const QString &mib_folder, bool v3, bool write,
-                        const QString &object, bool hex, const Snmp_Set_Value *value)
+Snmp_Tool_Command build(const Snmp_Connection_Settings &access, const QString &mib_folder, bool v3,
+                        bool write, const QString &object, bool hex, const Snmp_Set_Value *value)
 {
     Snmp_Connection_Settings chosen = access;
-    chosen.version = v3 ? Snmp_Connection_Settings::Version::V3 : Snmp_Connection_Settings::Version::V2c;
+    chosen.version =
+        v3 ? Snmp_Connection_Settings::Version::V3 : Snmp_Connection_Settings::Version::V2c;
     const QString address = Snmp_Command_Line::agent_address(access.host, access.port);
     if (Snmp_Command_Line::check(chosen, write) != Snmp_Command_Line::Problem::None
         || address.isEmpty() || !object_ok(object) || mib_folder.isEmpty())
@@ -137,16 +141,15 @@ Snmp_Tool_Command build(const Snmp_Connection_Settings &access, const QString &m
                 << Snmp_Command_Line::module + QStringLiteral("::") + object;
     if (value)
         c.arguments << value->type << value->text;
-    c.private_conf = v3 ? v3_conf(access)
-                        : conf_line("defCommunity",
-                                    write ? access.write_community : access.read_community);
+    c.private_conf =
+        v3 ? v3_conf(access)
+           : conf_line("defCommunity", write ? access.write_community : access.read_community);
     return c;
 }
 
 } // namespace
 
-QString Snmp_Command_Line::agent_address(const QString &host, const QString &port,
-                                         Problem *problem)
+QString Snmp_Command_Line::agent_address(const QString &host, const QString &port, Problem *problem)
 {
     const QString h = host_of(host);
     const int p = port_of(port);
@@ -157,31 +160,34 @@ QString Snmp_Command_Line::agent_address(const QString &host, const QString &por
     return h + QLatin1Char(':') + QString::number(p);
 }
 
-Snmp_Command_Line::Problem Snmp_Command_Line::check(const Snmp_Connection_Settings &access, bool write)
+Snmp_Command_Line::Problem Snmp_Command_Line::check(const Snmp_Connection_Settings &access,
+                                                    bool write)
 {
     Problem problem = Problem::None;
     agent_address(access.host, access.port, &problem);
     if (problem != Problem::None)
         return problem;
-    const bool secrets_ok =
-        access.version == Snmp_Connection_Settings::Version::V3
-            ? secret_ok(access.user_name) && secret_ok(access.auth_password)
-                  && secret_ok(access.privacy_password)
-            : secret_ok(write ? access.write_community : access.read_community);
+    const bool secrets_ok = access.version == Snmp_Connection_Settings::Version::V3
+                                ? secret_ok(access.user_name) && secret_ok(access.auth_password)
+                                      && secret_ok(access.privacy_password)
+                                : secret_ok(write ? access.write_community : access.read_community);
     return secrets_ok ? Problem::None : Problem::Secret;
 }
 
 QString Snmp_Command_Line::security_level(const Snmp_Connection_Settings &access)
 {
-    if (access.auth_protocol != Snmp_Connection_Settings::md5 && access.auth_protocol != Snmp_Connection_Settings::sha)
+    if (access.auth_protocol != Snmp_Connection_Settings::md5
+        && access.auth_protocol != Snmp_Connection_Settings::sha)
         return QStringLiteral("noAuthNoPriv");
-    if (access.privacy_protocol != Snmp_Connection_Settings::des && access.privacy_protocol != Snmp_Connection_Settings::aes)
+    if (access.privacy_protocol != Snmp_Connection_Settings::des
+        && access.privacy_protocol != Snmp_Connection_Settings::aes)
         return QStringLiteral("authNoPriv");
     return QStringLiteral("authPriv");
 }
 
-Snmp_Tool_Command Snmp_Command_Line::walk(const Snmp_Connection_Settings &access, const QString &mib_folder,
-                                          const QString &object, Walk_Form form)
+Snmp_Tool_Command Snmp_Command_Line::walk(const Snmp_Connection_Settings &access,
+                                          const QString &mib_folder, const QString &object,
+                                          Walk_Form form)
 {
     return access.version == Snmp_Connection_Settings::Version::V3
                ? snmp_walk_command_v3(access, mib_folder, object, form)

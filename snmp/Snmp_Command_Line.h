@@ -38,20 +38,18 @@ public:
     static Snmp_Tool_Command walk(const Snmp_Connection_Settings &access, const QString &mib_folder,
                                   const QString &object, Walk_Form form = Walk_Form::Hex);
     static Snmp_Tool_Command snmp_walk_command_v3(const Snmp_Connection_Settings &access,
-                                                  const QString &mib_folder,
-                                                  const QString &object,
+                                                  const QString &mib_folder, const QString &object,
                                                   Walk_Form form = Walk_Form::Hex);
     static Snmp_Tool_Command snmp_walk_command_v2c(const Snmp_Connection_Settings &access,
-                                                   const QString &mib_folder,
-                                                   const QString &object,
+                                                   const QString &mib_folder, const QString &object,
                                                    Walk_Form form = Walk_Form::Hex);
 
     // writes: snmpset of one object instance ("psTime.0") with its value; the version's form
-    static Snmp_Tool_Command snmp_set_command(const Snmp_Connection_Settings &access, const QString &mib_folder,
-                                              const QString &object, const Snmp_Set_Value &value);
+    static Snmp_Tool_Command snmp_set_command(const Snmp_Connection_Settings &access,
+                                              const QString &mib_folder, const QString &object,
+                                              const Snmp_Set_Value &value);
     static Snmp_Tool_Command snmp_set_command_v2c(const Snmp_Connection_Settings &access,
-                                                  const QString &mib_folder,
-                                                  const QString &object,
+                                                  const QString &mib_folder, const QString &object,
                                                   const Snmp_Set_Value &value);
 
     // a value as one snmp.conf token: in double quotes, backslash and quote escaped

@@ -33,13 +33,22 @@ struct Rule
     int parts = 4;
 };
 
-Rule number(const char *field, int element = 0) { return {Kind::Number, field, element}; }
-Rule flag(const char *field, int bit) { return {Kind::Flag, field, 0, bit}; }
+Rule number(const char *field, int element = 0)
+{
+    return {Kind::Number, field, element};
+}
+Rule flag(const char *field, int bit)
+{
+    return {Kind::Flag, field, 0, bit};
+}
 Rule address(const char *field, int at = 0, char separator = '.', int parts = 4)
 {
     return {Kind::Address, field, at, 0, separator, parts};
 }
-Rule of(Kind kind, const char *field = nullptr) { return {kind, field}; }
+Rule of(Kind kind, const char *field = nullptr)
+{
+    return {kind, field};
+}
 
 const QHash<QString, Rule> &rules()
 {
@@ -190,8 +199,8 @@ void apply(const Rule &rule, const Snmp_Line &line, Settings_File_Image &image)
     case Kind::Number: {
         const Settings_Field &field = Settings_Field_Table::field(rule.field);
         bool ok = false;
-        const qint64 value = field.element_size() == 4 ? qint64(line.word32(&ok))
-                                                       : qint64(line.word16(&ok));
+        const qint64 value =
+            field.element_size() == 4 ? qint64(line.word32(&ok)) : qint64(line.word16(&ok));
         image.set_value(field, ok ? value : 0, rule.element);
         break;
     }
@@ -219,8 +228,8 @@ void apply(const Rule &rule, const Snmp_Line &line, Settings_File_Image &image)
     case Kind::Address: {
         const QByteArray octets = line.octets();
         const int end = octets.indexOf('\0');
-        const QByteArray bytes = address_bytes(QString::fromLatin1(end < 0 ? octets : octets.left(end)),
-                                               rule.separator, rule.parts);
+        const QByteArray bytes = address_bytes(
+            QString::fromLatin1(end < 0 ? octets : octets.left(end)), rule.separator, rule.parts);
         if (bytes.isEmpty())
             break;
         QByteArray field = image.field_bytes(rule.field);
@@ -250,21 +259,48 @@ void apply(const Rule &rule, const Snmp_Line &line, Settings_File_Image &image)
 const QVector<Snmp_Walk> &Snmp_Settings_Decoder::snmp_settings_objects()
 {
     static const QVector<Snmp_Walk> walks = [] {
-        const QStringList objects{
-            "psCommon", "psCommonSetting", "psAlarmsMasks", "psBatterySettings",
-            "psBatteryShortTestSettings", "psContactorSettings", "psMainsSettings",
-            "psTemperatureSettings", "psConfiguration", "stIPaddress.0", "stNetworkMask.0",
-            "stNetworkGateway.0", "stMACAddress.0", "stMonitoringPassword.0", "stEnableWEB.0",
-            "stEnableRemouteUpdateFirmware.0", "stEnableModbus.0", "stRS485Address.0",
-            "stSNMPVersion.0", "stSNMPAdministratorName.0", "stSNMPAdministratorAuthPassword.0",
-            "stSNMPAdministratorPrivPassword.0", "stSNMPEngineerName.0",
-            "stSNMPEngineerAuthPassword.0", "stSNMPEngineerPrivPassword.0",
-            "stSNMPOperatorName.0", "stSNMPOperatorAuthPassword.0",
-            "stSNMPOperatorPrivPassword.0", "stSNMPSAuthAlgo.0", "stSNMPSPrivAlgo.0",
-            "stSNMPReadComunity.0", "stSNMPWriteComunity.0", "stSNMPTrap1ServerIP.0",
-            "stSNMPTrap2ServerIP.0", "stSNMPTrap3ServerIP.0", "stSNMPTrap4ServerIP.0",
-            "stSNMPTrap1Enable.0", "stSNMPTrap2Enable.0", "stSNMPTrap3Enable.0",
-            "stSNMPTrap4Enable.0", "psDZUSettings", "psDryContactsSettings"};
+        const QStringList objects{"psCommon",
+                                  "psCommonSetting",
+                                  "psAlarmsMasks",
+                                  "psBatterySettings",
+                                  "psBatteryShortTestSettings",
+                                  "psContactorSettings",
+                                  "psMainsSettings",
+                                  "psTemperatureSettings",
+                                  "psConfiguration",
+                                  "stIPaddress.0",
+                                  "stNetworkMask.0",
+                                  "stNetworkGateway.0",
+                                  "stMACAddress.0",
+                                  "stMonitoringPassword.0",
+                                  "stEnableWEB.0",
+                                  "stEnableRemouteUpdateFirmware.0",
+                                  "stEnableModbus.0",
+                                  "stRS485Address.0",
+                                  "stSNMPVersion.0",
+                                  "stSNMPAdministratorName.0",
+                                  "stSNMPAdministratorAuthPassword.0",
+                                  "stSNMPAdministratorPrivPassword.0",
+                                  "stSNMPEngineerName.0",
+                                  "stSNMPEngineerAuthPassword.0",
+                                  "stSNMPEngineerPrivPassword.0",
+                                  "stSNMPOperatorName.0",
+                                  "stSNMPOperatorAuthPassword.0",
+                                  "stSNMPOperatorPrivPassword.0",
+                                  "stSNMPSAuthAlgo.0",
+                                  "stSNMPSPrivAlgo.0",
+                                  "stSNMPReadComunity.0",
+                                  "stSNMPWriteComunity.0",
+                                  "stSNMPTrap1ServerIP.0",
+                                  "stSNMPTrap2ServerIP.0",
+                                  "stSNMPTrap3ServerIP.0",
+                                  "stSNMPTrap4ServerIP.0",
+                                  "stSNMPTrap1Enable.0",
+                                  "stSNMPTrap2Enable.0",
+                                  "stSNMPTrap3Enable.0",
+                                  "stSNMPTrap4Enable.0",
+                                  "psDZUSettings",
+                                  "psDryContactsSettings"};
         // the network addresses print as their own text, without "-O x"
         const QStringList plain{"stIPaddress.0", "stNetworkMask.0", "stNetworkGateway.0",
                                 "stMACAddress.0"};

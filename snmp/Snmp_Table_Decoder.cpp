@@ -23,7 +23,15 @@ quint16 tenths(const Snmp_Line &line)
     return quint16((n + 5) / 10);
 }
 
-enum class Rectifier_Column { Voltage, Current, Status, Id, Input_Voltage, Input_Current, Temperature };
+enum class Rectifier_Column {
+    Voltage,
+    Current,
+    Status,
+    Id,
+    Input_Voltage,
+    Input_Current,
+    Temperature
+};
 
 const QHash<QString, Rectifier_Column> &rectifier_columns()
 {
@@ -43,10 +51,10 @@ const QHash<QString, Rectifier_Column> &rectifier_columns()
 const QHash<QString, int> &bms_columns()
 {
     static const QHash<QString, int> columns = {
-        {"psBMSVoltage", 0},       {"psBMSCurrent", 1},       {"psBMSStatus", 2},
+        {"psBMSVoltage", 0},       {"psBMSCurrent", 1},        {"psBMSStatus", 2},
         {"psBMSSubStatus", 3},     {"psBMSIntTemperature", 4}, {"psBMSExtTemperature", 5},
-        {"psBMSCap", 6},           {"psBMSRemainCap", 7},     {"psBMSCycles", 8},
-        {"psBMSCells", 9},         {"psBMSCellVoltMin", 10},  {"psBMSCellVoltMax", 11},
+        {"psBMSCap", 6},           {"psBMSRemainCap", 7},      {"psBMSCycles", 8},
+        {"psBMSCells", 9},         {"psBMSCellVoltMin", 10},   {"psBMSCellVoltMax", 11},
         {"psBMSCellVoltDiff", 12},
     };
     return columns;
@@ -80,10 +88,18 @@ QVector<Snmp_Block> Snmp_Table_Decoder::rectifiers(const QVector<Snmp_Line> &lin
         const int main = 3 * (n - 1);
         const int detail = 5 * (n - 1);
         switch (*column) {
-        case Rectifier_Column::Voltage: state.rectifiers.set16(main, line.word16()); break;
-        case Rectifier_Column::Current: state.rectifiers.set16(main + 1, tenths(line)); break;
-        case Rectifier_Column::Status: state.rectifiers.set16(main + 2, line.word16()); break;
-        case Rectifier_Column::Id: state.rectifier_details.set32(detail, line.word32()); break;
+        case Rectifier_Column::Voltage:
+            state.rectifiers.set16(main, line.word16());
+            break;
+        case Rectifier_Column::Current:
+            state.rectifiers.set16(main + 1, tenths(line));
+            break;
+        case Rectifier_Column::Status:
+            state.rectifiers.set16(main + 2, line.word16());
+            break;
+        case Rectifier_Column::Id:
+            state.rectifier_details.set32(detail, line.word32());
+            break;
         case Rectifier_Column::Input_Voltage:
             state.rectifier_details.set16(detail + 2, line.word16());
             break;
@@ -102,8 +118,7 @@ QVector<Snmp_Block> Snmp_Table_Decoder::rectifiers(const QVector<Snmp_Line> &lin
              state.rectifier_details.bytes()}};
 }
 
-QVector<Snmp_Block> Snmp_Table_Decoder::bms(const QVector<Snmp_Line> &lines,
-                                            Snmp_Live_State &state)
+QVector<Snmp_Block> Snmp_Table_Decoder::bms(const QVector<Snmp_Line> &lines, Snmp_Live_State &state)
 {
     bool any = false;
     int units = 0;

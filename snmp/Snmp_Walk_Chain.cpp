@@ -26,7 +26,8 @@ Snmp_Walk_Chain::~Snmp_Walk_Chain()
     stop();
 }
 
-bool Snmp_Walk_Chain::start(const Snmp_Connection_Settings &settings, const QVector<Snmp_Walk> &list)
+bool Snmp_Walk_Chain::start(const Snmp_Connection_Settings &settings,
+                            const QVector<Snmp_Walk> &list)
 {
     stop();
     if (list.isEmpty() || Snmp_Command_Line::check(settings) != Snmp_Command_Line::Problem::None)

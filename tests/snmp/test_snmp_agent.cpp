@@ -130,7 +130,8 @@ QByteArray proc_file(qint64 pid, const char *name)
 // the code of bit b of field f of an alarm set, as the controller numbers its events
 int event_code(int field, int bit)
 {
-    static const int base[Alarm_Bit_Set::field_count] = {0, 32, 96, 128, 160, 224, 288, 352, 384, 416};
+    static const int base[Alarm_Bit_Set::field_count] = {0,   32,  96,  128, 160,
+                                                         224, 288, 352, 384, 416};
     return base[field] + bit;
 }
 
@@ -169,7 +170,8 @@ private:
 
 void Test_Snmp_Agent::initTestCase()
 {
-    QVERIFY2(sim.start({}, {}, {QStringLiteral("--snmp"), QStringLiteral("0")}), qPrintable(sim.error()));
+    QVERIFY2(sim.start({}, {}, {QStringLiteral("--snmp"), QStringLiteral("0")}),
+             qPrintable(sim.error()));
     const QString answer = sim.control(QStringLiteral("snmp"));
     QVERIFY2(answer.startsWith(QLatin1String("ok port=")), qPrintable(answer));
     port = quint16(answer.mid(8).toUInt());
@@ -225,8 +227,8 @@ void Test_Snmp_Agent::settings_read_gives_the_usb_image()
 
     Snmp_Walk_Chain chain;
     chain.guarded = true;
-    const Chain_Result r = run_chain(chain, credentials(kind, port),
-                                     Snmp_Settings_Decoder::snmp_settings_objects());
+    const Chain_Result r =
+        run_chain(chain, credentials(kind, port), Snmp_Settings_Decoder::snmp_settings_objects());
     QVERIFY(r.ended);
     QCOMPARE(r.end, Snmp_Chain_End::Answered);
     QCOMPARE(r.outputs.size(), 42);
@@ -240,12 +242,14 @@ void Test_Snmp_Agent::settings_read_gives_the_usb_image()
     base.set_bytes_at(0, scrambled.size(), scrambled);
     Settings_File_Image image = base;
     const Snmp_Settings_Result result =
-        QtConcurrent::run([&r, &image] { return Snmp_Settings_Decoder::decode_outputs(r.outputs, image); })
-            .result();
+        QtConcurrent::run([&r, &image] {
+            return Snmp_Settings_Decoder::decode_outputs(r.outputs, image);
+        }).result();
     QVERIFY(!result.outdated);
     QCOMPARE(result.protocol_version, quint16(612));
     QVERIFY(!result.masks_absent);
-    QVERIFY(result.has("stFloatVoltage") && result.has("stDryContactsMode") && result.has("psSerial"));
+    QVERIFY(result.has("stFloatVoltage") && result.has("stDryContactsMode")
+            && result.has("psSerial"));
 
     // words carried in part are looked at bit by bit below
     const QStringList in_part{"cell_monitor_group_words", "battery_flags", "mains_flags",
@@ -274,7 +278,8 @@ void Test_Snmp_Agent::settings_read_gives_the_usb_image()
     QCOMPARE(bits("rectifier_flags", 0xFFF).first, bits("rectifier_flags", 0xFFF).second);
     QCOMPARE(bits("monitoring_flags", 0x3F80).first, bits("monitoring_flags", 0x3F80).second);
     for (int g = 0; g < 4; ++g)
-        QCOMPARE(image.value("cell_monitor_group_words", g), usb_image.value("cell_monitor_group_words", g));
+        QCOMPARE(image.value("cell_monitor_group_words", g),
+                 usb_image.value("cell_monitor_group_words", g));
     for (int column = 0; column < Event_Mask_Table::column_count; ++column) {
         const QByteArray usb_set = usb_image.alarm_mask(column);
         QByteArray got = Event_Mask_Table::rows_only(image.alarm_mask(column));
@@ -296,14 +301,14 @@ void Test_Snmp_Agent::poll_gives_the_usb_blocks()
 
     // parsed and decoded off the GUI thread
     Snmp_Live_State state;
-    const Snmp_Poll_Result pass =
-        QtConcurrent::run([&r, &state] { return Snmp_Poll_Decoder::decode_outputs(r.outputs, state); })
-            .result();
+    const Snmp_Poll_Result pass = QtConcurrent::run([&r, &state] {
+                                      return Snmp_Poll_Decoder::decode_outputs(r.outputs, state);
+                                  }).result();
 
-    const QVector<Register_Block> expected{Map::load, Map::external_ammeters, Map::battery,
-                                           Map::contactors, Map::mains, Map::temperatures,
-                                           Map::dry_contacts, Map::cell_group(1), Map::cell_group(2),
-                                           Map::cell_group(3), Map::cell_group(4)};
+    const QVector<Register_Block> expected{
+        Map::load,          Map::external_ammeters, Map::battery,      Map::contactors,
+        Map::mains,         Map::temperatures,      Map::dry_contacts, Map::cell_group(1),
+        Map::cell_group(2), Map::cell_group(3),     Map::cell_group(4)};
     QCOMPARE(pass.blocks.size(), expected.size());
     for (const Snmp_Block &b : pass.blocks) {
         const Register_Block &which = Poll_Block_Table::blocks().at(b.index).block;
@@ -346,14 +351,17 @@ void Test_Snmp_Agent::poll_gives_the_usb_blocks()
         for (int b = 0; b < 8 * Alarm_Bit_Set::width(f); ++b) {
             if (!live.bit(f, b))
                 continue;
-            const QString text = Snmp_Poll_Decoder::event_text(QByteArray::number(event_code(f, b)));
+            const QString text =
+                Snmp_Poll_Decoder::event_text(QByteArray::number(event_code(f, b)));
             const bool hand_mode = event_code(f, b) == 136;
-            if (Alarm_Bit_Set::from_image(masks.alarm_mask(0)).bit(f, b) || (hand_mode && Alarm_Bit_Set::from_image(masks.alarm_mask(1)).bit(f, b)))
+            if (Alarm_Bit_Set::from_image(masks.alarm_mask(0)).bit(f, b)
+                || (hand_mode && Alarm_Bit_Set::from_image(masks.alarm_mask(1)).bit(f, b)))
                 alarm1 << text;
             else if (Alarm_Bit_Set::from_image(masks.alarm_mask(1)).bit(f, b))
                 alarm2 << text;
             for (int k = 0; k < 6; ++k)
-                relay_counts[size_t(k)] += Alarm_Bit_Set::from_image(masks.alarm_mask(2 + k)).bit(f, b);
+                relay_counts[size_t(k)] +=
+                    Alarm_Bit_Set::from_image(masks.alarm_mask(2 + k)).bit(f, b);
         }
     }
     QVERIFY(pass.has_alarms);
@@ -370,7 +378,8 @@ void Test_Snmp_Agent::poll_gives_the_usb_blocks()
 void Test_Snmp_Agent::tables_and_clock_give_the_usb_blocks()
 {
     Snmp_Walk_Chain chain;
-    const Chain_Result r = run_chain(chain, credentials("v2c", port), Snmp_Walk::hex_walks({"psDzuTable", "psBMSTable", "psTime"}));
+    const Chain_Result r = run_chain(chain, credentials("v2c", port),
+                                     Snmp_Walk::hex_walks({"psDzuTable", "psBMSTable", "psTime"}));
     QVERIFY(r.ended);
     QCOMPARE(r.end, Snmp_Chain_End::Answered);
     Snmp_Live_State state;
@@ -379,7 +388,8 @@ void Test_Snmp_Agent::tables_and_clock_give_the_usb_blocks()
     QCOMPARE(rectifiers.size(), 2);
     QCOMPARE(rectifiers[0].data, usb_read(4, Map::rectifiers));
     QCOMPARE(rectifiers[1].data, usb_read(4, Map::rectifiers_x1700));
-    const QVector<Snmp_Block> bms = Snmp_Table_Decoder::bms(Snmp_Output::parse(r.outputs[1]), state);
+    const QVector<Snmp_Block> bms =
+        Snmp_Table_Decoder::bms(Snmp_Output::parse(r.outputs[1]), state);
     QCOMPARE(bms.size(), 1);
     // the MIB has the cells' voltages only: their other two registers read 0
     QByteArray usb_bms = usb_read(4, Map::bms);
@@ -393,10 +403,14 @@ void Test_Snmp_Agent::tables_and_clock_give_the_usb_blocks()
     // the clock as the controller shows it: its time shifted by its time zone
     Snmp_Clock clock;
     QVERIFY(Snmp_Table_Decoder::clock(Snmp_Output::parse(r.outputs[2]), &clock));
-    General_Information_Record general = General_Information_Record::decode(usb_read(4, Map::general_information));
-    const QDateTime usb_shown = QDateTime::fromString(general.clock_text(qint16(usb_settings().value("time_zone_code"))),
-                                                      QStringLiteral("dd.MM.yyyy hh:mm:ss"));
-    QVERIFY(qAbs(clock.moment.toSecsSinceEpoch() - QDateTime(usb_shown.date(), usb_shown.time(), Qt::UTC).toSecsSinceEpoch()) <= 5);
+    General_Information_Record general =
+        General_Information_Record::decode(usb_read(4, Map::general_information));
+    const QDateTime usb_shown =
+        QDateTime::fromString(general.clock_text(qint16(usb_settings().value("time_zone_code"))),
+                              QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    QVERIFY(qAbs(clock.moment.toSecsSinceEpoch()
+                 - QDateTime(usb_shown.date(), usb_shown.time(), Qt::UTC).toSecsSinceEpoch())
+            <= 5);
 }
 
 void Test_Snmp_Agent::wrong_credentials_are_no_answer_data()
@@ -444,15 +458,17 @@ void Test_Snmp_Agent::secrets_stay_off_the_command_line()
 
     const QByteArray cmdline = proc_file(pid, "cmdline");
     QVERIFY(cmdline.contains("ZELMOR-KRD7::psCommon"));
-    for (const QString &secret : {settings.user_name, settings.auth_password, settings.privacy_password})
+    for (const QString &secret :
+         {settings.user_name, settings.auth_password, settings.privacy_password})
         QVERIFY2(!cmdline.contains(secret.toUtf8()), qPrintable(secret));
     QString folder;
     for (const QByteArray &entry : proc_file(pid, "environ").split('\0'))
         if (entry.startsWith("SNMPCONFPATH=/etc/snmp:"))
             folder = QString::fromLocal8Bit(entry.mid(int(qstrlen("SNMPCONFPATH=/etc/snmp:"))));
     QVERIFY(!folder.isEmpty());
-    QCOMPARE(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeGroup
-                                                | QFile::ExeOther | QFile::WriteGroup | QFile::WriteOther),
+    QCOMPARE(QFileInfo(folder).permissions()
+                 & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeGroup | QFile::ExeOther
+                    | QFile::WriteGroup | QFile::WriteOther),
              QFile::Permissions());
     QFile conf(folder + QStringLiteral("/snmp.conf"));
     QVERIFY(conf.open(QIODevice::ReadOnly));
@@ -488,7 +504,8 @@ void Test_Snmp_Agent::silent_stopped_or_cut_agent_is_no_answer()
     settings.retries = 1;
     Snmp_Walk_Chain chain;
     chain.guarded = true;
-    const Chain_Result r = run_chain(chain, settings, Snmp_Walk::hex_walks({"psBlockTable", "psTime"}));
+    const Chain_Result r =
+        run_chain(chain, settings, Snmp_Walk::hex_walks({"psBlockTable", "psTime"}));
     QVERIFY(r.ended);
     QCOMPARE(r.end, Snmp_Chain_End::No_Answer);
     QVERIFY(r.outputs.isEmpty());
@@ -501,22 +518,26 @@ void Test_Snmp_Agent::silence_at_the_tools_own_time_out()
     // the real time-out and retries: the walk ends by itself well within the runner's limit
     QCOMPARE(sim.control(QStringLiteral("fault snmp * silent")), QStringLiteral("ok"));
     Snmp_Walk_Chain chain;
-    const Chain_Result r = run_chain(chain, credentials("v2c", port), Snmp_Walk::hex_walks({"psTime"}), 120000);
+    const Chain_Result r =
+        run_chain(chain, credentials("v2c", port), Snmp_Walk::hex_walks({"psTime"}), 120000);
     QVERIFY(r.ended);
     QCOMPARE(r.end, Snmp_Chain_End::No_Answer);
-    QVERIFY2(r.ms < 20000 + Snmp_Tool_Runner::default_time_limit_ms, qPrintable(QString::number(r.ms)));
+    QVERIFY2(r.ms < 20000 + Snmp_Tool_Runner::default_time_limit_ms,
+             qPrintable(QString::number(r.ms)));
 }
 
 void Test_Snmp_Agent::missing_group_and_view_ending_in_the_masks()
 {
     // the battery group gone, and the view ending inside the second alarm mask: the read still
     // ends when the walks end, with what came
-    QCOMPARE(sim.control(QStringLiteral("fault snmp psBatterySettings missing")), QStringLiteral("ok"));
-    QCOMPARE(sim.control(QStringLiteral("fault snmp a2OverloadAlarm end_view")), QStringLiteral("ok"));
+    QCOMPARE(sim.control(QStringLiteral("fault snmp psBatterySettings missing")),
+             QStringLiteral("ok"));
+    QCOMPARE(sim.control(QStringLiteral("fault snmp a2OverloadAlarm end_view")),
+             QStringLiteral("ok"));
     Snmp_Walk_Chain chain;
-    const Chain_Result r = run_chain(chain, credentials("v2c", port),
-                                     Snmp_Walk::hex_walks({"psCommon", "psAlarmsMasks", "psBatterySettings",
-                                            "psDZUSettings"}));
+    const Chain_Result r = run_chain(
+        chain, credentials("v2c", port),
+        Snmp_Walk::hex_walks({"psCommon", "psAlarmsMasks", "psBatterySettings", "psDZUSettings"}));
     QVERIFY(r.ended);
     QCOMPARE(r.end, Snmp_Chain_End::Answered);
     Settings_File_Image image;
@@ -527,7 +548,8 @@ void Test_Snmp_Agent::missing_group_and_view_ending_in_the_masks()
     QVERIFY(!result.has("stFloatVoltage"));
     QVERIFY(!result.has("stDZUNumber"));
     QCOMPARE(image.value("float_voltage"), qint64(0));
-    QCOMPARE(Event_Mask_Table::rows_only(image.alarm_mask(0)), Event_Mask_Table::rows_only(usb_image.alarm_mask(0)));
+    QCOMPARE(Event_Mask_Table::rows_only(image.alarm_mask(0)),
+             Event_Mask_Table::rows_only(usb_image.alarm_mask(0)));
     QVERIFY(result.has("a2OverloadAlarm"));
     QVERIFY(!result.has("a2BatteryDischarge"));
 }

@@ -11,7 +11,7 @@ namespace {
 const QString mibs = QStringLiteral("/opt/krd 7/mibs");
 
 Snmp_Connection_Settings v2c(const QString &read = QStringLiteral("public"),
-                const QString &write = QStringLiteral("private"))
+                             const QString &write = QStringLiteral("private"))
 {
     Snmp_Connection_Settings a;
     a.version = Snmp_Connection_Settings::Version::V2c;
@@ -22,7 +22,8 @@ Snmp_Connection_Settings v2c(const QString &read = QStringLiteral("public"),
     return a;
 }
 
-Snmp_Connection_Settings v3(int auth, int privacy, const QString &user = QStringLiteral("engineer1"))
+Snmp_Connection_Settings v3(int auth, int privacy,
+                            const QString &user = QStringLiteral("engineer1"))
 {
     Snmp_Connection_Settings a;
     a.version = Snmp_Connection_Settings::Version::V3;
@@ -66,67 +67,76 @@ void Test_Snmp_Command_Line::argument_lists_data()
 {
     QTest::addColumn<Snmp_Tool_Command>("command");
     QTest::addColumn<QString>("program");
-    QTest::addColumn<QStringList>("head");   // the options before the folder
-    QTest::addColumn<QStringList>("tail");   // the options after the folder
+    QTest::addColumn<QStringList>("head"); // the options before the folder
+    QTest::addColumn<QStringList>("tail"); // the options after the folder
     QTest::addColumn<QByteArray>("conf");
 
     const QStringList walk_head = words("-t 5 -O x -O e -M");
     const QStringList end = {"--", "192.168.1.20:161"};
-    QTest::newRow("v2c walk")
-        << Snmp_Command_Line::walk(v2c(), mibs, "psCommon") << "snmpbulkwalk" << walk_head
-        << words("-v 2c") + end + QStringList{"ZELMOR-KRD7::psCommon"}
-        << QByteArray("defCommunity \"public\"\n");
+    QTest::newRow("v2c walk") << Snmp_Command_Line::walk(v2c(), mibs, "psCommon") << "snmpbulkwalk"
+                              << walk_head
+                              << words("-v 2c") + end + QStringList{"ZELMOR-KRD7::psCommon"}
+                              << QByteArray("defCommunity \"public\"\n");
     QTest::newRow("v2c plain walk of an address")
-        << Snmp_Command_Line::walk(v2c(), mibs, "stMACAddress.0", Snmp_Command_Line::Walk_Form::Plain)
+        << Snmp_Command_Line::walk(v2c(), mibs, "stMACAddress.0",
+                                   Snmp_Command_Line::Walk_Form::Plain)
         << "snmpbulkwalk" << words("-t 5 -O e -M")
         << words("-v 2c") + end + QStringList{"ZELMOR-KRD7::stMACAddress.0"}
         << QByteArray("defCommunity \"public\"\n");
-    QTest::newRow("v3 noAuthNoPriv")
-        << Snmp_Command_Line::walk(v3(Snmp_Connection_Settings::no_auth, Snmp_Connection_Settings::no_privacy), mibs, "psTime")
-        << "snmpbulkwalk" << walk_head
-        << words("-v 3 -l noAuthNoPriv") + end + QStringList{"ZELMOR-KRD7::psTime"}
-        << QByteArray("defSecurityName \"engineer1\"\n");
+    QTest::newRow("v3 noAuthNoPriv") << Snmp_Command_Line::walk(
+        v3(Snmp_Connection_Settings::no_auth, Snmp_Connection_Settings::no_privacy), mibs, "psTime")
+                                     << "snmpbulkwalk" << walk_head
+                                     << words("-v 3 -l noAuthNoPriv") + end
+                                            + QStringList{"ZELMOR-KRD7::psTime"}
+                                     << QByteArray("defSecurityName \"engineer1\"\n");
     // a privacy protocol without authentication counts for nothing
     QTest::newRow("v3 privacy without authentication")
-        << Snmp_Command_Line::walk(v3(Snmp_Connection_Settings::no_auth, Snmp_Connection_Settings::aes), mibs, "psTime")
+        << Snmp_Command_Line::walk(
+               v3(Snmp_Connection_Settings::no_auth, Snmp_Connection_Settings::aes), mibs, "psTime")
         << "snmpbulkwalk" << walk_head
         << words("-v 3 -l noAuthNoPriv") + end + QStringList{"ZELMOR-KRD7::psTime"}
         << QByteArray("defSecurityName \"engineer1\"\n");
     QTest::newRow("v3 authNoPriv MD5")
-        << Snmp_Command_Line::walk(v3(Snmp_Connection_Settings::md5, Snmp_Connection_Settings::no_privacy), mibs, "psLoad")
+        << Snmp_Command_Line::walk(
+               v3(Snmp_Connection_Settings::md5, Snmp_Connection_Settings::no_privacy), mibs,
+               "psLoad")
         << "snmpbulkwalk" << walk_head
         << words("-v 3 -l authNoPriv -a MD5") + end + QStringList{"ZELMOR-KRD7::psLoad"}
         << QByteArray("defSecurityName \"engineer1\"\ndefAuthPassphrase \"authpass1\"\n");
     QTest::newRow("v3 authPriv SHA AES")
-        << Snmp_Command_Line::walk(v3(Snmp_Connection_Settings::sha, Snmp_Connection_Settings::aes), mibs, "psLoad")
+        << Snmp_Command_Line::walk(v3(Snmp_Connection_Settings::sha, Snmp_Connection_Settings::aes),
+                                   mibs, "psLoad")
         << "snmpbulkwalk" << walk_head
         << words("-v 3 -l authPriv -a SHA -x AES") + end + QStringList{"ZELMOR-KRD7::psLoad"}
         << QByteArray("defSecurityName \"engineer1\"\ndefAuthPassphrase \"authpass1\"\n"
                       "defPrivPassphrase \"privpass1\"\n");
     QTest::newRow("v3 authPriv MD5 DES")
-        << Snmp_Command_Line::walk(v3(Snmp_Connection_Settings::md5, Snmp_Connection_Settings::des), mibs, "psLoad")
+        << Snmp_Command_Line::walk(v3(Snmp_Connection_Settings::md5, Snmp_Connection_Settings::des),
+                                   mibs, "psLoad")
         << "snmpbulkwalk" << walk_head
         << words("-v 3 -l authPriv -a MD5 -x DES") + end + QStringList{"ZELMOR-KRD7::psLoad"}
         << QByteArray("defSecurityName \"engineer1\"\ndefAuthPassphrase \"authpass1\"\n"
                       "defPrivPassphrase \"privpass1\"\n");
     // writes: no "-O x", the write community, the value as two arguments after the object
-    QTest::newRow("v2c set")
-        << Snmp_Command_Line::snmp_set_command(v2c(), mibs, "stFloatVoltage.0",
-                                               Snmp_Set_Value::integer(5400))
-        << "snmpset" << words("-t 5 -O e -M")
-        << words("-v 2c") + end + QStringList{"ZELMOR-KRD7::stFloatVoltage.0", "i", "5400"}
-        << QByteArray("defCommunity \"private\"\n");
+    QTest::newRow("v2c set") << Snmp_Command_Line::snmp_set_command(v2c(), mibs, "stFloatVoltage.0",
+                                                                    Snmp_Set_Value::integer(5400))
+                             << "snmpset" << words("-t 5 -O e -M")
+                             << words("-v 2c") + end
+                                    + QStringList{"ZELMOR-KRD7::stFloatVoltage.0", "i", "5400"}
+                             << QByteArray("defCommunity \"private\"\n");
     QTest::newRow("v3 set")
-        << Snmp_Command_Line::snmp_set_command(v3(Snmp_Connection_Settings::sha, Snmp_Connection_Settings::aes), mibs,
-                                               "psTime.0", Snmp_Set_Value::string("14052024103000"))
+        << Snmp_Command_Line::snmp_set_command(
+               v3(Snmp_Connection_Settings::sha, Snmp_Connection_Settings::aes), mibs, "psTime.0",
+               Snmp_Set_Value::string("14052024103000"))
         << "snmpset" << words("-t 5 -O e -M")
         << words("-v 3 -l authPriv -a SHA -x AES") + end
                + QStringList{"ZELMOR-KRD7::psTime.0", "s", "14052024103000"}
         << QByteArray("defSecurityName \"engineer1\"\ndefAuthPassphrase \"authpass1\"\n"
                       "defPrivPassphrase \"privpass1\"\n");
     QTest::newRow("v2c set chosen for SNMPv3 settings")
-        << Snmp_Command_Line::snmp_set_command_v2c(v3(Snmp_Connection_Settings::sha, Snmp_Connection_Settings::aes), mibs,
-                                                   "stBMSType.0", Snmp_Set_Value::integer(-1))
+        << Snmp_Command_Line::snmp_set_command_v2c(
+               v3(Snmp_Connection_Settings::sha, Snmp_Connection_Settings::aes), mibs,
+               "stBMSType.0", Snmp_Set_Value::integer(-1))
         << "snmpset" << words("-t 5 -O e -M")
         << words("-v 2c") + end + QStringList{"ZELMOR-KRD7::stBMSType.0", "i", "-1"}
         << QByteArray("defCommunity \"\"\n");
@@ -163,7 +173,8 @@ void Test_Snmp_Command_Line::hostile_values_stay_in_the_private_conf_data()
     QTest::newRow("blanks") << "  a b  " << QByteArray("\"  a b  \"");
     QTest::newRow("quotes and backslashes") << "a\"b\\c\\" << QByteArray("\"a\\\"b\\\\c\\\\\"");
     QTest::newRow("comment sign") << "#not a comment" << QByteArray("\"#not a comment\"");
-    QTest::newRow("address and option") << "x 127.0.0.1:161 -c" << QByteArray("\"x 127.0.0.1:161 -c\"");
+    QTest::newRow("address and option")
+        << "x 127.0.0.1:161 -c" << QByteArray("\"x 127.0.0.1:161 -c\"");
     QTest::newRow("cyrillic") << "пароль" << QByteArray("\"") + QString("пароль").toUtf8() + "\"";
 }
 
@@ -172,7 +183,8 @@ void Test_Snmp_Command_Line::hostile_values_stay_in_the_private_conf()
     QFETCH(QString, value);
     QFETCH(QByteArray, token);
     const Snmp_Tool_Command community = Snmp_Command_Line::walk(v2c(value), mibs, "psCommon");
-    Snmp_Connection_Settings user = v3(Snmp_Connection_Settings::sha, Snmp_Connection_Settings::aes, value);
+    Snmp_Connection_Settings user =
+        v3(Snmp_Connection_Settings::sha, Snmp_Connection_Settings::aes, value);
     user.auth_password = value;
     user.privacy_password = value;
     const Snmp_Tool_Command secure = Snmp_Command_Line::walk(user, mibs, "psCommon");
@@ -200,25 +212,61 @@ void Test_Snmp_Command_Line::agent_address_data()
     const int none = int(Snmp_Command_Line::Problem::None);
     const int host = int(Snmp_Command_Line::Problem::Host);
     const int port = int(Snmp_Command_Line::Problem::Port);
-    QTest::newRow("IPv4") << "10.0.0.5" << "161" << "10.0.0.5:161" << none;
-    QTest::newRow("host name") << "krd7-plant.local" << "16100" << "krd7-plant.local:16100" << none;
-    QTest::newRow("URL: its host only") << "http://10.1.2.3/status" << "161" << "10.1.2.3:161" << none;
-    QTest::newRow("IPv6") << "::1" << "161" << "udp6:[::1]:161" << none;
-    QTest::newRow("IPv6 in brackets") << "[fe80::1]" << "1161" << "udp6:[fe80::1]:1161" << none;
-    QTest::newRow("highest port") << "10.0.0.5" << "65535" << "10.0.0.5:65535" << none;
-    QTest::newRow("empty host") << "" << "161" << "" << host;
-    QTest::newRow("option as host") << "-v1" << "161" << "" << host;
-    QTest::newRow("transport prefix") << "tcp:10.0.0.5" << "161" << "" << host;
-    QTest::newRow("unix socket") << "unix:/tmp/agent" << "161" << "" << host;
-    QTest::newRow("blank inside") << "10.0.0.5 -c x" << "161" << "" << host;
+    QTest::newRow("IPv4") << "10.0.0.5"
+                          << "161"
+                          << "10.0.0.5:161" << none;
+    QTest::newRow("host name") << "krd7-plant.local"
+                               << "16100"
+                               << "krd7-plant.local:16100" << none;
+    QTest::newRow("URL: its host only") << "http://10.1.2.3/status"
+                                        << "161"
+                                        << "10.1.2.3:161" << none;
+    QTest::newRow("IPv6") << "::1"
+                          << "161"
+                          << "udp6:[::1]:161" << none;
+    QTest::newRow("IPv6 in brackets") << "[fe80::1]"
+                                      << "1161"
+                                      << "udp6:[fe80::1]:1161" << none;
+    QTest::newRow("highest port") << "10.0.0.5"
+                                  << "65535"
+                                  << "10.0.0.5:65535" << none;
+    QTest::newRow("empty host") << ""
+                                << "161"
+                                << "" << host;
+    QTest::newRow("option as host") << "-v1"
+                                    << "161"
+                                    << "" << host;
+    QTest::newRow("transport prefix") << "tcp:10.0.0.5"
+                                      << "161"
+                                      << "" << host;
+    QTest::newRow("unix socket") << "unix:/tmp/agent"
+                                 << "161"
+                                 << "" << host;
+    QTest::newRow("blank inside") << "10.0.0.5 -c x"
+                                  << "161"
+                                  << "" << host;
     // the host field's URL counts by its host: the port is the port field's
-    QTest::newRow("port inside host") << "10.0.0.5:162" << "161" << "10.0.0.5:161" << none;
-    QTest::newRow("line break") << "10.0.0.5\n" << "161" << "" << host;
-    QTest::newRow("empty port") << "10.0.0.5" << "" << "" << port;
-    QTest::newRow("port 0") << "10.0.0.5" << "0" << "" << port;
-    QTest::newRow("port too high") << "10.0.0.5" << "65536" << "" << port;
-    QTest::newRow("port not a number") << "10.0.0.5" << "16a" << "" << port;
-    QTest::newRow("port with sign") << "10.0.0.5" << "+161" << "" << port;
+    QTest::newRow("port inside host") << "10.0.0.5:162"
+                                      << "161"
+                                      << "10.0.0.5:161" << none;
+    QTest::newRow("line break") << "10.0.0.5\n"
+                                << "161"
+                                << "" << host;
+    QTest::newRow("empty port") << "10.0.0.5"
+                                << ""
+                                << "" << port;
+    QTest::newRow("port 0") << "10.0.0.5"
+                            << "0"
+                            << "" << port;
+    QTest::newRow("port too high") << "10.0.0.5"
+                                   << "65536"
+                                   << "" << port;
+    QTest::newRow("port not a number") << "10.0.0.5"
+                                       << "16a"
+                                       << "" << port;
+    QTest::newRow("port with sign") << "10.0.0.5"
+                                    << "+161"
+                                    << "" << port;
 }
 
 void Test_Snmp_Command_Line::agent_address()
@@ -242,15 +290,14 @@ void Test_Snmp_Command_Line::commands_that_must_not_run_data()
     Snmp_Connection_Settings line_break = v2c(QStringLiteral("pub\ndefCommunity other"));
     QTest::newRow("community with a line break")
         << Snmp_Command_Line::walk(line_break, mibs, "psCommon");
-    Snmp_Connection_Settings v3_break = v3(Snmp_Connection_Settings::sha, Snmp_Connection_Settings::aes);
+    Snmp_Connection_Settings v3_break =
+        v3(Snmp_Connection_Settings::sha, Snmp_Connection_Settings::aes);
     v3_break.privacy_password = QStringLiteral("x\rdefSecurityName admin");
     QTest::newRow("passphrase with a carriage return")
         << Snmp_Command_Line::walk(v3_break, mibs, "psCommon");
-    QTest::newRow("write community with a line break")
-        << Snmp_Command_Line::snmp_set_command(v2c("public", "a\nb"), mibs, "stBMSType.0",
-                                               Snmp_Set_Value::integer(1));
-    QTest::newRow("object like an option")
-        << Snmp_Command_Line::walk(v2c(), mibs, "-Cc");
+    QTest::newRow("write community with a line break") << Snmp_Command_Line::snmp_set_command(
+        v2c("public", "a\nb"), mibs, "stBMSType.0", Snmp_Set_Value::integer(1));
+    QTest::newRow("object like an option") << Snmp_Command_Line::walk(v2c(), mibs, "-Cc");
     QTest::newRow("no MIB folder") << Snmp_Command_Line::walk(v2c(), QString(), "psCommon");
 }
 

@@ -52,8 +52,8 @@ Snmp_Poll_Result pass(const QByteArray &output, Snmp_Live_State &state)
 
 QString row_text(int code)
 {
-    return Event_Mask_Table::rows().at(Snmp_Poll_Decoder::snmp_known_event_codes().indexOf(
-                                           QString::number(code)))
+    return Event_Mask_Table::rows()
+        .at(Snmp_Poll_Decoder::snmp_known_event_codes().indexOf(QString::number(code)))
         .text;
 }
 
@@ -95,8 +95,8 @@ void Test_Snmp_Poll_Decoder::load_block_by_name()
     // its own register
     const QByteArray output = integer("psLoadFuseStatus.10", 1) + integer("psLoadStatus.0", 3)
                               + "ZELMOR-KRD7::psLoadVoltage.0 = INTEGER: 5412 V\n"
-                              + integer("psLoadCurrent.0", 123456) + integer("psLoadFuseStatus.1", 2)
-                              + integer("psLoadFuseStatus.53", 9)
+                              + integer("psLoadCurrent.0", 123456)
+                              + integer("psLoadFuseStatus.1", 2) + integer("psLoadFuseStatus.53", 9)
                               + integer("psSwitchStatus.10", 2) + integer("psSwitchStatus.1", 1);
     Snmp_Live_State state;
     const Snmp_Poll_Result r = pass(output, state);
@@ -122,12 +122,12 @@ void Test_Snmp_Poll_Decoder::load_block_by_name()
 void Test_Snmp_Poll_Decoder::blocks_delivered_and_kept()
 {
     Snmp_Live_State state;
-    Snmp_Poll_Result first = pass(integer("psLineVoltage.2", 231) + integer("psLineStatus.2", 1)
-                                      + integer("psLightProtStatus.0", 1)
-                                      + integer("psTemperature1.0", -55)
-                                      + integer("psTemperature2Status.0", 2)
-                                      + missing("psLoad") + missing("psBlockTable", Snmp_Output::no_such_instance),
-                                  state);
+    Snmp_Poll_Result first =
+        pass(integer("psLineVoltage.2", 231) + integer("psLineStatus.2", 1)
+                 + integer("psLightProtStatus.0", 1) + integer("psTemperature1.0", -55)
+                 + integer("psTemperature2Status.0", 2) + missing("psLoad")
+                 + missing("psBlockTable", Snmp_Output::no_such_instance),
+             state);
     QCOMPARE(reg(block(first.blocks, Map::mains), 2), quint16(231));
     QCOMPARE(reg(block(first.blocks, Map::temperatures), 0), quint16(0xFFC9));
     QCOMPARE(reg(block(first.blocks, Map::temperatures), 4), quint16(2));
@@ -139,7 +139,8 @@ void Test_Snmp_Poll_Decoder::blocks_delivered_and_kept()
 
     // next pass: the mains registers not answered keep their values, the temperatures start
     // from 0
-    Snmp_Poll_Result second = pass(integer("psLineVoltage.1", 229) + integer("psTemperature2.0", 215), state);
+    Snmp_Poll_Result second =
+        pass(integer("psLineVoltage.1", 229) + integer("psTemperature2.0", 215), state);
     const QByteArray mains = block(second.blocks, Map::mains);
     QCOMPARE(reg(mains, 0), quint16(229));
     QCOMPARE(reg(mains, 2), quint16(231));
@@ -153,11 +154,12 @@ void Test_Snmp_Poll_Decoder::blocks_delivered_and_kept()
 void Test_Snmp_Poll_Decoder::battery_groups_and_contactors()
 {
     Snmp_Live_State state;
-    Snmp_Poll_Result r = pass(integer("psBatterySummCurrent.0", -12500) + integer("psBatteryStatus.0", 6)
-                                  + integer("psGroupStatus.3", 1) + integer("psGroupFuseStatus.3", 2)
-                                  + integer("psGroupVoltage.3", 5390) + integer("psGroupCurrent.3", -6250)
-                                  + integer("psContactorCoil.2", 5) + integer("psContactorStatus.2", 2),
-                              state);
+    Snmp_Poll_Result r =
+        pass(integer("psBatterySummCurrent.0", -12500) + integer("psBatteryStatus.0", 6)
+                 + integer("psGroupStatus.3", 1) + integer("psGroupFuseStatus.3", 2)
+                 + integer("psGroupVoltage.3", 5390) + integer("psGroupCurrent.3", -6250)
+                 + integer("psContactorCoil.2", 5) + integer("psContactorStatus.2", 2),
+             state);
     QByteArray battery = block(r.blocks, Map::battery);
     QCOMPARE(battery.size(), Map::battery.byte_count());
     QCOMPARE(reg(battery, 0), quint16(0xFFFF));
@@ -186,13 +188,11 @@ void Test_Snmp_Poll_Decoder::ammeters_and_cells()
 {
     Snmp_Live_State state;
     pass(integer("psAmperemeterStatus.2", 1) + integer("psAmperemeterCurrent.4", 312), state);
-    const Snmp_Poll_Result r = pass(integer("psAmperemeterStatus.2", 2)
-                                        + integer("psBlockVoltage.2.17", 1275)
-                                        + integer("psBlockTemperature.2.17", -35)
-                                        + integer("psBlockStatus.2.17", 4)
-                                        + integer("psBlockVoltage.5.1", 1200)
-                                        + integer("psBlockVoltage.1.31", 1200),
-                                    state);
+    const Snmp_Poll_Result r =
+        pass(integer("psAmperemeterStatus.2", 2) + integer("psBlockVoltage.2.17", 1275)
+                 + integer("psBlockTemperature.2.17", -35) + integer("psBlockStatus.2.17", 4)
+                 + integer("psBlockVoltage.5.1", 1200) + integer("psBlockVoltage.1.31", 1200),
+             state);
     const QByteArray ammeters = block(r.blocks, Map::external_ammeters);
     QCOMPARE(reg(ammeters, 3), quint16(1));
     QCOMPARE(reg(ammeters, 6), quint16(312));
@@ -204,20 +204,23 @@ void Test_Snmp_Poll_Decoder::ammeters_and_cells()
     QCOMPARE(reg(cells, 49), quint16(-35 & 0xFFFF));
     QCOMPARE(reg(cells, 50), quint16(4));
     Live_Values values;
-    Poll_Block_Table::blocks().at(Poll_Block_Table::index_of(Map::cell_group(2))).decode(cells, values);
+    Poll_Block_Table::blocks()
+        .at(Poll_Block_Table::index_of(Map::cell_group(2)))
+        .decode(cells, values);
     QCOMPARE(values.cell_groups[1].temperature[16], qint16(-35));
 }
 
 void Test_Snmp_Poll_Decoder::alarm_columns()
 {
     Snmp_Live_State state;
-    const Snmp_Poll_Result r = pass(integer("psAlarm1Event.1", 87) + integer("psAlarm1Event.2", 500)
-                                        + integer("psAlarm2Event.1", 136)
-                                        + integer("psAlarm2Event.2", 160) + integer("psAlarm2Event.3", 0),
-                                    state);
+    const Snmp_Poll_Result r =
+        pass(integer("psAlarm1Event.1", 87) + integer("psAlarm1Event.2", 500)
+                 + integer("psAlarm2Event.1", 136) + integer("psAlarm2Event.2", 160)
+                 + integer("psAlarm2Event.3", 0),
+             state);
     QVERIFY(r.has_alarms);
-    QCOMPARE(r.alarm1_texts, (QStringList{row_text(87), "Неизвестное событие",
-                                          "Контакторы в ручном режиме"}));
+    QCOMPARE(r.alarm1_texts,
+             (QStringList{row_text(87), "Неизвестное событие", "Контакторы в ручном режиме"}));
     QCOMPARE(r.alarm2_texts, (QStringList{Event_Mask_Table::rows().at(90).text,
                                           Event_Mask_Table::rows().at(0).text}));
     const Alarm_Table_Content content = r.alarm_table(4);
@@ -285,12 +288,14 @@ void Test_Snmp_Poll_Decoder::rectifier_table()
     QCOMPARE(reg(detail, 34), quint16(41));
 
     // module 1 missing from the next answer keeps its values
-    blocks = Snmp_Table_Decoder::rectifiers(Snmp_Output::parse(integer("psDzuCurrent.3", 9)), state);
+    blocks =
+        Snmp_Table_Decoder::rectifiers(Snmp_Output::parse(integer("psDzuCurrent.3", 9)), state);
     main = block(blocks, Map::rectifiers);
     QCOMPARE(reg(main, 0), quint16(5430));
     QCOMPARE(reg(main, 7), quint16(1));
     // a table the agent lacks delivers nothing
-    QVERIFY(Snmp_Table_Decoder::rectifiers(Snmp_Output::parse(missing("psDzuTable")), state).isEmpty());
+    QVERIFY(
+        Snmp_Table_Decoder::rectifiers(Snmp_Output::parse(missing("psDzuTable")), state).isEmpty());
 }
 
 void Test_Snmp_Poll_Decoder::bms_table()
@@ -332,9 +337,11 @@ void Test_Snmp_Poll_Decoder::clock_data()
                            << "14.05.2024 10:30:00";
     QTest::newRow("missing") << missing("psTime.0", Snmp_Output::no_such_instance) << QString();
     QTest::newRow("end of view") << missing("psTime", Snmp_Output::end_of_view) << QString();
-    QTest::newRow("not a date") << QByteArray("ZELMOR-KRD7::psTime.0 = Hex-STRING: 31 34 2E 30 35 \n")
+    QTest::newRow("not a date") << QByteArray(
+        "ZELMOR-KRD7::psTime.0 = Hex-STRING: 31 34 2E 30 35 \n")
                                 << QString();
-    QTest::newRow("bad hex") << QByteArray("ZELMOR-KRD7::psTime.0 = Hex-STRING: 3G 34 \n") << QString();
+    QTest::newRow("bad hex") << QByteArray("ZELMOR-KRD7::psTime.0 = Hex-STRING: 3G 34 \n")
+                             << QString();
     QTest::newRow("empty answer") << QByteArray() << QString();
 }
 
