@@ -96,6 +96,7 @@ void Snmpd_Process::stop()
 {
     if (!process)
         return;
+
     if (process->state() != QProcess::NotRunning) {
         process->terminate();
         if (!process->waitForFinished(5000)) {
