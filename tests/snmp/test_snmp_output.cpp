@@ -9,6 +9,14 @@ namespace {
 
 using Exception = Snmp_Line::Exception;
 
+// an output captured from the test agent (tests/snmp/fixtures)
+QByteArray fixture(const QString &name)
+{
+    QFile file(qEnvironmentVariable("KRD7_SOURCE_DIR") + QStringLiteral("/tests/snmp/fixtures/")
+               + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no fixture>");
+}
+
 QByteArray crlf(QByteArray text)
 {
     return text.replace("\n", "\r\n");
@@ -34,6 +42,8 @@ private slots:
     void snmp_date_string();
     void controller_moment_data();
     void controller_moment();
+    void captured_outputs_data();
+    void captured_outputs();
 };
 
 void Test_Snmp_Output::lines_data()
@@ -275,6 +285,68 @@ void Test_Snmp_Output::controller_moment()
         QCOMPARE(found, moment);
         QCOMPARE(found.timeSpec(), Qt::UTC);
     }
+}
+
+void Test_Snmp_Output::captured_outputs_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("count");       // values in the output
+    QTest::addColumn<QString>("missing"); // "-" for each value, "x" for a missing one
+    QTest::addColumn<int>("probe");       // a value to look at
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<QByteArray>("octets");
+
+    QTest::newRow("table walked whole") << "battery_groups_table.txt" << 32 << QString(32, '-') << 9
+                                        << "psGroupCurrent.2" << QByteArray("420");
+    QTest::newRow("Windows-1251 text") << "cp1251_text.txt" << 1 << "-" << 0 << "psDescription.0"
+                                       << QByteArray("\xdd\xcf\xd3-48 \xc0\xd2\xd1");
+    QTest::newRow("empty string") << "empty_string.txt" << 1 << "-" << 0
+                                  << "stSNMPReadComunity.0" << QByteArray();
+    // the end of the view after the last value, named after that value
+    QTest::newRow("view ends after the group") << "end_of_view_after_group.txt" << 8 << "-------x"
+                                               << 6 << "psContactorL3VDState.0" << QByteArray("1");
+    QTest::newRow("view ends inside the group") << "end_of_view_inside_group.txt" << 5 << "----x"
+                                                << 3 << "stGroupCapacity.0" << QByteArray("200");
+    QTest::newRow("end of view named after the group")
+        << "end_of_view_named_after_group.txt" << 1 << "x" << 0 << "psContactorSettings"
+        << QByteArray();
+    QTest::newRow("wrapped hex") << "hex_wrapped_value.txt" << 1 << "-" << 0 << "stMACAddress.0"
+                                 << QByteArray("200:201:202:203:204:205");
+    QTest::newRow("negative integer") << "negative_integer.txt" << 2 << "--" << 1
+                                      << "psBMSCurrent.2" << QByteArray("-1240");
+    QTest::newRow("empty table") << "no_such_instance_empty_table.txt" << 1 << "x" << 0
+                                 << "psAlarm1Table" << QByteArray();
+    QTest::newRow("missing object in its group") << "no_such_instance_object.txt" << 1 << "x" << 0
+                                                 << "stBatteryShuntVal.0" << QByteArray();
+    QTest::newRow("missing group") << "no_such_object.txt" << 1 << "x" << 0 << "psBatterySettings"
+                                   << QByteArray();
+    QTest::newRow("address as text") << "plain_text_address.txt" << 1 << "-" << 0
+                                     << "stIPaddress.0" << QByteArray("192.168.1.50");
+    // what snmpset echoes: quotes and escapes undone, hex as bytes
+    QTest::newRow("set echo, quoted") << "set_echoes.txt" << 5 << "-----" << 1
+                                      << "stSNMPOperatorName.0" << QByteArray("a b\"c");
+    QTest::newRow("set echo, hex") << "set_echoes.txt" << 5 << "-----" << 2 << "psDescription.0"
+                                   << QByteArray("\xce\xe0");
+    QTest::newRow("set echo, empty hex") << "set_echoes.txt" << 5 << "-----" << 3
+                                         << "psDescription.0" << QByteArray();
+}
+
+void Test_Snmp_Output::captured_outputs()
+{
+    QFETCH(QString, file);
+    QFETCH(int, count);
+    QFETCH(QString, missing);
+    QFETCH(int, probe);
+    QFETCH(QString, object);
+    QFETCH(QByteArray, octets);
+    const QVector<Snmp_Line> lines = Snmp_Output::parse(fixture(file));
+    QCOMPARE(lines.size(), count);
+    QString found;
+    for (const Snmp_Line &line : lines)
+        found += line.missing() ? QLatin1Char('x') : QLatin1Char('-');
+    QCOMPARE(found, missing);
+    QCOMPARE(lines[probe].object, object);
+    QCOMPARE(lines[probe].octets(), octets);
 }
 
 QTEST_APPLESS_MAIN(Test_Snmp_Output)
