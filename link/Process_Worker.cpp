@@ -51,30 +51,31 @@ void Process_Worker::start_process()
 void Process_Worker::onFinished()
 {
     limit_timer->stop();
-    report(process->readAllStandardOutput());
+    report(process->readAllStandardOutput(),
+           process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1);
 }
 
 void Process_Worker::on_error(QProcess::ProcessError error)
 {
     if (error == QProcess::FailedToStart) {
         limit_timer->stop();
-        report(QByteArray());
+        report(QByteArray(), -1);
     }
 }
 
 void Process_Worker::on_time_limit()
 {
     // a run that overstays ends like one that never started: nothing of its output counts
-    report(QByteArray());
+    report(QByteArray(), -1);
     stop_process();
 }
 
-void Process_Worker::report(const QByteArray &output)
+void Process_Worker::report(const QByteArray &output, int exit_code)
 {
     if (reported)
         return;
     reported = true;
-    emit run_ended(run_id, output);
+    emit run_ended(run_id, output, exit_code);
 }
 
 void Process_Worker::stop_process()

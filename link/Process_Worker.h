@@ -11,6 +11,8 @@ class QTimer;
 // One run of an external program inside the runner's thread: starts the program with its
 // arguments, writes its standard input (then closes it), collects its whole standard output and reports it once. A program that cannot be
 // started, or is still running when the time limit passes, is reported with an empty output.
+// The exit code goes with the output: -1 when the program did not end by itself (it could not
+// start, crashed, was killed or overstayed).
 class Process_Worker : public QObject
 {
     Q_OBJECT
@@ -25,7 +27,7 @@ public:
     void start_process();
 
 signals:
-    void run_ended(quint64 run_id, const QByteArray &output);
+    void run_ended(quint64 run_id, const QByteArray &output, int exit_code);
 
 private slots:
     void onFinished();
@@ -33,7 +35,7 @@ private slots:
     void on_time_limit();
 
 private:
-    void report(const QByteArray &output);
+    void report(const QByteArray &output, int exit_code);
     void stop_process();
 
     quint64 run_id;

@@ -53,6 +53,8 @@ private slots:
     void megabytes_of_output_arrive_whole();
     void environment_entries_reach_the_program();
     void program_that_cannot_start_ends_with_empty_reply();
+    void exit_code_comes_with_the_output_data();
+    void exit_code_comes_with_the_output();
     void second_run_yields_only_its_own_output();
     void overlong_run_is_killed_with_empty_reply();
     void request_right_after_exit_waits_for_the_ending_run();
@@ -126,6 +128,40 @@ void Test_Process_Worker_Thread::program_that_cannot_start_ends_with_empty_reply
     }
     // the runner is not stuck afterwards
     QCOMPARE(run_once(runner, "/bin/echo", {"next"}), QByteArray("next\n"));
+}
+
+void Test_Process_Worker_Thread::exit_code_comes_with_the_output_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<int>("exit_code");
+    QTest::newRow("success") << shell << QStringList{"-c", "printf all"} << QByteArray("all") << 0;
+    // a tool that gives up after printing part of its answer
+    QTest::newRow("failure with partial output")
+        << shell << QStringList{"-c", "printf part; exit 1"} << QByteArray("part") << 1;
+    QTest::newRow("crash") << shell << QStringList{"-c", "printf part; kill -SEGV $$"}
+                           << QByteArray("part") << -1;
+    QTest::newRow("killed") << shell << QStringList{"-c", "kill -KILL $$"} << QByteArray() << -1;
+    QTest::newRow("cannot start") << QStringLiteral("/nonexistent/krd7-tool") << QStringList()
+                                  << QByteArray() << -1;
+    QTest::newRow("over its time limit") << shell << QStringList{"-c", "printf part; exec sleep 30"}
+                                         << QByteArray() << -1;
+}
+
+void Test_Process_Worker_Thread::exit_code_comes_with_the_output()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, output);
+    QFETCH(int, exit_code);
+    Process_Worker_Thread runner;
+    runner.time_limit_ms = 500;
+    // a code left from an earlier run does not stay
+    QCOMPARE(run_once(runner, shell, {"-c", "exit 7"}), QByteArray());
+    QCOMPARE(runner.exit_code, 7);
+    QCOMPARE(run_once(runner, program, arguments), output);
+    QCOMPARE(runner.exit_code, exit_code);
 }
 
 void Test_Process_Worker_Thread::second_run_yields_only_its_own_output()
