@@ -92,7 +92,11 @@ template <class T> T *hidden(T *widget)
 
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
+MainWindow::MainWindow(QWidget *parent) : MainWindow(nullptr, parent)
+{
+}
+
+MainWindow::MainWindow(Register_Link *given_usb_link, QWidget *parent) : QMainWindow(parent)
 {
     read_connection_cache();
 
@@ -156,7 +160,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     connection_indicator_timer = new QTimer(this);
     write_indicator_timer = new QTimer(this);
     update_indicator_timer = new QTimer(this);
-    build_models_and_links();
+    build_models_and_links(given_usb_link);
     read_settings_block = hidden(new Read_Settings_Block(settings_model, this));
     write_settings_block = hidden(new Write_Settings_Block(settings_model, this));
     write_settings_block->job = usb_connection->settings_write;

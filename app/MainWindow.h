@@ -75,6 +75,9 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 public:
     explicit MainWindow(QWidget *parent = nullptr);
+    // the USB mode over this register link instead of the dravex one (the window takes it
+    // over); tests give it a link to the simulated controller in the test process
+    explicit MainWindow(Register_Link *usb_link, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     // redraws the exchange counter: requests sent "/" replies handled, three digits each
@@ -255,7 +258,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void build_models_and_links();
+    void build_models_and_links(Register_Link *given_usb_link);
     // the window's side of a connection mode: its results shown, its state followed
     void wire_mode(Connection_Mode *mode);
     // connect and disconnect in any mode

@@ -39,12 +39,13 @@
 #include <QPushButton>
 #include <QTimer>
 
-void MainWindow::build_models_and_links()
+void MainWindow::build_models_and_links(Register_Link *given_usb_link)
 {
     link_status = new Link_Status_Model(this);
     live_values = new Live_Values_Model(this);
     settings_model = new Settings_Model(this);
-    usb_link = new Usb_Link(this);
+    usb_link = given_usb_link ? given_usb_link : new Usb_Link(this);
+    usb_link->setParent(this);
     usb_connection = new Connection_Mode(usb_link, settings_model, live_values, link_status,
                                          Mode_Policy::usb(), this);
     usb_core = usb_connection->core;

@@ -1,5 +1,5 @@
-// The event log and the battery tests over USB end to end: the real main window, real dravex
-// runs, krd7-sim behind the device socket. The event ring read newest first with progress,
+// The event log and the battery tests through the real main window, its USB mode over the
+// simulated controller in the test process. The event ring read newest first with progress,
 // cancel and disconnect; the standard tests with their control points and the short tests; the
 // battery-test and equalizing-charge commands and the buttons that follow the controller; the
 // faults of the simulator reported with nothing wrong shown.
@@ -26,6 +26,7 @@
 #include "parameters/Poll_Block_Table.h"
 #include "parameters/Read_Parameters_Block.h"
 #include "support/Box_Script.h"
+#include "support/Wait_Until.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -53,10 +54,10 @@ std::function<void(QDialog *)> type_password(const QString &text)
 }
 
 // the file-record requests of the simulator's log: file and first record
-QList<QPair<int, int>> file_reads(const Sim_Process &sim)
+QList<QPair<int, int>> file_reads(const Sim_Control &sim)
 {
     QList<QPair<int, int>> out;
-    for (const Sim_Process::Log_Entry &e : sim.log())
+    for (const Sim_Log_Line &e : sim.log())
         if (e.link == QLatin1String("usb") && e.function == 20)
             out.append({e.address, e.record});
     return out;
@@ -120,7 +121,7 @@ bool Test_Usb_Journal::connect_session(Usb_Session &s, const QStringList &faults
 
 bool Test_Usb_Journal::wait_idle_polling(MainWindow &w, int timeout_ms)
 {
-    return QTest::qWaitFor(
+    return wait_until(
         [&w]() {
             return w.usb_connection->operation() == Connection_Mode::Operation::None
                    && w.usb_core->state() == Connection_Mode_Core::State::Polling
@@ -141,7 +142,7 @@ void Test_Usb_Journal::event_log_read_newest_first()
     // pressed as soon as the connection's settings read has finished, before any pass: the read
     // asks the controller for its newest index itself
     s.press_connect();
-    QVERIFY(QTest::qWaitFor([&]() { return page->read_button->isEnabled(); }, 30000));
+    QVERIFY(wait_until([&]() { return page->read_button->isEnabled(); }, 30000));
     QCOMPARE(s.passes_ended, 0);
     QCOMPARE(page->model->rowCount(), 0);
 
@@ -163,7 +164,7 @@ void Test_Usb_Journal::event_log_read_newest_first()
     for (int k = 0; k < reads.size(); ++k)
         QCOMPARE(reads[k], qMakePair(2, 15 * k));
     int last_count = 0;
-    for (const Sim_Process::Log_Entry &e : s.sim.log())
+    for (const Sim_Log_Line &e : s.sim.log())
         if (e.function == 20 && e.record == 12285)
             last_count = e.count;
     QCOMPARE(last_count, 3);
@@ -233,7 +234,7 @@ void Test_Usb_Journal::event_log_cancel_ends_within_one_batch()
 
     // cancelled in the middle: the batch in flight is the last one
     page->read_button->click();
-    QVERIFY(QTest::qWaitFor([&]() { return w.usb_connection->eventlog_read->next_index() >= 150; },
+    QVERIFY(wait_until([&]() { return w.usb_connection->eventlog_read->next_index() >= 150; },
                             60000));
     page->read_button->click();
     const int asked = w.usb_connection->eventlog_read->next_index();
@@ -259,7 +260,7 @@ void Test_Usb_Journal::event_log_disconnect_ends_within_one_batch()
     Eventlog_Block *page = w.eventlog_block;
     QSignalSpy finished(page, &Eventlog_Block::read_finish);
     page->read_button->click();
-    QVERIFY(QTest::qWaitFor([&]() { return w.usb_connection->eventlog_read->next_index() >= 90; },
+    QVERIFY(wait_until([&]() { return w.usb_connection->eventlog_read->next_index() >= 90; },
                             60000));
     const int before = count_file(file_reads(s.sim), 2);
     s.press_disconnect();
@@ -492,7 +493,7 @@ void Test_Usb_Journal::control_point_read_ends_on_disconnect()
     t->read_button->click();
     QVERIFY(wait_idle_polling(w));
     t->points_buttons[1]->click();
-    QVERIFY(QTest::qWaitFor([&]() { return count_file(file_reads(s.sim), 16) >= 30; }, 60000));
+    QVERIFY(wait_until([&]() { return count_file(file_reads(s.sim), 16) >= 30; }, 60000));
     s.press_disconnect();
     const int asked = count_file(file_reads(s.sim), 16);
     QVERIFY(s.wait_torn_down(10000));
@@ -560,7 +561,7 @@ void Test_Usb_Journal::commands_reach_the_controller_and_the_buttons_follow()
     MainWindow &w = *s.window;
     Battery_Tests_Settings *form = w.battery_tests_page->settings_widget;
     QPushButton *equalize = w.parameters_page->general_tab->equalize_button;
-    QVERIFY(QTest::qWaitFor([&]() { return form->start_short_button->isEnabled(); }, 10000));
+    QVERIFY(wait_until([&]() { return form->start_short_button->isEnabled(); }, 10000));
     QVERIFY(!form->stop_short_button->isEnabled());
 
     const auto command = [&](QPushButton *button, const QString &text, int code) {
@@ -618,7 +619,7 @@ void Test_Usb_Journal::command_refused_or_lost()
     Box_Script boxes;
     MainWindow &w = *s.window;
     Battery_Tests_Settings *form = w.battery_tests_page->settings_widget;
-    QVERIFY(QTest::qWaitFor([&]() { return form->start_short_button->isEnabled(); }, 10000));
+    QVERIFY(wait_until([&]() { return form->start_short_button->isEnabled(); }, 10000));
 
     // a wrong password: refused, the password asked again next time
     boxes.expect(QString(), true, type_password(QStringLiteral("Wrong1")));
@@ -652,10 +653,10 @@ void Test_Usb_Journal::command_refused_or_lost()
     boxes.expect(QStringLiteral("Ошибка"));
     form->stop_short_button->setEnabled(true);
     form->stop_short_button->click();
-    QVERIFY(QTest::qWaitFor([&]() { return boxes.seen.size() == 6; }, 10000));
+    QVERIFY(wait_until([&]() { return boxes.seen.size() == 6; }, 10000));
     QCOMPARE(boxes.seen.last().text, QString("Нет соединения с контроллером"));
     QVERIFY(wait_idle_polling(w));
-    QTest::qWait(300);
+    run_events_for(300);
     QCOMPARE(boxes.seen.size(), 6);
     BOX_SCRIPT_CLEAN(boxes);
 }
@@ -667,7 +668,7 @@ void Test_Usb_Journal::one_operation_at_a_time()
     Box_Script boxes;
     MainWindow &w = *s.window;
     Battery_Tests_Settings *form = w.battery_tests_page->settings_widget;
-    QVERIFY(QTest::qWaitFor([&]() { return form->start_short_button->isEnabled(); }, 10000));
+    QVERIFY(wait_until([&]() { return form->start_short_button->isEnabled(); }, 10000));
     w.settings_panel->password_edit->setText(sim_password);
     w.settings_panel->password_entered = true;
 
@@ -681,7 +682,7 @@ void Test_Usb_Journal::one_operation_at_a_time()
     QVERIFY(wait_idle_polling(w));
     s.sim.control("ping");
     int commands = 0;
-    for (const Sim_Process::Log_Entry &e : s.sim.log())
+    for (const Sim_Log_Line &e : s.sim.log())
         commands += e.function == 16 && e.address == 0x4200;
     QCOMPARE(commands, 1);
     QVERIFY(s.sim.control("status").contains("battery_command=5"));
@@ -692,7 +693,7 @@ void Test_Usb_Journal::one_operation_at_a_time()
     QVERIFY(wait_idle_polling(w));
     const int before = file_reads(s.sim).size();
     // the poll runs: both clicks land before the pass ends
-    QVERIFY(QTest::qWaitFor([&]() { return w.usb_connection->poll->running(); }, 10000));
+    QVERIFY(wait_until([&]() { return w.usb_connection->poll->running(); }, 10000));
     t->points_buttons[1]->click();
     t->points_buttons[2]->click();
     QCOMPARE(w.usb_core->queued_operations(), 1);

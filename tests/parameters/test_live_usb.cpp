@@ -1,5 +1,5 @@
-// The live pages end to end over USB: the real main window, dravex runs, krd7-sim behind the
-// socket. The scenario's values on every page, a change in the controller on the next pass,
+// The live pages through the real main window, its USB mode over the simulated controller in the
+// test process. The scenario's values on every page, a change in the controller on the next pass,
 // blocks that fail their check keeping the last values, and the contactor hand change.
 
 #include "usb/Usb_Session.h"
@@ -9,7 +9,7 @@
 #include "app/Password_Input_Dialog.h"
 #include "link/Guarded_Command.h"
 #include "link/Read_Settings_Block.h"
-#include "link/Usb_Link.h"
+#include "link/Register_Link.h"
 #include "parameters/Accidents_And_Events_Widget.h"
 #include "parameters/Accidents_Widget.h"
 #include "parameters/BMS_One_Element.h"
@@ -24,6 +24,7 @@
 #include "parameters/ReversePercentageLabel.h"
 #include "parameters/SKEB_Tab.h"
 #include "support/Box_Script.h"
+#include "support/Wait_Until.h"
 #include "widgets/Tool_Bar_Button.h"
 
 #include <QFile>
@@ -69,7 +70,7 @@ QStringList column(QTableWidget *table, int c)
 }
 
 // the value of key in the simulator's status line
-int status_value(const Sim_Process &sim, const QString &key)
+int status_value(const Sim_Control &sim, const QString &key)
 {
     const QStringList parts = sim.control(QStringLiteral("status")).split(QLatin1Char(' '));
     for (const QString &p : parts)
@@ -78,11 +79,11 @@ int status_value(const Sim_Process &sim, const QString &key)
     return -999;
 }
 
-int logged(const Sim_Process &sim, int function, int address)
+int logged(const Sim_Control &sim, int function, int address)
 {
     sim.control(QStringLiteral("ping"));
     int n = 0;
-    for (const Sim_Process::Log_Entry &e : sim.log())
+    for (const Sim_Log_Line &e : sim.log())
         if (e.link == QLatin1String("usb") && e.function == function && e.address == address)
             ++n;
     return n;
@@ -362,7 +363,7 @@ void Test_Live_Usb::battery_command_changes_the_procedure_state()
     bool accepted = false;
     s.window->usb_link->send(Register_Request::ab_work(sim_password, 3), s.window.get(),
                              [&](const Register_Verdict &v) { accepted = v.good(); });
-    QTRY_VERIFY_WITH_TIMEOUT(accepted, 20000);
+    WAIT_VERIFY(accepted, 20000);
     QCOMPARE(s.sim.control(QStringLiteral("procedures")), QStringLiteral("ok 1,0,0"));
     QVERIFY(s.wait_polling(2));
     QCOMPARE(t->equalize_button->text(), QStringLiteral("Остановить выравнивающий заряд"));
@@ -399,11 +400,11 @@ void Test_Live_Usb::hand_change_sends_the_controllers_states_with_one_change()
     QVERIFY(!t->hand_control_boxes[1]->isChecked());
     QVERIFY(!w.parameters_page->isEnabled());
 
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+    WAIT_COMPARE(finished.count(), 1, 30000);
     // the controller's last states with LLVD1 opened: 0111 -> 0101
     QCOMPARE(status_value(s.sim, QStringLiteral("contactor_mask")), 5);
     QCOMPARE(s.sim.control(QStringLiteral("contactors")), QStringLiteral("ok 5"));
-    QTRY_VERIFY_WITH_TIMEOUT(reads.count() > 0, 30000);
+    WAIT_VERIFY(reads.count() > 0, 30000);
     QVERIFY(s.wait_polling(1));
     QVERIFY(w.parameters_page->isEnabled());
     QCOMPARE(texts(t->contactor_state_labels), QStringLiteral("Замкнут|Разомкнут|-|-"));
@@ -428,8 +429,8 @@ void Test_Live_Usb::hand_change_refused_by_the_controller()
     QSignalSpy finished(w.usb_core, &Connection_Mode_Core::operation_finished);
     QSignalSpy reads(w.read_settings_block, &Read_Settings_Block::read_finish);
     press(t->hand_control_boxes[0]);
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(reads.count() > 0, 30000);
+    WAIT_COMPARE(finished.count(), 1, 30000);
+    WAIT_VERIFY(reads.count() > 0, 30000);
     QVERIFY(s.wait_polling(2));
     BOX_SCRIPT_CLEAN(boxes);
     QCOMPARE(boxes.seen.size(), 3);
@@ -466,11 +467,11 @@ void Test_Live_Usb::hand_change_lost()
     boxes.expect(QStringLiteral("Ошибка"));
     QSignalSpy finished(w.usb_core, &Connection_Mode_Core::operation_finished);
     press(t->hand_control_boxes[1]);
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+    WAIT_COMPARE(finished.count(), 1, 30000);
     QCOMPARE(boxes.seen.size(), 3);
     QCOMPARE(boxes.seen[2].text, lost_text);
     // the request's own end, answered or not, brings no second box and no second finish
-    QTRY_VERIFY_WITH_TIMEOUT(logged(s.sim, 16, 0x4700) == 1, 20000);
+    WAIT_VERIFY(logged(s.sim, 16, 0x4700) == 1, 20000);
     QVERIFY(s.wait_polling(2, 60000));
     QCOMPARE(finished.count(), 1);
     BOX_SCRIPT_CLEAN(boxes);

@@ -16,6 +16,7 @@
 #include "reports/Battery_Test_Workbook.h"
 #include "reports/XML_Save_Obj.h"
 #include "support/Box_Script.h"
+#include "support/Wait_Until.h"
 
 #include <QDateTimeEdit>
 #include <QFile>
@@ -653,7 +654,7 @@ private slots:
         s.press_connect();
         QVERIFY(s.wait_polling(1));
         const auto idle = [&w]() {
-            return QTest::qWaitFor(
+            return wait_until(
                 [&w]() {
                     return w.usb_connection->operation() == Connection_Mode::Operation::None
                            && w.usb_core->state() == Connection_Mode_Core::State::Polling

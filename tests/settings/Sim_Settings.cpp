@@ -22,22 +22,13 @@ QByteArray run_dravex(const QStringList &arguments)
 
 QByteArray read_image()
 {
-    QByteArray image;
-    for (int offset = 0; offset < 887; offset += 100) {
-        const int count = offset == 800 ? 87 : 100;
-        const QByteArray reply = run_dravex({QStringLiteral("read"), QStringLiteral("6"), QStringLiteral("3"),
-                                             QString::number(0x5000 + offset), QString::number(count)});
-        if (reply.size() != 2 * count + 3 || quint8(reply[1]) != 3 || quint8(reply[2]) != 2 * count)
-            return {};
-        image += reply.mid(3);
-    }
-    return image;
+    return Sim_Process::dravex_settings_image();
 }
 
-QList<QPair<int, int>> writes(const Sim_Process &sim, int from)
+QList<QPair<int, int>> writes(const Sim_Control &sim, int from)
 {
     QList<QPair<int, int>> list;
-    const QList<Sim_Process::Log_Entry> log = sim.log();
+    const QList<Sim_Log_Line> log = sim.log();
     for (int i = from; i < log.size(); ++i) {
         if (log[i].link == QLatin1String("usb") && log[i].function == 16)
             list.append({log[i].address, log[i].count});
@@ -45,7 +36,7 @@ QList<QPair<int, int>> writes(const Sim_Process &sim, int from)
     return list;
 }
 
-qint64 status_value(const Sim_Process &sim, const QString &key)
+qint64 status_value(const Sim_Control &sim, const QString &key)
 {
     const QString status = sim.control(QStringLiteral("status"));
     const QRegularExpression re(QStringLiteral("\\b") + key + QStringLiteral("=(\\d+)"));

@@ -17,10 +17,10 @@ QByteArray read_image();
 QByteArray run_dravex(const QStringList &arguments);
 
 // (start, count) of every write (function 16) in the log from entry `from` on
-QList<QPair<int, int>> writes(const Sim_Process &sim, int from = 0);
+QList<QPair<int, int>> writes(const Sim_Control &sim, int from = 0);
 
 // a number from the simulator's "status" line, -1 when missing
-qint64 status_value(const Sim_Process &sim, const QString &key);
+qint64 status_value(const Sim_Control &sim, const QString &key);
 
 // the arguments of every dravex this process runs right now, each line joined by blanks
 QStringList dravex_command_lines();

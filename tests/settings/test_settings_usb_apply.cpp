@@ -1,6 +1,7 @@
-// One edit per settings tab applied over USB through the real main window, dravex and krd7-sim:
-// the controller then holds the scenario's settings changed by exactly that edit, read back by
-// the program and apart from it. Also the apply refusals of the monitoring and SNMP tabs.
+// One edit per settings tab applied through the real main window, its USB mode over the simulated
+// controller in the test process: the controller then holds the scenario's settings changed by
+// exactly that edit, read back by the program and apart from it. Also the apply refusals of the
+// monitoring and SNMP tabs.
 
 #include "Scenario_Settings.h"
 #include "Tab_Edits.h"
@@ -19,6 +20,7 @@
 #include "settings/SNMP_Monitoring_Widget.h"
 #include "settings/Settings_Page.h"
 #include "support/Box_Script.h"
+#include "support/Wait_Until.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -84,7 +86,7 @@ class Test_Settings_Usb_Apply : public QObject
         QSignalSpy reads(w.read_settings_block, &Read_Settings_Block::read_finish);
         w.set_setting_widget_to_central();
         w.settings_panel->apply_button->click();
-        if (!QTest::qWaitFor([&] { return reads.count() > 0; }, 60000))
+        if (!wait_until([&] { return reads.count() > 0; }, 60000))
             return false;
         return s.wait_polling(1);
     }
@@ -130,7 +132,7 @@ private slots:
         // the controller's own account, read apart from the program
         s.press_disconnect();
         QVERIFY(s.wait_torn_down());
-        const QByteArray controller = Sim_Settings::read_image();
+        const QByteArray controller = s.controller_image();
         QVERIFY2(controller == expected, qPrintable(differences(controller, expected)));
     }
 

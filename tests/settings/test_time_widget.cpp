@@ -1,6 +1,6 @@
 // The date-and-time page: the controller clock shown in its own zone, the editors, and the clock
-// set over USB from the page's "Установить" through the real main window, the real dravex and
-// krd7-sim (TZ is Europe/Moscow in the tests).
+// set from the page's "Установить" through the real main window, its USB mode over the simulated
+// controller in the test process (TZ is Europe/Moscow in the tests).
 
 #include "Sim_Settings.h"
 #include "usb/Usb_Session.h"
@@ -11,6 +11,7 @@
 #include "link/Read_Settings_Block.h"
 #include "settings/Time_Widget.h"
 #include "support/Box_Script.h"
+#include "support/Wait_Until.h"
 
 #include <QCalendarWidget>
 #include <QDateEdit>
@@ -84,7 +85,7 @@ class Test_Time_Widget : public QObject
         const bool done = finished.wait(30000);
         result.took_ms = clock.elapsed();
         disconnect(keep);
-        result.ok = locked && done && QTest::qWaitFor([&]() { return reads.count() > 0; }, 30000)
+        result.ok = locked && done && wait_until([&]() { return reads.count() > 0; }, 30000)
                     && w.time_widget->isEnabled() && finished.count() == 1;
         return result;
     }

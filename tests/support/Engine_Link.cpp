@@ -3,8 +3,7 @@
 #include "link/Modbus_Pdu_Judge.h"
 #include "sim/Link_Limits.h"
 #include "sim/Scenario_Loader.h"
-
-#include <QElapsedTimer>
+#include "support/Sim_Process.h"
 
 Engine_Link::Engine_Link(QObject *parent) : Register_Link(parent), answer_timer(new QTimer(this))
 {
@@ -23,6 +22,17 @@ QStringList Engine_Link::requests() const
     for (const Sim_Log_Entry &e : log)
         out << QStringLiteral("%1:%2/%3").arg(e.info.function).arg(e.info.where()).arg(e.info.count);
     return out;
+}
+
+QByteArray Engine_Link::settings_image() const
+{
+    QByteArray bytes;
+    for (int r = 0; r < Settings_Store::read_words; ++r) {
+        const quint16 word = data.settings.read_word(r);
+        bytes.append(char(word >> 8));
+        bytes.append(char(word & 0xFF));
+    }
+    return bytes;
 }
 
 quint64 Engine_Link::send(const Register_Request &request, QObject *context, Handler handler)
@@ -74,17 +84,21 @@ void Engine_Link::start_next()
     current = queue.dequeue();
     running = true;
     emit request_sent();
-    static QElapsedTimer since;
-    if (!since.isValid())
-        since.start();
     const Sim_Outcome out = engine.handle(
         Sim_Link::usb, current.request.pdu(),
         [this](const QByteArray &pdu) { return engine.handler().process(pdu, Link_Limits::usb()); },
-        since.elapsed());
+        Sim_Process::monotonic_ms());
     log.append(out.log);
+    answered.append(out.kind == Sim_Outcome::Kind::reply);
     int after = out.delay_ms;
     switch (out.kind) {
     case Sim_Outcome::Kind::reply:
+        if (out.reply.size() < out.full_size) {
+            // the frame's length byte promises more than comes: the link waits for the rest
+            pending = Register_Verdict::of(Register_Verdict::Outcome::Lost);
+            after = silent_ms;
+            break;
+        }
         pending = Modbus_Pdu_Judge::judge(current.request, out.reply);
         break;
     case Sim_Outcome::Kind::silent:
@@ -122,4 +136,28 @@ void Engine_Link::deliver_later(const Entry &entry, const Register_Verdict &verd
         return;
     const Handler handler = entry.handler;
     QTimer::singleShot(0, entry.context.data(), [handler, verdict]() { handler(verdict); });
+}
+
+QString Engine_Sim::control(const QString &command, int) const
+{
+    return link.control(command);
+}
+
+QList<Sim_Log_Line> Engine_Sim::log() const
+{
+    QList<Sim_Log_Line> out;
+    for (int i = 0; i < link.log.size(); ++i) {
+        const Sim_Log_Entry &e = link.log.at(i);
+        Sim_Log_Line line;
+        line.ms = e.received_ms;
+        line.link = sim_link_name(e.link);
+        line.function = e.info.function;
+        line.address = e.info.address;
+        line.record = e.info.record;
+        line.count = e.info.count;
+        line.answered = link.answered.value(i);
+        line.note = e.note;
+        out.append(line);
+    }
+    return out;
 }

@@ -154,3 +154,22 @@ QList<Sim_Process::Log_Entry> Sim_Process::log() const
     }
     return entries;
 }
+
+QByteArray Sim_Process::dravex_settings_image()
+{
+    QByteArray image;
+    for (int offset = 0; offset < 887; offset += 100) {
+        const int count = offset == 800 ? 87 : 100;
+        QProcess dravex;
+        dravex.start(qEnvironmentVariable("KRD7_BIN_DIR") + QStringLiteral("/dravex"), {QStringLiteral("read"), QStringLiteral("6"),
+                                              QStringLiteral("3"), QString::number(0x5000 + offset),
+                                              QString::number(count)});
+        if (!dravex.waitForFinished(30000))
+            return {};
+        const QByteArray reply = dravex.readAllStandardOutput();
+        if (reply.size() != 2 * count + 3 || quint8(reply[1]) != 3 || quint8(reply[2]) != 2 * count)
+            return {};
+        image += reply.mid(3);
+    }
+    return image;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/Sim_Control.h"
+
 #include <QList>
 #include <QProcess>
 #include <QString>
@@ -23,24 +25,13 @@
 // Fault rules: "<link> <function> <address> <action> [<times>]" with link usb|tcp|any,
 // function and address a number or *, action silent | slow:<ms> | exception:<code> |
 // wrong_echo | short[:<bytes>] | close (see sim/README.md).
-class Sim_Process
+class Sim_Process : public Sim_Control
 {
 public:
-    // one line of the simulator's request log
-    struct Log_Entry
-    {
-        qint64 ms = 0;          // CLOCK_MONOTONIC milliseconds when the request arrived
-        QString link;           // "usb" or "tcp"
-        int function = -1;      // -1 when the frame was too short to tell
-        int address = -1;       // start register, or the file of a Read File Record; -1: none
-        int record = -1;        // first record of a Read File Record, else -1
-        int count = 0;          // registers, or sub-requests of a Read File Record
-        bool answered = false;  // an answer went out
-        QString note;           // e.g. "exception:4", "fault:silent", "bad_frame"
-    };
+    using Log_Entry = Sim_Log_Line;
 
     Sim_Process();
-    ~Sim_Process();
+    ~Sim_Process() override;
     Sim_Process(const Sim_Process &) = delete;
     Sim_Process &operator=(const Sim_Process &) = delete;
 
@@ -62,15 +53,16 @@ public:
 
     // sends one control command and returns its answer line ("ok ..." or "error ..."),
     // empty when the simulator did not answer in time
-    QString control(const QString &command, int timeout_ms = 5000) const;
-    bool fault(const QString &rule) const { return control(QStringLiteral("fault ") + rule) == QLatin1String("ok"); }
-    bool clear_faults() const { return control(QStringLiteral("clear")) == QLatin1String("ok"); }
+    QString control(const QString &command, int timeout_ms = 5000) const override;
 
     // the request log so far, in the order the outcomes were known
-    QList<Log_Entry> log() const;
+    QList<Log_Entry> log() const override;
 
     // the clock of Log_Entry::ms
     static qint64 monotonic_ms();
+    // holding registers 0x5000..0x5376 read with the real dravex from the controller that
+    // KRD7_DEVICE names, nine chunks; empty on any failure
+    static QByteArray dravex_settings_image();
 
 private:
     QTemporaryDir dir;

@@ -27,3 +27,18 @@ inline bool wait_until(const std::function<bool()> &condition, int timeout_ms)
     loop.exec();
     return condition();
 }
+
+// runs the event loop for ms milliseconds, for a check that nothing further happens
+inline void run_events_for(int ms)
+{
+    wait_until([]() { return false; }, ms);
+}
+
+// QTRY_VERIFY_WITH_TIMEOUT and QTRY_COMPARE_WITH_TIMEOUT with the event loop kept running
+#define WAIT_VERIFY(condition, timeout_ms)                                                     \
+    QVERIFY2(wait_until([&]() { return bool(condition); }, timeout_ms), #condition)
+#define WAIT_COMPARE(actual, expected, timeout_ms)                                             \
+    do {                                                                                       \
+        wait_until([&]() { return (actual) == (expected); }, timeout_ms);                     \
+        QCOMPARE(actual, expected);                                                            \
+    } while (false)

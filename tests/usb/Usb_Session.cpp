@@ -11,25 +11,51 @@
 #include "parameters/Read_Parameters_Block.h"
 #include "sim/Controller_Data.h"
 #include "sim/Scenario_Loader.h"
+#include "support/Wait_Until.h"
 
 #include <QPushButton>
 #include <QtTest>
 
-Usb_Session::Usb_Session() = default;
+namespace {
+
+Engine_Link *engine_for(Usb_Session::Road road)
+{
+    return road == Usb_Session::Road::Engine ? new Engine_Link : nullptr;
+}
+
+} // namespace
+
+Usb_Session::Usb_Session(Road road)
+    : road(road),
+      engine(engine_for(road)),
+      engine_sim(engine ? new Engine_Sim(*engine) : nullptr),
+      sim(engine_sim ? static_cast<Sim_Control &>(*engine_sim) : process)
+{
+}
 
 Usb_Session::~Usb_Session()
 {
     window.reset();
-    sim.stop();
+    process.stop();
 }
 
 bool Usb_Session::start(const QStringList &faults, int read_timeout_ms)
 {
-    if (!sim.start(faults))
-        return false;
-    qputenv("KRD7_DEVICE", sim.usb_path().toLocal8Bit());
-    qputenv("KRD7_READ_TIMEOUT_MS", QByteArray::number(read_timeout_ms));
-    window.reset(new MainWindow);
+    if (engine) {
+        for (const QString &rule : faults)
+            if (!sim.fault(rule))
+                return false;
+        engine->silent_ms = read_timeout_ms;
+        window.reset(new MainWindow(engine.get()));
+        // the session keeps the controller: its log outlives the window
+        engine->setParent(nullptr);
+    } else {
+        if (!process.start(faults))
+            return false;
+        qputenv("KRD7_DEVICE", process.usb_path().toLocal8Bit());
+        qputenv("KRD7_READ_TIMEOUT_MS", QByteArray::number(read_timeout_ms));
+        window.reset(new MainWindow);
+    }
     // the 10 ms pauses between the steps of the USB mode shortened: the order stays the same
     window->usb_connection->set_step_gap(1);
     window->usb_core->timing.first_pass_ms = 0;
@@ -54,38 +80,39 @@ void Usb_Session::press_disconnect()
 bool Usb_Session::wait_polling(int passes, int timeout_ms)
 {
     const int target = passes_ended + passes;
-    QDeadlineTimer deadline(timeout_ms);
-    while (passes_ended < target && !deadline.hasExpired())
-        QTest::qWait(5);
-    return passes_ended >= target;
+    return wait_until([&]() { return passes_ended >= target; }, timeout_ms);
 }
 
 bool Usb_Session::wait_torn_down(int timeout_ms)
 {
-    QDeadlineTimer deadline(timeout_ms);
-    while (window->usb_core->active() && !deadline.hasExpired())
-        QTest::qWait(5);
-    return !window->usb_core->active();
+    return wait_until([&]() { return !window->usb_core->active(); }, timeout_ms);
 }
 
 bool Usb_Session::wait_logged(int function, int address, int timeout_ms)
 {
     const auto logged = [&]() {
-        for (const Sim_Process::Log_Entry &e : sim.log())
+        for (const Sim_Log_Line &e : sim.log())
             if (e.link == QLatin1String("usb") && e.function == function && e.address == address)
                 return true;
         return false;
     };
-    return QTest::qWaitFor(logged, timeout_ms);
+    return wait_until(logged, timeout_ms);
 }
 
 QList<Logged_Request> Usb_Session::requests() const
 {
     QList<Logged_Request> out;
-    for (const Sim_Process::Log_Entry &e : sim.log())
+    for (const Sim_Log_Line &e : sim.log())
         if (e.link == QLatin1String("usb"))
             out.append({e.function, e.address, e.count});
     return out;
+}
+
+QByteArray Usb_Session::controller_image() const
+{
+    if (engine)
+        return engine->settings_image();
+    return Sim_Process::dravex_settings_image();
 }
 
 QList<Logged_Request> Usb_Session::connect_requests()

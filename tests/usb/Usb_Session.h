@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/Connection_Transport.h"
+#include "support/Engine_Link.h"
 #include "support/Sim_Process.h"
 
 #include <QList>
@@ -23,19 +24,32 @@ struct Logged_Request
     }
 };
 
-// krd7-sim on a private socket, dravex pointed at it, and the real main window.
+// The real main window and its USB mode against the simulated controller, over one of two roads:
+//   Road::Engine  the controller's engine inside the test process behind an Engine_Link, each
+//                 request answered in well under a millisecond: for what the window and the
+//                 operations do with the answers;
+//   Road::Dravex  krd7-sim on a private socket and a real dravex run per request: for the road
+//                 itself and the times it takes.
+// sim steers and watches the controller either way (its fault switches, status and log).
 class Usb_Session
 {
 public:
-    Usb_Session();
+    enum class Road { Engine, Dravex };
+
+    explicit Usb_Session(Road road = Road::Engine);
     ~Usb_Session();
 
-    // starts the simulator and names its socket for dravex; read_timeout_ms caps the library's
-    // wait for a reply, so a silent controller costs that long per request
+    // starts the controller with these fault switches and the window; read_timeout_ms caps the
+    // wait for a reply (the library's on the dravex road, the link's silence on the engine), so
+    // a silent controller costs that long per request
     bool start(const QStringList &faults = {}, int read_timeout_ms = 300);
-    QString error() const { return sim.error(); }
+    QString error() const { return process.error(); }
 
-    Sim_Process sim;
+    const Road road;
+    Sim_Process process;               // the dravex road's krd7-sim
+    std::unique_ptr<Engine_Link> engine;  // the engine road's controller, else nullptr
+    std::unique_ptr<Engine_Sim> engine_sim;
+    Sim_Control &sim;
     std::unique_ptr<MainWindow> window;
     int passes_ended = 0;  // read_all_parameters_finish so far
     QList<Pass_End> pass_ends;  // how each pass of the mode core ended, in order
@@ -49,6 +63,8 @@ public:
     bool wait_logged(int function, int address, int timeout_ms = 30000);
 
     QList<Logged_Request> requests() const;  // every USB request of the simulator's log so far
+    // registers 0x5000..0x5376 as the controller holds them now, read apart from the program
+    QByteArray controller_image() const;
 
     // what the program asks when it connects: the version, then the nine settings chunks
     static QList<Logged_Request> connect_requests();

@@ -1,7 +1,9 @@
-// The USB connection mode end to end: the real main window, dravex runs through the command
-// runners, krd7-sim behind the device socket. Connect, the version check and the settings read,
-// poll passes in order, the labels and the exchange counter, disconnect, a controller that falls
-// silent, a controller that answers wrongly or not at all at connect, outdated protocols.
+// The USB connection mode through the real main window. End to end (dravex runs through the
+// command runners, krd7-sim behind the device socket): connect, the version check and the
+// settings read, poll passes in order, the labels and the exchange counter, disconnect while a
+// run goes on, a controller that answers wrongly or not at all at connect or is not there.
+// Over the controller in the test process: a controller that falls silent, outdated protocols,
+// a disconnect asked while an operation runs.
 
 #include "usb/Usb_Session.h"
 
@@ -31,6 +33,7 @@
 #include "sim/Controller_Data.h"
 #include "sim/Scenario_Loader.h"
 #include "support/Box_Script.h"
+#include "support/Wait_Until.h"
 
 #include <QDateTimeEdit>
 #include <QLabel>
@@ -122,7 +125,7 @@ void Test_Usb_Connection::check_torn_down(MainWindow &w)
 
 void Test_Usb_Connection::connect_reads_settings_then_polls_in_order()
 {
-    Usb_Session s;
+    Usb_Session s(Usb_Session::Road::Dravex);
     QVERIFY2(s.start(), qPrintable(s.error()));
     Box_Script boxes;
     MainWindow &w = *s.window;
@@ -220,7 +223,7 @@ void Test_Usb_Connection::connect_reads_settings_then_polls_in_order()
 
 void Test_Usb_Connection::disconnect_waits_for_the_running_request()
 {
-    Usb_Session s;
+    Usb_Session s(Usb_Session::Road::Dravex);
     QVERIFY2(s.start({"usb 4 0x0200 slow:300"}), qPrintable(s.error()));
     Box_Script boxes;
     MainWindow &w = *s.window;
@@ -229,10 +232,10 @@ void Test_Usb_Connection::disconnect_waits_for_the_running_request()
 
     // mid-pass: the general information and the alarms have been read, the load block is asked
     QSignalSpy alarms_read(w.usb_connection->poll, &Read_Parameters_Block::step_finished);
-    QVERIFY(QTest::qWaitFor([&]() {
+    QVERIFY(wait_until([&]() {
         return !alarms_read.isEmpty() && alarms_read.last().first().value<Live_Block>() == Live_Block::Alarms;
     }, 10000));
-    QTRY_COMPARE_WITH_TIMEOUT(w.link_status->requests_sent(), 3, 5000);
+    WAIT_COMPARE(w.link_status->requests_sent(), 3, 5000);
     const Logged_Request battery{4, 0x0300, 35};
     const int batteries = count_of(s.requests(), battery);
     w.settings_panel->password_entered = true;
@@ -244,7 +247,7 @@ void Test_Usb_Connection::disconnect_waits_for_the_running_request()
     QVERIFY(all_pages_enabled(w));
     QVERIFY(w.usb_core->active());
     QVERIFY(s.wait_torn_down(5000));
-    QTest::qWait(100);
+    run_events_for(100);
     QCOMPARE(s.requests().last(), (Logged_Request{4, 0x0200, 56}));
     QCOMPARE(count_of(s.requests(), battery), batteries);
     check_torn_down(w);
@@ -283,7 +286,7 @@ void Test_Usb_Connection::silenced_controller_is_dropped_after_eleven_missed_pas
     QVERIFY(s.sim.fault("usb * * silent"));
     // each missed pass lasts at least as long as an answered one
     QVERIFY(s.wait_torn_down(300000));
-    QTest::qWait(400);
+    run_events_for(400);
 
     // the unanswered heartbeats: eleven, and the pass ends at each without further requests
     QList<Sim_Process::Log_Entry> log;
@@ -327,7 +330,7 @@ void Test_Usb_Connection::ten_missed_passes_then_an_answer_keep_the_connection()
     connect(w.usb_core, &Connection_Mode_Core::pass_finished,
             [&]() { most_missed = qMax(most_missed, w.usb_core->missed_polls()); });
     QVERIFY(s.sim.fault("usb 4 0 silent 10"));
-    QTRY_COMPARE_WITH_TIMEOUT(most_missed, 10, 300000);
+    WAIT_COMPARE(most_missed, 10, 300000);
     QVERIFY(s.wait_polling(2));
     QVERIFY(w.usb_core->active());
     QCOMPARE(w.usb_core->missed_polls(), 0);
@@ -361,10 +364,10 @@ void Test_Usb_Connection::controller_that_fails_at_connect()
     QFETCH(bool, no_device);
     QFETCH(int, requests);
 
-    Usb_Session s;
+    Usb_Session s(Usb_Session::Road::Dravex);
     QVERIFY2(s.start(faults, 150), qPrintable(s.error()));
     if (no_device)
-        qputenv("KRD7_DEVICE", QByteArray(s.sim.usb_path().toLocal8Bit() + ".none"));
+        qputenv("KRD7_DEVICE", QByteArray(s.process.usb_path().toLocal8Bit() + ".none"));
     Box_Script boxes;
     boxes.expect("Ошибка");
     MainWindow &w = *s.window;
@@ -382,7 +385,7 @@ void Test_Usb_Connection::controller_that_fails_at_connect()
 
     s.press_connect();
     QVERIFY(s.wait_torn_down(20000));
-    QTest::qWait(400);
+    run_events_for(400);
     watch.stop();
 
     QCOMPARE(boxes.seen.size(), 1);
@@ -401,7 +404,7 @@ void Test_Usb_Connection::controller_that_fails_at_connect()
 
     // once the controller answers again the next connect works
     if (no_device)
-        qputenv("KRD7_DEVICE", s.sim.usb_path().toLocal8Bit());
+        qputenv("KRD7_DEVICE", s.process.usb_path().toLocal8Bit());
     QVERIFY(s.sim.clear_faults());
     s.press_connect();
     QVERIFY(s.wait_polling(1));
@@ -440,7 +443,7 @@ void Test_Usb_Connection::protocol_version_at_connect()
 
     if (refused) {
         QVERIFY(s.wait_torn_down(10000));
-        QTest::qWait(400);
+        run_events_for(400);
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].kind, QString("dialog"));
         QCOMPARE(boxes.seen[0].title, QString("Ошибка"));
@@ -470,7 +473,7 @@ void Test_Usb_Connection::outdated_protocol_seen_by_the_poll()
 
     QCOMPARE(s.sim.control("input 1 300"), QString("ok"));
     QVERIFY(s.wait_torn_down(20000));
-    QTest::qWait(400);
+    run_events_for(400);
 
     // the pass ran out, the settings read that followed refused the controller: one dialog
     QCOMPARE(boxes.seen.size(), 1);
@@ -486,7 +489,7 @@ void Test_Usb_Connection::outdated_protocol_seen_by_the_poll()
 
 void Test_Usb_Connection::disconnect_during_the_opening_read()
 {
-    Usb_Session s;
+    Usb_Session s(Usb_Session::Road::Dravex);
     QVERIFY2(s.start({"usb 3 * slow:60"}), qPrintable(s.error()));
     Box_Script boxes;
     MainWindow &w = *s.window;
@@ -497,12 +500,12 @@ void Test_Usb_Connection::disconnect_during_the_opening_read()
     watch.start(1);
 
     s.press_connect();
-    QTRY_VERIFY_WITH_TIMEOUT(w.link_status->requests_sent() >= 3, 10000);
+    WAIT_VERIFY(w.link_status->requests_sent() >= 3, 10000);
     const int asked = w.link_status->requests_sent();
     s.press_disconnect();
     QVERIFY(w.usb_core->active());
     QVERIFY(s.wait_torn_down(20000));
-    QTest::qWait(200);
+    run_events_for(200);
     watch.stop();
 
     // the read ended with the request that was running: no further chunk, no poll, no page
@@ -530,13 +533,13 @@ void Test_Usb_Connection::disconnect_pending_when_an_operation_ends()
     op.start = [&](const Mode_Operation::Finish &f) { finish = f; };
     w.write_indicator_timer->start(500);
     QVERIFY(w.usb_core->request_operation(op));
-    QTRY_VERIFY_WITH_TIMEOUT(bool(finish), 10000);
+    WAIT_VERIFY(bool(finish), 10000);
     const int before = s.requests().size();
     s.press_disconnect();
     QVERIFY(w.usb_core->active());
     finish(Operation_End::Done);
     QVERIFY(!w.usb_core->active());
-    QTest::qWait(200);
+    run_events_for(200);
 
     // torn down at once: no settings read, no further pass, no animation left running
     QCOMPARE(s.requests().size(), before);

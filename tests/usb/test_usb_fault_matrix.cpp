@@ -1,7 +1,10 @@
-// The USB road under faults, one row per exchange and fault: the real main window, real dravex
-// runs and krd7-sim. Every row tells what the engineer is shown, how long it took, and what the
-// controller committed; no row may commit a value that was not read from the controller or typed
-// by the engineer.
+// The USB mode under faults, one row per exchange and fault, through the real main window. Every
+// row tells what the engineer is shown, how long it took, and what the controller committed; no
+// row may commit a value that was not read from the controller or typed by the engineer.
+// Every exchange and fault runs over the controller in the test process with a short reply wait;
+// the rows named "road: ..." run each fault once per function over the road itself (real dravex
+// runs, krd7-sim behind the device socket), a lost write and a lost clock set with the library's
+// real reply wait of 10 s.
 
 #include "usb/Usb_Session.h"
 
@@ -9,6 +12,7 @@
 #include "app/Monitoring_Pass_Input_Widget.h"
 #include "app/Password_Input_Dialog.h"
 #include "link/Read_Settings_Block.h"
+#include "link/Register_Link.h"
 #include "link/Settings_Field_Table.h"
 #include "link/Settings_File_Image.h"
 #include "link/Settings_Read_Image.h"
@@ -18,6 +22,7 @@
 #include "settings/Sim_Settings.h"
 #include "settings/Time_Widget.h"
 #include "support/Box_Script.h"
+#include "support/Wait_Until.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -57,6 +62,21 @@ const Target targets[] = {
 const char *const actions[] = {"silent", "slow:200", "exception:4", "wrong_echo", "short:3",
                                "close"};
 
+// the exchanges whose faults also run over the road, one per function
+bool on_the_road(const Target &target, const QString &action)
+{
+    const QString name = QString::fromLatin1(target.name);
+    if (name == "settings chunk" || name == "live block" || name == "write chunk")
+        return true;
+    return name == "clock" && action == "silent";
+}
+
+// the library's real reply wait, where a row proves that bound
+bool real_reply_wait(const Target &target, const QString &action)
+{
+    return (target.stage == Stage::Write || target.stage == Stage::Clock) && action == "silent";
+}
+
 std::function<void(QDialog *)> type_password(const QString &text)
 {
     return [text](QDialog *d) {
@@ -82,23 +102,27 @@ void Test_Usb_Fault_Matrix::faults_data()
 {
     QTest::addColumn<int>("target");
     QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("road");
     for (int t = 0; t < int(sizeof targets / sizeof *targets); ++t)
         for (const char *action : actions)
-            QTest::addRow("%s %s", targets[t].name, action) << t << QString(action);
+            QTest::addRow("%s %s", targets[t].name, action) << t << QString(action) << false;
+    for (int t = 0; t < int(sizeof targets / sizeof *targets); ++t)
+        for (const char *action : actions)
+            if (on_the_road(targets[t], action))
+                QTest::addRow("road: %s %s", targets[t].name, action) << t << QString(action) << true;
 }
 
 void Test_Usb_Fault_Matrix::faults()
 {
     QFETCH(int, target);
     QFETCH(QString, action);
+    QFETCH(bool, road);
     const Target &row = targets[target];
     const bool answers_in_time = action.startsWith("slow");
     const QString rule = QStringLiteral("usb %1 %2").arg(row.where, action);
 
-    // the real reply wait where a lost reply costs it once; short waits where the poll would
-    // pay it eleven times over
-    const int reply_wait_ms = row.stage == Stage::Write || row.stage == Stage::Clock ? 10000 : 400;
-    Usb_Session s;
+    const int reply_wait_ms = road && real_reply_wait(row, action) ? 10000 : 400;
+    Usb_Session s(road ? Usb_Session::Road::Dravex : Usb_Session::Road::Engine);
     QVERIFY2(s.start(row.stage == Stage::Connect ? QStringList{rule} : QStringList{}, reply_wait_ms),
              qPrintable(s.error()));
     Box_Script boxes;
@@ -106,6 +130,10 @@ void Test_Usb_Fault_Matrix::faults()
     MainWindow &w = *s.window;
     const QByteArray scenario = Usb_Session::scenario_read_image();
     QElapsedTimer clock;
+    clock.start();
+    // when the last request went out: a bound on the time to the end is measured from it
+    qint64 last_sent_ms = -1;
+    connect(w.usb_link, &Register_Link::request_sent, [&]() { last_sent_ms = clock.elapsed(); });
 
     if (row.stage == Stage::Connect) {
         clock.start();
@@ -114,9 +142,9 @@ void Test_Usb_Fault_Matrix::faults()
             QVERIFY(s.wait_polling(1, 60000));
         } else {
             QVERIFY(s.wait_torn_down(60000));
-            // a refusal or a lost reply ends the connect within one reply wait
-            QVERIFY2(clock.elapsed() < reply_wait_ms + 6000,
-                     qPrintable(QString::number(clock.elapsed())));
+            // a refusal or a lost reply ends the connect within one reply wait of its request
+            const qint64 took = clock.elapsed() - last_sent_ms;
+            QVERIFY2(took < reply_wait_ms + 6000, qPrintable(QString::number(took)));
             QCOMPARE(boxes.seen.size(), 1);
             QCOMPARE(boxes.seen[0].text, no_answer);
             // nothing of a failed read reached the image
@@ -136,10 +164,19 @@ void Test_Usb_Fault_Matrix::faults()
         if (lost) {
             // the loss shows within one reply wait, the teardown after eleven missed passes, each
             // as long as an answered pass at least
-            QTRY_VERIFY_WITH_TIMEOUT(w.connection_type_label->text() == "Нет соединения",
-                                     reply_wait_ms + 6000);
-            const qint64 pass_ms = qMax<qint64>(0, w.usb_core->last_answered_pass_ms());
-            QVERIFY(s.wait_torn_down(int(11 * (qMax<qint64>(reply_wait_ms, 2 * pass_ms) + 4000))));
+            WAIT_VERIFY(w.connection_type_label->text() == "Нет соединения", reply_wait_ms + 6000);
+            if (road) {
+                // over the road: the connection comes back once the controller answers again
+                QVERIFY(s.sim.clear_faults());
+                QVERIFY(s.wait_polling(1, 60000));
+                WAIT_COMPARE(w.usb_core->missed_polls(), 0, 60000);
+                QVERIFY(w.usb_core->active());
+                QCOMPARE(w.connection_type_label->text(), QString("USB"));
+            } else {
+                const qint64 pass_ms = qMax<qint64>(0, w.usb_core->last_answered_pass_ms());
+                QVERIFY(s.wait_torn_down(
+                    int(11 * (qMax<qint64>(reply_wait_ms, 2 * pass_ms) + 4000))));
+            }
         } else {
             QVERIFY(s.wait_polling(2, 60000));
             QVERIFY(w.usb_core->active());
@@ -161,13 +198,13 @@ void Test_Usb_Fault_Matrix::faults()
         }
         qint64 write_ms = -1;
         connect(w.write_settings_block, &Write_Settings_Block::write_finish,
-                [&]() { write_ms = clock.elapsed(); });
+                [&]() { write_ms = clock.elapsed() - last_sent_ms; });
         clock.restart();
         w.settings_panel->apply_button->click();
         // the write ends within one reply wait of the step that was not answered
-        QTRY_VERIFY_WITH_TIMEOUT(write_ms >= 0, reply_wait_ms + 30000);
-        QVERIFY2(write_ms < reply_wait_ms + 8000, qPrintable(QString::number(write_ms)));
-        QTRY_VERIFY_WITH_TIMEOUT(w.settings_panel->isEnabled(), 60000);
+        WAIT_VERIFY(write_ms >= 0, reply_wait_ms + 60000);
+        QVERIFY2(write_ms < reply_wait_ms + 6000, qPrintable(QString::number(write_ms)));
+        WAIT_VERIFY(w.settings_panel->isEnabled(), 60000);
         QVERIFY(s.wait_polling(1, 60000));
         QStringList texts;
         for (const Modal_Request &r : qAsConst(boxes.seen))
@@ -185,12 +222,13 @@ void Test_Usb_Fault_Matrix::faults()
         boxes.expect(QString(), true, type_password(password));
         qint64 set_ms = -1;
         connect(w.time_widget, &Time_Widget::finish_set_new_date_time,
-                [&]() { set_ms = clock.elapsed(); });
+                [&]() { set_ms = clock.elapsed() - last_sent_ms; });
         clock.restart();
         w.time_widget->set_button->click();
-        QTRY_VERIFY_WITH_TIMEOUT(set_ms >= 0, reply_wait_ms + 30000);
-        QVERIFY2(set_ms < reply_wait_ms + 8000, qPrintable(QString::number(set_ms)));
-        QTRY_VERIFY_WITH_TIMEOUT(w.time_widget->isEnabled(), 60000);
+        // the set ends within one reply wait of its request
+        WAIT_VERIFY(set_ms >= 0, reply_wait_ms + 60000);
+        QVERIFY2(set_ms < reply_wait_ms + 6000, qPrintable(QString::number(set_ms)));
+        WAIT_VERIFY(w.time_widget->isEnabled(), 60000);
         QStringList texts;
         for (const Modal_Request &r : qAsConst(boxes.seen))
             if (r.kind == "critical")
@@ -204,7 +242,7 @@ void Test_Usb_Fault_Matrix::faults()
     // what the controller holds: the scenario, or the scenario with the engineer's serial number
     QVERIFY(s.sim.clear_faults());
     const qint64 commits = Sim_Settings::status_value(s.sim, "commits");
-    const QByteArray held = Sim_Settings::read_image();
+    const QByteArray held = s.controller_image();
     QCOMPARE(held.size(), scenario.size());
     if (commits == 0) {
         QCOMPARE(held, scenario);

@@ -1,5 +1,5 @@
-// The settings and clock operations of the USB mode end to end: the real main window, dravex runs
-// through the window's USB link, krd7-sim behind the device socket. Apply with the right and a
+// The settings and clock operations of the USB mode through the real main window, its USB link a
+// link to the simulated controller in the test process. Apply with the right and a
 // wrong password and with a chunk lost on the way, "Обновить" in the middle of a pass, the clock
 // set from the date-and-time page, settings files saved and loaded through the dock's buttons,
 // the general tab's revert, "Отключиться" while an operation waits or runs. Each operation must
@@ -20,7 +20,7 @@
 #include "link/Settings_File.h"
 #include "link/Settings_File_Image.h"
 #include "link/Settings_Read_Image.h"
-#include "link/Usb_Link.h"
+#include "link/Register_Link.h"
 #include "link/Write_Settings_Block.h"
 #include "parameters/Input_Register_Map.h"
 #include "parameters/Parameters_Page.h"
@@ -32,6 +32,7 @@
 #include "settings/Sim_Settings.h"
 #include "settings/Time_Widget.h"
 #include "support/Box_Script.h"
+#include "support/Wait_Until.h"
 #include "widgets/CustomComboBox.h"
 
 #include <QAbstractButton>
@@ -100,7 +101,7 @@ bool click_while_pass_asks(MainWindow &w, int number, QAbstractButton *button, i
     QEventLoop loop;
     bool clicked = false;
     // queued: the pass has taken the request as its running one when this comes
-    QObject::connect(w.usb_link, &Usb_Link::request_sent, &loop, [&]() {
+    QObject::connect(w.usb_link, &Register_Link::request_sent, &loop, [&]() {
         if (!clicked && w.usb_connection->poll->running()
             && w.link_status->requests_sent() == number) {
             clicked = true;
@@ -246,10 +247,8 @@ class Test_Usb_Settings : public QObject
     // an operation has ended when the settings read after it is over and a pass has run again
     bool wait_reread_and_poll(Usb_Session &s, QSignalSpy &reads, int timeout_ms = 60000)
     {
-        QDeadlineTimer deadline(timeout_ms);
-        while (reads.count() == 0 && !deadline.hasExpired())
-            QTest::qWait(5);
-        return reads.count() > 0 && s.wait_polling(1, timeout_ms);
+        return wait_until([&]() { return reads.count() > 0; }, timeout_ms)
+               && s.wait_polling(1, timeout_ms);
     }
 
     // the log around one operation that began at log index op: the complete pass before it,
@@ -389,7 +388,7 @@ void Test_Usb_Settings::apply_writes_exactly_the_change()
     // the controller's own account, read apart from the program
     s.press_disconnect();
     QVERIFY(s.wait_torn_down());
-    QCOMPARE(Sim_Settings::read_image(), expected);
+    QCOMPARE(s.controller_image(), expected);
     QVERIFY(!w.settings_panel->password_entered);
     QVERIFY(w.settings_panel->password_dialog->password_input->text().isEmpty());
     BOX_SCRIPT_CLEAN(boxes);
@@ -428,7 +427,7 @@ void Test_Usb_Settings::wrong_password_is_refused_and_asked_again()
     if (retry) {
         QVERIFY(wait_reread_and_poll(s, reads));
     } else {
-        QTRY_COMPARE_WITH_TIMEOUT(writes.count(), 1, 30000);
+        WAIT_COMPARE(writes.count(), 1, 30000);
         QVERIFY(s.wait_polling(1));
     }
     BOX_SCRIPT_CLEAN(boxes);
@@ -940,7 +939,7 @@ void Test_Usb_Settings::disconnect_while_an_operation_waits()
     s.press_disconnect();
     QVERIFY(!w.connection_widget->usb_page->disconnect_button->isEnabled());
     QVERIFY(s.wait_torn_down(20000));
-    QTest::qWait(200);
+    run_events_for(200);
     BOX_SCRIPT_CLEAN(boxes);
 
     // the request that ran ended the mode; the operation and the settings read never came
@@ -993,14 +992,14 @@ void Test_Usb_Settings::disconnect_while_an_operation_runs()
         w.time_widget->set_button->click();
         expected = {clock_request};
     }
-    QTRY_COMPARE_WITH_TIMEOUT(w.usb_core->state(), Connection_Mode_Core::State::Operation_Running,
+    WAIT_COMPARE(w.usb_core->state(), Connection_Mode_Core::State::Operation_Running,
                               10000);
     const int asked = s.requests().size();
     s.press_disconnect();
     QVERIFY(!w.connection_widget->usb_page->disconnect_button->isEnabled());
     QVERIFY(w.usb_core->active());
     QVERIFY(s.wait_torn_down(20000));
-    QTest::qWait(200);
+    run_events_for(200);
     BOX_SCRIPT_CLEAN(boxes);
 
     // the operation ran to its end and was taken by the controller; nothing came after it
@@ -1032,7 +1031,7 @@ void Test_Usb_Settings::refresh_between_the_chunks_of_a_block()
     QSignalSpy reads(w.read_settings_block, &Read_Settings_Block::read_finish);
     QEventLoop loop;
     int clicked_at = -1;
-    const QMetaObject::Connection watch = connect(w.usb_link, &Usb_Link::reply_received, this, [&]() {
+    const QMetaObject::Connection watch = connect(w.usb_link, &Register_Link::reply_received, this, [&]() {
         const QList<Logged_Request> log = s.requests();
         if (clicked_at < 0 && !log.isEmpty() && log.last() == block.first()) {
             clicked_at = log.size() - 1;

@@ -19,6 +19,7 @@
 #include "settings/Sim_Settings.h"
 #include "settings/Time_Widget.h"
 #include "support/Box_Script.h"
+#include "support/Wait_Until.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -117,7 +118,7 @@ void Test_Usb_Shutdown::window_destroyed_while_dravex_runs()
         QVERIFY(s.sim.fault(QStringLiteral("usb 3 0x5000 slow:8000")));
         s.press_connect();
         // the version, then the first settings chunk
-        QTRY_VERIFY_WITH_TIMEOUT(w.usb_connection->settings_read->running() && counter->requests_sent() == 2
+        WAIT_VERIFY(w.usb_connection->settings_read->running() && counter->requests_sent() == 2
                                      && in_flight(),
                                  10000);
     } else {
@@ -128,7 +129,7 @@ void Test_Usb_Shutdown::window_destroyed_while_dravex_runs()
             QVERIFY(s.sim.fault(QStringLiteral("usb 4 0x0200 slow:8000")));
             // the load block, third of a pass, asked after the fault was set
             QSignalSpy sent(w.usb_link, &Usb_Link::request_sent);
-            QTRY_VERIFY_WITH_TIMEOUT(!sent.isEmpty() && w.usb_connection->poll->running()
+            WAIT_VERIFY(!sent.isEmpty() && w.usb_connection->poll->running()
                                          && counter->requests_sent() == 3 && in_flight(),
                                      10000);
         } else if (phase == QLatin1String("apply")) {
@@ -138,7 +139,7 @@ void Test_Usb_Shutdown::window_destroyed_while_dravex_runs()
             boxes.expect(QString(), true, type_password(sim_password));
             w.settings_panel->apply_button->click();
             // the open and two chunks answered, the third chunk asked
-            QTRY_VERIFY_WITH_TIMEOUT(w.write_settings_block->busy()
+            WAIT_VERIFY(w.write_settings_block->busy()
                                          && counter->requests_sent() == 4 && in_flight(),
                                      20000);
             QCOMPARE(Sim_Settings::writes(s.sim), (QList<QPair<int, int>>{{0x3000, 2}, {0x3004, 100}}));
@@ -147,7 +148,7 @@ void Test_Usb_Shutdown::window_destroyed_while_dravex_runs()
             QVERIFY(s.sim.fault(QStringLiteral("usb 3 0x5000 slow:8000")));
             boxes.expect(QStringLiteral("Обновить настройки"));
             w.settings_panel->refresh_button->click();
-            QTRY_VERIFY_WITH_TIMEOUT(w.usb_connection->settings_read->running()
+            WAIT_VERIFY(w.usb_connection->settings_read->running()
                                          && counter->requests_sent() == 2 && in_flight(),
                                      20000);
         } else if (phase == QLatin1String("clock")) {
@@ -155,14 +156,14 @@ void Test_Usb_Shutdown::window_destroyed_while_dravex_runs()
             QVERIFY(s.sim.fault(QStringLiteral("usb 16 0x4100 slow:8000")));
             boxes.expect(QString(), true, type_password(sim_password));
             w.time_widget->set_button->click();
-            QTRY_VERIFY_WITH_TIMEOUT(w.usb_core->state()
+            WAIT_VERIFY(w.usb_core->state()
                                              == Connection_Mode_Core::State::Operation_Running
                                          && counter->requests_sent() == 1 && in_flight(),
                                      20000);
         }
     }
     // the dravex run is under way and waits for the controller
-    QTRY_VERIFY_WITH_TIMEOUT(dravex_children() >= 1, 5000);
+    WAIT_VERIFY(dravex_children() >= 1, 5000);
     const int logged_before = s.sim.log().size();
 
     warnings.clear();
@@ -177,10 +178,10 @@ void Test_Usb_Shutdown::window_destroyed_while_dravex_runs()
     // no dravex is left: the slow request's connection has ended without its answer
     const int left = dravex_children();
     const bool logged =
-        QTest::qWaitFor([&]() { return s.sim.log().size() > logged_before; }, 6000);
+        wait_until([&]() { return s.sim.log().size() > logged_before; }, 6000);
     const qint64 slow_logged_ms = clock.elapsed();
     // events still queued for the objects that are gone
-    QTest::qWait(200);
+    run_events_for(200);
     qInstallMessageHandler(previous_handler);
 
     QVERIFY2(destroy_ms < 3000, qPrintable(QString::number(destroy_ms)));
