@@ -1,9 +1,13 @@
 // The window's one USB link against krd7-sim through real dravex runs: one run at a time in the
 // order asked, judged replies, cancelled requests that end as cancelled and nothing else, and the
-// monitoring password kept off every command line.
+// monitoring password kept off every command line. The link to the controller in the test
+// process (Engine_Link, which the window tests use) ends every kind of exchange under every fault
+// as this road does.
 
 #include "link/Usb_Link.h"
+#include "support/Engine_Link.h"
 #include "support/Sim_Process.h"
+#include "support/Wait_Until.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -153,6 +157,64 @@ private slots:
         link.send(Register_Request::read(4, 0, 17), this, [&](const Register_Verdict &) { next = true; });
         QTRY_VERIFY_WITH_TIMEOUT(next, 10000);
         QVERIFY(!called);
+    }
+
+    void engine_link_ends_each_exchange_as_the_road_does_data()
+    {
+        QTest::addColumn<int>("exchange");
+        QTest::addColumn<QString>("action");
+        const char *const exchanges[] = {"settings read", "live read", "clock set", "event records"};
+        const char *const actions[] = {"none", "silent", "slow:150", "exception:4", "wrong_echo",
+                                       "short:3", "close"};
+        for (int e = 0; e < 4; ++e)
+            for (const char *action : actions)
+                QTest::addRow("%s %s", exchanges[e], action) << e << QString(action);
+    }
+
+    void engine_link_ends_each_exchange_as_the_road_does()
+    {
+        QFETCH(int, exchange);
+        QFETCH(QString, action);
+        const Register_Request requests[] = {
+            Register_Request::read(3, 0x5190, 100), Register_Request::read(4, 0x0300, 35),
+            Register_Request::set_date_time(QStringLiteral("T3st01"), 1700000000u),
+            Register_Request::eventlog({0, 6, 12})};
+        const Register_Request request = requests[exchange];
+        const QString rule = QStringLiteral("usb %1 %2 %3")
+                                 .arg(request.function)
+                                 .arg(request.kind == Register_Request::Kind::File_Read ? 2 : request.start)
+                                 .arg(action);
+        qputenv("KRD7_READ_TIMEOUT_MS", "300");
+        Usb_Link road;
+        Engine_Link engine;
+        engine.silent_ms = 300;
+        if (action != "none") {
+            QVERIFY(sim.fault(rule));
+            QCOMPARE(engine.control(QStringLiteral("fault ") + rule), QString("ok"));
+        }
+        QList<Register_Verdict> verdicts;
+        const auto keep = [&verdicts](const Register_Verdict &v) { verdicts << v; };
+        road.send(request, this, keep);
+        QVERIFY(wait_until([&]() { return verdicts.size() == 1; }, 30000));
+        engine.send(request, this, keep);
+        QVERIFY(wait_until([&]() { return verdicts.size() == 2; }, 30000));
+        const auto name = [](const Register_Verdict &v) {
+            using Outcome = Register_Verdict::Outcome;
+            switch (v.outcome) {
+            case Outcome::Good: return QStringLiteral("good");
+            case Outcome::Refused: return QStringLiteral("refused");
+            case Outcome::Malformed: return QStringLiteral("malformed");
+            case Outcome::Lost: return QStringLiteral("lost");
+            case Outcome::Cancelled: return QStringLiteral("cancelled");
+            }
+            return QString();
+        };
+        QCOMPARE(name(verdicts[1]), name(verdicts[0]));
+        // the same data, except the live values the two controllers compute each time
+        if (request.function == 4)
+            QCOMPARE(verdicts[1].data.size(), verdicts[0].data.size());
+        else
+            QCOMPARE(verdicts[1].data, verdicts[0].data);
     }
 
     void monitoring_password_stays_off_the_command_line()

@@ -1,9 +1,10 @@
 // The USB connection mode through the real main window. End to end (dravex runs through the
 // command runners, krd7-sim behind the device socket): connect, the version check and the
 // settings read, poll passes in order, the labels and the exchange counter, disconnect while a
-// run goes on, a controller that answers wrongly or not at all at connect or is not there.
-// Over the controller in the test process: a controller that falls silent, outdated protocols,
-// a disconnect asked while an operation runs.
+// run goes on or during the opening read, a controller that does not answer at connect or is not
+// there. Over the controller in the test process: one that answers wrongly or falls silent at
+// connect, one that falls silent while polled, outdated protocols, a disconnect asked while an
+// operation runs.
 
 #include "usb/Usb_Session.h"
 
@@ -346,16 +347,19 @@ void Test_Usb_Connection::controller_that_fails_at_connect_data()
     QTest::addColumn<QStringList>("faults");
     QTest::addColumn<bool>("no_device");
     QTest::addColumn<int>("requests");
+    QTest::addColumn<bool>("road");
 
-    QTest::newRow("silent") << QStringList{"usb * * silent"} << false << 1;
-    QTest::newRow("no device") << QStringList{} << true << 0;
+    // over the road: no answer at all, no device
+    QTest::newRow("silent") << QStringList{"usb * * silent"} << false << 1 << true;
+    QTest::newRow("no device") << QStringList{} << true << 0 << true;
     QTest::newRow("version refused with an exception")
-        << QStringList{"usb 4 1 exception:4"} << false << 1;
-    QTest::newRow("first chunk silent") << QStringList{"usb 3 0x5000 silent"} << false << 2;
-    QTest::newRow("fifth chunk refused") << QStringList{"usb 3 0x5190 exception:2"} << false << 6;
+        << QStringList{"usb 4 1 exception:4"} << false << 1 << false;
+    QTest::newRow("first chunk silent") << QStringList{"usb 3 0x5000 silent"} << false << 2 << false;
+    QTest::newRow("fifth chunk refused")
+        << QStringList{"usb 3 0x5190 exception:2"} << false << 6 << false;
     QTest::newRow("second chunk for other registers")
-        << QStringList{"usb 3 0x5064 wrong_echo"} << false << 3;
-    QTest::newRow("last chunk silent") << QStringList{"usb 3 0x5320 silent"} << false << 10;
+        << QStringList{"usb 3 0x5064 wrong_echo"} << false << 3 << false;
+    QTest::newRow("last chunk silent") << QStringList{"usb 3 0x5320 silent"} << false << 10 << false;
 }
 
 void Test_Usb_Connection::controller_that_fails_at_connect()
@@ -363,8 +367,9 @@ void Test_Usb_Connection::controller_that_fails_at_connect()
     QFETCH(QStringList, faults);
     QFETCH(bool, no_device);
     QFETCH(int, requests);
+    QFETCH(bool, road);
 
-    Usb_Session s(Usb_Session::Road::Dravex);
+    Usb_Session s(road ? Usb_Session::Road::Dravex : Usb_Session::Road::Engine);
     QVERIFY2(s.start(faults, 150), qPrintable(s.error()));
     if (no_device)
         qputenv("KRD7_DEVICE", QByteArray(s.process.usb_path().toLocal8Bit() + ".none"));

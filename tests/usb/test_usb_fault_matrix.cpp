@@ -1,10 +1,11 @@
 // The USB mode under faults, one row per exchange and fault, through the real main window. Every
 // row tells what the engineer is shown, how long it took, and what the controller committed; no
 // row may commit a value that was not read from the controller or typed by the engineer.
-// Every exchange and fault runs over the controller in the test process with a short reply wait;
-// the rows named "road: ..." run each fault once per function over the road itself (real dravex
-// runs, krd7-sim behind the device socket), a lost write and a lost clock set with the library's
-// real reply wait of 10 s.
+// Every exchange and fault runs over the controller in the test process with a short reply wait
+// (test_usb_link shows that link ends each exchange under each fault as the road does); the rows
+// named "road: ..." run over the road itself (real dravex runs, krd7-sim behind the device
+// socket): a lost reply at connect and in the poll, a refused write, and a lost write and a lost
+// clock set with the library's real reply wait of 10 s.
 
 #include "usb/Usb_Session.h"
 
@@ -62,13 +63,15 @@ const Target targets[] = {
 const char *const actions[] = {"silent", "slow:200", "exception:4", "wrong_echo", "short:3",
                                "close"};
 
-// the exchanges whose faults also run over the road, one per function
+// the rows that also run over the road: a lost reply at connect, in the poll, in a write and in
+// a clock set, and a refused write
 bool on_the_road(const Target &target, const QString &action)
 {
     const QString name = QString::fromLatin1(target.name);
-    if (name == "settings chunk" || name == "live block" || name == "write chunk")
-        return true;
-    return name == "clock" && action == "silent";
+    if (action == "silent")
+        return name == "settings chunk" || name == "live block" || name == "write chunk"
+               || name == "clock";
+    return name == "write close" && action == "exception:4";
 }
 
 // the library's real reply wait, where a row proves that bound
