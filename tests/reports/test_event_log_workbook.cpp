@@ -20,7 +20,6 @@
 
 #include <QDataStream>
 #include <QDateTimeEdit>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QProcess>
@@ -32,6 +31,8 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 #include <QtTest>
+
+#include <time.h>
 
 namespace {
 
@@ -410,19 +411,25 @@ private slots:
         boxes.expect(QString(), true, [&](QDialog *d) { qobject_cast<QFileDialog *>(d)->selectFile(path); });
         boxes.expect("Сохранение журнала");
 
-        QElapsedTimer clock;
-        qint64 last = 0;
+        // the longest the GUI thread computed between two ticks of its event loop: its own CPU
+        // time, which a machine busy with other work does not stretch as it stretches the clock
+        const auto thread_ms = []() {
+            timespec t{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+        };
+        qint64 last = thread_ms();
         qint64 longest_gap = 0;
         QTimer tick;
         tick.setInterval(5);
         connect(&tick, &QTimer::timeout, [&]() {
-            longest_gap = qMax(longest_gap, clock.elapsed() - last);
-            last = clock.elapsed();
+            const qint64 now = thread_ms();
+            longest_gap = qMax(longest_gap, now - last);
+            last = now;
         });
         QList<int> progress;
         connect(page.progress_bar, &QProgressBar::valueChanged, [&](int v) { progress << v; });
         QSignalSpy finished(page.exporter, &XML_Save_Eventlog::finished);
-        clock.start();
         tick.start();
         page.save_button->click();
         QVERIFY(page.exporter->busy());

@@ -1,12 +1,16 @@
-// The USB settings write end to end: Write_Settings_Block runs the real dravex through the
-// window's USB link against krd7-sim. The simulator's whole settings image is compared before and
-// after every job. The reply rules and the command lines are the reply judge's own tests.
+// The USB settings write: Write_Settings_Block runs its job through the window's USB link. The
+// controller's whole settings image is compared before and after every job. End to end (real
+// dravex runs against krd7-sim): a write with the right password, a step the library gives up
+// on, a lost close reply, the password on dravex's standard input. Over the controller in the
+// test process: refusals, failed steps, the secret chunks, a new monitoring password. The reply
+// rules and the command lines are the reply judge's own tests.
 
 #include "Sim_Settings.h"
 
 #include "app/MainWindow.h"
 #include "app/Monitoring_Pass_Input_Widget.h"
 #include "link/Link_Status_Model.h"
+#include "link/Register_Link.h"
 #include "link/Settings_Field_Table.h"
 #include "link/Settings_File_Image.h"
 #include "link/Settings_Read_Image.h"
@@ -16,12 +20,16 @@
 #include "settings/General_Settings_Widget.h"
 #include "settings/Settings_Page.h"
 #include "support/Box_Script.h"
+#include "support/Engine_Link.h"
+#include "support/Wait_Until.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -57,7 +65,11 @@ class Test_Write_Settings_Block : public QObject
 {
     Q_OBJECT
 
-    Sim_Process *sim = nullptr;
+    // the road: krd7-sim and dravex; else the controller in the test process
+    std::unique_ptr<Sim_Process> process;
+    std::unique_ptr<Engine_Link> engine;
+    std::unique_ptr<Engine_Sim> engine_sim;
+    Sim_Control *sim = nullptr;
     MainWindow *window = nullptr;
     QByteArray before;          // the simulator's read image at the start of a test
     Settings_File_Image image;  // the same, decoded
@@ -67,12 +79,18 @@ class Test_Write_Settings_Block : public QObject
     // what a settings read leaves behind: the image and the record
     bool take_controller_settings()
     {
-        before = Sim_Settings::read_image();
+        before = controller_image();
         if (before.size() != 1774)
             return false;
         Settings_Read_Image::decode(before, image);
         block()->device_settings.take_from_image(image);
         return Settings_Read_Image::encode(image) == before;
+    }
+
+    // the controller's settings, read apart from the program
+    QByteArray controller_image() const
+    {
+        return engine ? engine->settings_image() : Sim_Settings::read_image();
     }
 
     // runs one job; true when write_finish() came exactly once
@@ -82,7 +100,7 @@ class Test_Write_Settings_Block : public QObject
         block()->write_to_KRD_slot();
         if (!finished.wait(timeout_ms))
             return false;
-        QTest::qWait(200);
+        run_events_for(200);
         return finished.count() == 1;
     }
 
@@ -110,10 +128,24 @@ private slots:
 
     void init()
     {
-        sim = new Sim_Process;
-        QVERIFY2(sim->start(), qPrintable(sim->error()));
-        qputenv("KRD7_DEVICE", sim->usb_path().toLocal8Bit());
-        window = new MainWindow;
+        const QStringList road = {"right_password_writes_exactly_the_change",
+                                  "lost_close_reply_is_no_wrong_password",
+                                  "unanswered_step_ends_when_the_library_gives_up",
+                                  "password_goes_to_dravex_on_standard_input"};
+        if (road.contains(QString::fromLatin1(QTest::currentTestFunction()))) {
+            process.reset(new Sim_Process);
+            QVERIFY2(process->start(), qPrintable(process->error()));
+            qputenv("KRD7_DEVICE", process->usb_path().toLocal8Bit());
+            sim = process.get();
+            window = new MainWindow;
+        } else {
+            engine.reset(new Engine_Link);
+            engine->silent_ms = 300;
+            engine_sim.reset(new Engine_Sim(*engine));
+            sim = engine_sim.get();
+            window = new MainWindow(engine.get());
+            engine->setParent(nullptr);
+        }
         // the 10 ms pause between the job's steps shortened: the order stays the same
         block()->job->step_gap_ms = 1;
         QVERIFY(take_controller_settings());
@@ -123,8 +155,10 @@ private slots:
     {
         delete window;
         window = nullptr;
-        delete sim;
         sim = nullptr;
+        engine_sim.reset();
+        engine.reset();
+        process.reset();
     }
 
     void steps_cover_the_register_image()
@@ -160,7 +194,7 @@ private slots:
 
         Settings_File_Image changed = image;
         changed.set_value(field("serial_number"), 123456);
-        const QByteArray after = Sim_Settings::read_image();
+        const QByteArray after = controller_image();
         QCOMPARE(after, expected_image(changed));
         QCOMPARE(Sim_Settings::status_value(*sim, "commits"), 1);
         QCOMPARE(block()->last_outcome, Guarded_Write_Outcome::Accepted);
@@ -194,7 +228,7 @@ private slots:
         QCOMPARE(boxes.seen[0].kind, QStringLiteral("critical"));
         QCOMPARE(boxes.seen[0].text, refused_text);
         QVERIFY(!window->settings_panel->password_entered);
-        QCOMPARE(Sim_Settings::read_image(), before);
+        QCOMPARE(controller_image(), before);
         QCOMPARE(Sim_Settings::status_value(*sim, "commits"), 0);
         QCOMPARE(Sim_Settings::writes(*sim).last(), qMakePair(0x4000, 6));
     }
@@ -242,7 +276,7 @@ private slots:
         else
             QCOMPARE(writes.last().first, last_register);
         QVERIFY(sim->clear_faults());
-        QCOMPARE(Sim_Settings::read_image(), before);
+        QCOMPARE(controller_image(), before);
         QCOMPARE(Sim_Settings::status_value(*sim, "commits"), 0);
 
         // the block is ready for the next job, which now goes through
@@ -266,7 +300,7 @@ private slots:
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].text, no_connection);
         QVERIFY(window->settings_panel->password_entered);
-        QCOMPARE(Sim_Settings::read_image(), before);
+        QCOMPARE(controller_image(), before);
     }
 
     void unanswered_step_ends_when_the_library_gives_up()
@@ -283,19 +317,26 @@ private slots:
         QSignalSpy finished(block(), &Write_Settings_Block::write_finish);
         QElapsedTimer clock;
         clock.start();
+        // measured from the last request sent, the slow one
+        qint64 last_sent_ms = 0;
+        const QMetaObject::Connection sent = connect(
+            window->usb_link, &Register_Link::request_sent, this,
+            [&]() { last_sent_ms = clock.elapsed(); });
         block()->write_to_KRD_slot();
-        QVERIFY(finished.wait(30000));
-        const qint64 took = clock.elapsed();
+        const bool ended = finished.wait(30000);
+        disconnect(sent);
+        QVERIFY(ended);
+        const qint64 took = clock.elapsed() - last_sent_ms;
         QVERIFY2(took >= 1500 && took < 7000, qPrintable(QString::number(took)));
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].text, no_connection);
         QVERIFY(window->settings_panel->password_entered);
 
         // the slow request went unanswered; the job stopped at it: no further chunk, no close
-        QTRY_VERIFY_WITH_TIMEOUT(!Sim_Settings::writes(*sim, from).isEmpty()
+        WAIT_VERIFY(!Sim_Settings::writes(*sim, from).isEmpty()
                                      && Sim_Settings::writes(*sim, from).last().first == 0x30CC,
                                  5000);
-        QTest::qWait(200);
+        run_events_for(200);
         QVERIFY(!sim->log().last().answered);
         QCOMPARE(Sim_Settings::writes(*sim, from),
                  (Writes{{0x3000, 2}, {0x3004, 100}, {0x3068, 100}, {0x30CC, 100}}));
@@ -315,7 +356,7 @@ private slots:
         QSignalSpy finished(block(), &Write_Settings_Block::write_finish);
         block()->write_to_KRD_slot();
         QStringList lines;
-        QTRY_VERIFY_WITH_TIMEOUT(
+        WAIT_VERIFY(
             !(lines = Sim_Settings::dravex_command_lines()).isEmpty()
                 && lines.first().startsWith(QLatin1String("close_write ")),
             20000);
@@ -386,7 +427,7 @@ private slots:
         QCOMPARE(log.size() - from, writes.size() + 1);
         QCOMPARE(log[from].function, 3);
         QCOMPARE(log[from].address, 0x4000);
-        QCOMPARE(Sim_Settings::read_image(), expected_image(changed));
+        QCOMPARE(controller_image(), expected_image(changed));
 
         // neither the password nor a secret nor a command line reaches the debug stream
         for (const QString &line : qAsConst(debug_lines)) {

@@ -101,7 +101,7 @@ void Test_Usb_Shutdown::window_destroyed_while_dravex_runs()
 {
     QFETCH(QString, phase);
 
-    Usb_Session s;
+    Usb_Session s(Usb_Session::Road::Dravex);
     // the library waits longer for a reply than the slow controller takes to give it
     QVERIFY2(s.start({}, 15000), qPrintable(s.error()));
     Box_Script boxes;
