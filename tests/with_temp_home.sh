@@ -5,7 +5,7 @@ export HOME
 XDG_RUNTIME_DIR="$HOME/run"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export XDG_RUNTIME_DIR
-/usr/bin/time -a -o /tmp/suite_cpu.log -f "%U %S %e $(basename $1) $2" "$@"
+"$@"
 rc=$?
 rm -rf "$HOME"
 exit $rc
