@@ -123,7 +123,9 @@ bool Spawned_Process::start(const QString &program, const QStringList &arguments
     // the error output is never read and must not fill a pipe and stall the program
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     // descriptors this process opened without close-on-exec stay here
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+#endif
 
     // the program starts with no signal blocked and a broken pipe ending it, whatever this
     // process does with them
