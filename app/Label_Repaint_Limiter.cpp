@@ -1,5 +1,6 @@
 #include "app/Label_Repaint_Limiter.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QTimer>
 
@@ -72,11 +73,27 @@ void Label_Repaint_Limiter::hold_size()
     free_minimum = label->minimumSize();
     free_maximum = label->maximumSize();
     label->setFixedSize(label->size());
+    // what holds the label may be laid out anew (another widget of it grew): the label then
+    // takes part as a free one
+    holder = label->parentWidget();
+    if (holder)
+        holder->installEventFilter(this);
 }
 
 void Label_Repaint_Limiter::release_size()
 {
     held = false;
+    if (holder)
+        holder->removeEventFilter(this);
+    holder = nullptr;
     label->setMinimumSize(free_minimum);
     label->setMaximumSize(free_maximum);
+}
+
+bool Label_Repaint_Limiter::eventFilter(QObject *watched, QEvent *event)
+{
+    // before the holder's layout takes the resize
+    if (held && watched == holder && event->type() == QEvent::Resize)
+        release_size();
+    return false;
 }

@@ -32,13 +32,14 @@ struct Window
 {
     QWidget holder;
     QLabel *label = new QLabel(QStringLiteral("000/000"));
+    QLabel *neighbour = new QLabel(QStringLiteral("x"));
     Event_Count events;
 
     Window()
     {
         auto *layout = new QVBoxLayout(&holder);
         layout->addWidget(label);
-        layout->addWidget(new QLabel(QStringLiteral("x")));
+        layout->addWidget(neighbour);
         label->setStyleSheet(QStringLiteral("QLabel{padding-left:6px; padding-top: 6px; color: blue}"));
         events.label = label;
         events.holder = &holder;
@@ -61,6 +62,7 @@ class Test_Label_Repaint_Limiter : public QObject
 private slots:
     void a_burst_of_changes_is_drawn_at_a_human_rate();
     void a_text_that_needs_more_room_gets_it();
+    void the_label_follows_when_its_holder_is_laid_out_anew();
     void a_hidden_label_takes_its_text();
 };
 
@@ -125,6 +127,27 @@ void Test_Label_Repaint_Limiter::a_text_that_needs_more_room_gets_it()
     QTest::qWait(Label_Repaint_Limiter::interval_ms);
     QCOMPARE(w.events.layout_requests, 0);
     QCOMPARE(w.label->size(), wide);
+}
+
+void Test_Label_Repaint_Limiter::the_label_follows_when_its_holder_is_laid_out_anew()
+{
+    Window w;
+    QVERIFY(QTest::qWaitForWindowExposed(&w.holder));
+    Label_Repaint_Limiter::set_text(w.label, counter(1, 0));
+    QTest::qWait(2 * Label_Repaint_Limiter::interval_ms);
+    Label_Repaint_Limiter::set_text(w.label, counter(1, 1));
+    QTest::qWait(2 * Label_Repaint_Limiter::interval_ms);
+    const int held = w.label->width();
+
+    // a neighbour's longer text widens the holder: the label is as wide as its neighbour again,
+    // as a label of its own would be
+    w.neighbour->setText(QStringLiteral("Серийный номер: 2317045, версия ПО: 1.4"));
+    QTRY_VERIFY_WITH_TIMEOUT(w.neighbour->width() > held, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.label->width(), w.neighbour->width(), 5000);
+    Label_Repaint_Limiter::set_text(w.label, counter(2, 1));
+    QCOMPARE(w.label->text(), counter(2, 1));
+    QTest::qWait(2 * Label_Repaint_Limiter::interval_ms);
+    QCOMPARE(w.label->width(), w.neighbour->width());
 }
 
 void Test_Label_Repaint_Limiter::a_hidden_label_takes_its_text()
