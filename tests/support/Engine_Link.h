@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/Link_Queue.h"
 #include "link/Register_Link.h"
 #include "sim/Control_Commands.h"
 #include "sim/Controller_Data.h"
@@ -7,8 +8,6 @@
 #include "support/Sim_Control.h"
 
 #include <QList>
-#include <QPointer>
-#include <QQueue>
 #include <QTimer>
 
 // A register link to the simulated controller inside the test process: each request's PDU goes
@@ -45,24 +44,14 @@ public:
     bool idle() const override;
 
 private:
-    struct Entry
-    {
-        quint64 ticket = 0;
-        Register_Request request;
-        QPointer<QObject> context;
-        Handler handler;
-    };
-
     void start_next();
     void end_current(const Register_Verdict &verdict);
-    void deliver_later(const Entry &entry, const Register_Verdict &verdict);
 
-    QQueue<Entry> queue;
-    Entry current;
+    Link_Queue queue;
+    Link_Queue::Entry current;
     bool running = false;
     Register_Verdict pending;
     QTimer *answer_timer;
-    quint64 last_ticket = 0;
 };
 
 // The controller of an Engine_Link as a test steers and watches it, as it would krd7-sim.
