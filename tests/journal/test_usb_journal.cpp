@@ -570,7 +570,7 @@ void Test_Usb_Journal::commands_reach_the_controller_and_the_buttons_follow()
         QCOMPARE(boxes.seen.last().title, QString("Информация"));
         QVERIFY(s.sim.control("status").contains(QStringLiteral("battery_command=%1").arg(code)));
         // the next pass reads the controller's new state
-        QVERIFY(s.wait_polling(2));
+        QVERIFY(s.wait_fresh_pass());
     };
 
     // the first command asks for the password

@@ -225,7 +225,7 @@ void Test_Live_Usb::a_change_shows_on_the_next_pass()
     QCOMPARE(s.sim.control(QStringLiteral("input 0x0200 5412")), QStringLiteral("ok"));
     QCOMPARE(s.sim.control(QStringLiteral("alarms")), QStringLiteral("ok"));
     QCOMPARE(s.sim.control(QStringLiteral("input 0x0908 0")), QStringLiteral("ok"));
-    QVERIFY(s.wait_polling(2));
+    QVERIFY(s.wait_fresh_pass());
     QCOMPARE(t->load_voltage_label->text(), QStringLiteral("54.12 В"));
     QCOMPARE(w.alarms_widget->active_alarm_rows(), 0);
     QCOMPARE(button->background_color, button->normal_color);
@@ -234,7 +234,7 @@ void Test_Live_Usb::a_change_shows_on_the_next_pass()
     // an alarm of level 2 while the alarm page is shown: active background, red text
     w.set_accidents_and_events_widget_to_central();
     QCOMPARE(s.sim.control(QStringLiteral("alarms A7=0x1")), QStringLiteral("ok"));
-    QVERIFY(s.wait_polling(2));
+    QVERIFY(s.wait_fresh_pass());
     QCOMPARE(w.alarms_widget->active_alarm_rows(), 1);
     QCOMPARE(button->background_color, button->active_color);
     QCOMPARE(button->text_color, QStringLiteral("red"));
@@ -252,7 +252,7 @@ void Test_Live_Usb::failed_blocks_keep_the_last_values()
     General_Parameters_Tab *t = general(s);
     // a standard test runs: nothing can start
     QCOMPARE(s.sim.control(QStringLiteral("alarms A2=0x00000040 A7=0x2")), QStringLiteral("ok"));
-    QVERIFY(s.wait_polling(2));
+    QVERIFY(s.wait_fresh_pass());
     QVERIFY(!t->equalize_button->isEnabled());
     QCOMPARE(w.alarms_widget->active_alarm_rows(), 2);
 
@@ -264,11 +264,11 @@ void Test_Live_Usb::failed_blocks_keep_the_last_values()
     QCOMPARE(s.sim.control(QStringLiteral("input 0x0200 4000")), QStringLiteral("ok"));
     QCOMPARE(s.sim.control(QStringLiteral("contactors 0")), QStringLiteral("ok 0"));
     QCOMPARE(s.sim.control(QStringLiteral("input 0x0908 0")), QStringLiteral("ok"));
-    const int passes = s.passes_ended;
-    QVERIFY(s.wait_polling(2));
-    // the passes went on to their end, and the failed blocks were asked for
+    const int asked = logged(s.sim, 4, 0x0100);
+    QVERIFY(s.wait_fresh_pass());
+    // the pass went on to its end, and the failed blocks were asked for
     QCOMPARE(s.pass_ends.last(), Pass_End::Answered);
-    QVERIFY(logged(s.sim, 4, 0x0100) >= passes + 2);
+    QVERIFY(logged(s.sim, 4, 0x0100) > asked);
 
     QCOMPARE(w.alarms_widget->active_alarm_rows(), 2);
     QVERIFY(!t->equalize_button->isEnabled());
@@ -280,7 +280,7 @@ void Test_Live_Usb::failed_blocks_keep_the_last_values()
 
     // the faults gone: the next pass shows the controller as it is
     QVERIFY(s.sim.clear_faults());
-    QVERIFY(s.wait_polling(2));
+    QVERIFY(s.wait_fresh_pass());
     // only the alarms of the contactors the controller opened
     QCOMPARE(column(w.alarms_widget->accidents_widget->table, 1),
              (QStringList{"Контактор батареи отключен", "Контактор LLVD1 отключен"}));
@@ -300,13 +300,13 @@ void Test_Live_Usb::a_silenced_block_keeps_the_last_values()
     QVERIFY(s.sim.fault(QStringLiteral("usb 4 0x0100 silent")));
     QCOMPARE(s.sim.control(QStringLiteral("alarms")), QStringLiteral("ok"));
     QCOMPARE(s.sim.control(QStringLiteral("input 0x0200 4000")), QStringLiteral("ok"));
-    QVERIFY(s.wait_polling(2));
+    QVERIFY(s.wait_fresh_pass());
     QCOMPARE(s.pass_ends.last(), Pass_End::Missed);
     QCOMPARE(w.alarms_widget->active_alarm_rows(), 9);
     QCOMPARE(w.alarms_button->background_color, w.alarms_button->alarm_color);
     QCOMPARE(general(s)->load_voltage_label->text(), QStringLiteral("53.98 В"));
     QVERIFY(s.sim.clear_faults());
-    QVERIFY(s.wait_polling(2));
+    QVERIFY(s.wait_fresh_pass());
     QCOMPARE(w.alarms_widget->active_alarm_rows(), 0);
     QCOMPARE(general(s)->load_voltage_label->text(), QStringLiteral("40 В"));
 }
@@ -350,7 +350,7 @@ void Test_Live_Usb::bms_units_of_a_li_ion_plant()
 
     // a unit more in the controller: shown on the next pass
     QCOMPARE(s.sim.control(QStringLiteral("input 0x1300 3")), QStringLiteral("ok"));
-    QVERIFY(s.wait_polling(2));
+    QVERIFY(s.wait_fresh_pass());
     QVERIFY(!panels[2]->isHidden());
 }
 
@@ -365,7 +365,7 @@ void Test_Live_Usb::battery_command_changes_the_procedure_state()
                              [&](const Register_Verdict &v) { accepted = v.good(); });
     WAIT_VERIFY(accepted, 20000);
     QCOMPARE(s.sim.control(QStringLiteral("procedures")), QStringLiteral("ok 1,0,0"));
-    QVERIFY(s.wait_polling(2));
+    QVERIFY(s.wait_fresh_pass());
     QCOMPARE(t->equalize_button->text(), QStringLiteral("Остановить выравнивающий заряд"));
     QVERIFY(t->equalize_running);
     QCOMPARE(t->battery_state_label->text(), QStringLiteral("Выравнивающий заряд АБ"));
@@ -382,7 +382,7 @@ void Test_Live_Usb::hand_change_sends_the_controllers_states_with_one_change()
     // the controller closes LLVD2 by itself: the switches stay until the next settings read,
     // the live values follow
     QCOMPARE(s.sim.control(QStringLiteral("contactors 7")), QStringLiteral("ok 7"));
-    QVERIFY(s.wait_polling(2));
+    QVERIFY(s.wait_fresh_pass());
     QCOMPARE(w.live_values->values().contactors.closed_mask(), quint16(7));
 
     boxes.expect(confirm_title, true);
@@ -431,7 +431,7 @@ void Test_Live_Usb::hand_change_refused_by_the_controller()
     press(t->hand_control_boxes[0]);
     WAIT_COMPARE(finished.count(), 1, 30000);
     WAIT_VERIFY(reads.count() > 0, 30000);
-    QVERIFY(s.wait_polling(2));
+    QVERIFY(s.wait_fresh_pass());
     BOX_SCRIPT_CLEAN(boxes);
     QCOMPARE(boxes.seen.size(), 3);
     QCOMPARE(boxes.seen[2].kind, QStringLiteral("critical"));
@@ -459,7 +459,7 @@ void Test_Live_Usb::hand_change_lost()
     Usb_Session s;
     QVERIFY(connect_session(s, {fault}));
     MainWindow &w = *s.window;
-    w.usb_connection->command->give_up_ms = 1500;
+    w.usb_connection->command->give_up_ms = 300;
     General_Parameters_Tab *t = general(s);
     Box_Script boxes;
     boxes.expect(confirm_title, true);
@@ -472,7 +472,7 @@ void Test_Live_Usb::hand_change_lost()
     QCOMPARE(boxes.seen[2].text, lost_text);
     // the request's own end, answered or not, brings no second box and no second finish
     WAIT_VERIFY(logged(s.sim, 16, 0x4700) == 1, 20000);
-    QVERIFY(s.wait_polling(2, 60000));
+    QVERIFY(s.wait_fresh_pass(60000));
     QCOMPARE(finished.count(), 1);
     BOX_SCRIPT_CLEAN(boxes);
     QCOMPARE(boxes.seen.size(), 3);
@@ -500,7 +500,7 @@ void Test_Live_Usb::hand_change_not_confirmed()
     press(t->hand_control_boxes[1]);
     QVERIFY(t->hand_control_boxes[1]->isChecked());
     QVERIFY(w.parameters_page->isEnabled());
-    QVERIFY(s.wait_polling(2));
+    QVERIFY(s.wait_fresh_pass());
     QCOMPARE(logged(s.sim, 16, 0x4700), 0);
     QVERIFY(t->hand_control_boxes[0]->isChecked() && t->hand_control_boxes[1]->isChecked());
     BOX_SCRIPT_CLEAN(boxes);

@@ -20,6 +20,7 @@
 
 #include <QDataStream>
 #include <QDateTimeEdit>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QProcess>
@@ -31,8 +32,6 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 #include <QtTest>
-
-#include <time.h>
 
 namespace {
 
@@ -411,19 +410,23 @@ private slots:
         boxes.expect(QString(), true, [&](QDialog *d) { qobject_cast<QFileDialog *>(d)->selectFile(path); });
         boxes.expect("Сохранение журнала");
 
-        // the longest the GUI thread computed between two ticks of its event loop: its own CPU
-        // time, which a machine busy with other work does not stretch as it stretches the clock
-        const auto thread_ms = []() {
-            timespec t{};
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-            return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+        // the longest gap between two ticks of the GUI thread's event loop, less the time the
+        // thread stood ready in the run queue: a machine busy with other work delays the thread
+        // without stretching the gap, while a computation or a blocking wait in it still counts
+        const auto ready_ms = []() -> qint64 {
+            QFile stat(QStringLiteral("/proc/thread-self/schedstat"));
+            if (!stat.open(QIODevice::ReadOnly))
+                return 0;
+            return stat.readAll().split(' ').value(1).toLongLong() / 1000000;
         };
-        qint64 last = thread_ms();
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = clock.elapsed() - ready_ms();
         qint64 longest_gap = 0;
         QTimer tick;
         tick.setInterval(5);
         connect(&tick, &QTimer::timeout, [&]() {
-            const qint64 now = thread_ms();
+            const qint64 now = clock.elapsed() - ready_ms();
             longest_gap = qMax(longest_gap, now - last);
             last = now;
         });

@@ -181,7 +181,7 @@ private slots:
         QCOMPARE(boxes.seen.last().text, refusal);
         BOX_SCRIPT_CLEAN(boxes);
         // nothing written, the poll goes on, the edit stays
-        QVERIFY(s.wait_polling(2));
+        QVERIFY(s.wait_fresh_pass());
         QCOMPARE(Sim_Settings::status_value(s.sim, "commits"), 0);
         QVERIFY(Sim_Settings::writes(s.sim).isEmpty());
         QCOMPARE(edit->text(), shown);

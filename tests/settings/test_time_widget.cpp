@@ -279,7 +279,7 @@ private slots:
             QVERIFY(boxes.seen[0].text.startsWith(QStringLiteral("Часы контроллера не вмещают это время")));
             // nothing locked, nothing queued: the next passes run and write nothing
             QVERIFY(w.time_widget->isEnabled());
-            QVERIFY(s.wait_polling(2));
+            QVERIFY(s.wait_fresh_pass());
             QCOMPARE(Sim_Settings::writes(s.sim, from), (QList<QPair<int, int>>{}));
             QCOMPARE(Sim_Settings::status_value(s.sim, "clock_sets"), 0);
             const qint64 clock = Sim_Settings::status_value(s.sim, "clock");

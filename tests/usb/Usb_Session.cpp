@@ -62,6 +62,8 @@ bool Usb_Session::start(const QStringList &faults, int read_timeout_ms)
     QObject::connect(window->usb_connection->poll,
                      &Read_Parameters_Block::read_all_parameters_finish,
                      [this]() { ++passes_ended; });
+    QObject::connect(window->usb_core, &Connection_Mode_Core::pass_started,
+                     [this]() { ++passes_started; });
     QObject::connect(window->usb_core, &Connection_Mode_Core::pass_finished,
                      [this](Pass_End end) { pass_ends.append(end); });
     return true;
@@ -81,6 +83,12 @@ bool Usb_Session::wait_polling(int passes, int timeout_ms)
 {
     const int target = passes_ended + passes;
     return wait_until([&]() { return passes_ended >= target; }, timeout_ms);
+}
+
+bool Usb_Session::wait_fresh_pass(int timeout_ms)
+{
+    const int target = passes_started + 1;
+    return wait_until([&]() { return pass_ends.size() >= target; }, timeout_ms);
 }
 
 bool Usb_Session::wait_torn_down(int timeout_ms)

@@ -52,12 +52,16 @@ public:
     Sim_Control &sim;
     std::unique_ptr<MainWindow> window;
     int passes_ended = 0;  // read_all_parameters_finish so far
+    int passes_started = 0;  // passes of the mode core begun so far
     QList<Pass_End> pass_ends;  // how each pass of the mode core ended, in order
 
     void press_connect();
     void press_disconnect();
 
     bool wait_polling(int passes = 1, int timeout_ms = 30000);
+    // until the first pass that begins after this call has ended: it read the controller as it
+    // is now, whatever the pass under way read before
+    bool wait_fresh_pass(int timeout_ms = 30000);
     bool wait_torn_down(int timeout_ms = 30000);
     // until the simulator's log holds a USB request (function, start register), answered or not
     bool wait_logged(int function, int address, int timeout_ms = 30000);

@@ -332,7 +332,7 @@ void Test_Usb_Connection::ten_missed_passes_then_an_answer_keep_the_connection()
             [&]() { most_missed = qMax(most_missed, w.usb_core->missed_polls()); });
     QVERIFY(s.sim.fault("usb 4 0 silent 10"));
     WAIT_COMPARE(most_missed, 10, 300000);
-    QVERIFY(s.wait_polling(2));
+    QVERIFY(s.wait_fresh_pass());
     QVERIFY(w.usb_core->active());
     QCOMPARE(w.usb_core->missed_polls(), 0);
     QCOMPARE(w.connection_type_label->text(), QString("USB"));

@@ -181,7 +181,7 @@ void Test_Usb_Fault_Matrix::faults()
                     int(11 * (qMax<qint64>(reply_wait_ms, 2 * pass_ms) + 4000))));
             }
         } else {
-            QVERIFY(s.wait_polling(2, 60000));
+            QVERIFY(s.wait_fresh_pass(60000));
             QVERIFY(w.usb_core->active());
             QCOMPARE(w.connection_type_label->text(), QString("USB"));
             QCOMPARE(w.usb_core->missed_polls(), 0);

@@ -570,7 +570,7 @@ void Test_Usb_Settings::refusals_before_the_write_leave_the_poll_alone()
     QVERIFY(pages_enabled(w));
     QVERIFY(!w.write_indicator_timer->isActive());
     QVERIFY(!w.write_settings_block->write_flags.any());
-    QVERIFY(s.wait_polling(2));
+    QVERIFY(s.wait_fresh_pass());
     QCOMPARE(last_index_of(s.requests(), open_request), -1);
     QCOMPARE(general(w)->serial_edit->text(), QStringLiteral("888"));
     QCOMPARE(Sim_Settings::status_value(s.sim, "commits"), 0);
@@ -721,7 +721,7 @@ void Test_Usb_Settings::clock_refused_without_the_password()
     } else {
         // refused before the loop was touched: nothing locked, the poll goes on
         QVERIFY(pages_enabled(w));
-        QVERIFY(s.wait_polling(2));
+        QVERIFY(s.wait_fresh_pass());
         QCOMPARE(reads.count(), 0);
     }
     BOX_SCRIPT_CLEAN(boxes);
