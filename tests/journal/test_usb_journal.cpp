@@ -110,10 +110,6 @@ bool Test_Usb_Journal::connect_session(Usb_Session &s, const QStringList &faults
         qWarning() << s.error();
         return false;
     }
-    MainWindow &w = *s.window;
-    w.usb_connection->eventlog_read->step_gap_ms = 1;
-    w.usb_connection->tests_read->step_gap_ms = 1;
-    w.usb_connection->points_read->step_gap_ms = 1;
     s.press_connect();
     return s.wait_polling(1);
 }
@@ -135,7 +131,6 @@ void Test_Usb_Journal::event_log_read_newest_first()
     QVERIFY2(s.start(), qPrintable(s.error()));
     Box_Script boxes;
     MainWindow &w = *s.window;
-    w.usb_connection->eventlog_read->step_gap_ms = 1;
     Eventlog_Block *page = w.eventlog_block;
     QVERIFY(!page->read_button->isEnabled());
     // pressed as soon as the connection's settings read has finished, before any pass: the read

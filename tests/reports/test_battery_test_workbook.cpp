@@ -647,8 +647,6 @@ private slots:
         QVERIFY2(s.start(), qPrintable(s.error()));
         MainWindow &w = *s.window;
         Tests_Window *t = w.battery_tests_page->tests_window;
-        w.usb_connection->tests_read->step_gap_ms = 1;
-        w.usb_connection->points_read->step_gap_ms = 1;
         // left from an SNMP connection: a USB connection reads its tests over USB
         t->snmp_mode = true;
         s.press_connect();
