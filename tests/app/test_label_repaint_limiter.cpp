@@ -54,6 +54,18 @@ QString counter(int sent, int received)
     return QStringLiteral("%1/%2").arg(sent, 3, 10, QLatin1Char('0')).arg(received, 3, 10, QLatin1Char('0'));
 }
 
+// until the label's interval has ended with nothing left to draw (its size held by then), and
+// what that posted has been delivered
+bool quiet(QLabel *label)
+{
+    const QTimer *interval = label->findChild<QTimer *>();
+    if (!interval || !QTest::qWaitFor([interval]() { return !interval->isActive(); }, 5000))
+        return false;
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    return true;
+}
+
 } // namespace
 
 class Test_Label_Repaint_Limiter : public QObject
@@ -72,16 +84,18 @@ void Test_Label_Repaint_Limiter::a_burst_of_changes_is_drawn_at_a_human_rate()
     QVERIFY(QTest::qWaitForWindowExposed(&w.holder));
     // a first interval that lets the layout place the label
     Label_Repaint_Limiter::set_text(w.label, counter(0, 1));
-    QTest::qWait(2 * Label_Repaint_Limiter::interval_ms);
+    QVERIFY(quiet(w.label));
     const QSize placed = w.label->size();
 
     w.events.label_paints = 0;
     w.events.layout_requests = 0;
+    int paints_at_the_last_change = 0;
     QElapsedTimer clock;
     clock.start();
     for (int i = 1; i <= 60; ++i) {
         const QString text = counter(i, i - i % 2);
         Label_Repaint_Limiter::set_text(w.label, text);
+        paints_at_the_last_change = w.events.label_paints;
         // the text is the latest at once
         QCOMPARE(w.label->text(), text);
         QTest::qWait(5);
@@ -93,17 +107,16 @@ void Test_Label_Repaint_Limiter::a_burst_of_changes_is_drawn_at_a_human_rate()
     QCOMPARE(w.events.layout_requests, 0);
     QCOMPARE(w.label->size(), placed);
 
-    // the last change is drawn at the end of its interval
-    const int paints = w.events.label_paints;
-    QTRY_VERIFY_WITH_TIMEOUT(w.events.label_paints > paints, 5000);
+    // the last change is drawn by the end of its interval
+    QTRY_VERIFY_WITH_TIMEOUT(w.events.label_paints > paints_at_the_last_change, 5000);
     QCOMPARE(w.label->text(), counter(60, 60));
 
     // a change after a quiet interval is drawn as soon as the loop runs
-    QTest::qWait(3 * Label_Repaint_Limiter::interval_ms);
-    const int quiet = w.events.label_paints;
+    QVERIFY(quiet(w.label));
+    const int paints_before = w.events.label_paints;
     Label_Repaint_Limiter::set_text(w.label, counter(0, 0));
     QCoreApplication::processEvents();
-    QVERIFY(w.events.label_paints > quiet);
+    QVERIFY(w.events.label_paints > paints_before);
 }
 
 void Test_Label_Repaint_Limiter::a_text_that_needs_more_room_gets_it()
@@ -111,7 +124,7 @@ void Test_Label_Repaint_Limiter::a_text_that_needs_more_room_gets_it()
     Window w;
     QVERIFY(QTest::qWaitForWindowExposed(&w.holder));
     Label_Repaint_Limiter::set_text(w.label, counter(1, 0));
-    QTest::qWait(2 * Label_Repaint_Limiter::interval_ms);
+    QVERIFY(quiet(w.label));
     Label_Repaint_Limiter::set_text(w.label, counter(1, 1));
 
     // past 999 the text is longer: the layout gives the label the room it asks for
@@ -120,7 +133,7 @@ void Test_Label_Repaint_Limiter::a_text_that_needs_more_room_gets_it()
     QCOMPARE(w.label->text(), longer);
     QTRY_VERIFY_WITH_TIMEOUT(w.label->width() >= w.label->fontMetrics().horizontalAdvance(longer), 5000);
     // and the size is held again afterwards
-    QTest::qWait(3 * Label_Repaint_Limiter::interval_ms);
+    QVERIFY(quiet(w.label));
     const QSize wide = w.label->size();
     w.events.layout_requests = 0;
     Label_Repaint_Limiter::set_text(w.label, QStringLiteral("1235/1234"));
@@ -134,9 +147,9 @@ void Test_Label_Repaint_Limiter::the_label_follows_when_its_holder_is_laid_out_a
     Window w;
     QVERIFY(QTest::qWaitForWindowExposed(&w.holder));
     Label_Repaint_Limiter::set_text(w.label, counter(1, 0));
-    QTest::qWait(2 * Label_Repaint_Limiter::interval_ms);
+    QVERIFY(quiet(w.label));
     Label_Repaint_Limiter::set_text(w.label, counter(1, 1));
-    QTest::qWait(2 * Label_Repaint_Limiter::interval_ms);
+    QVERIFY(quiet(w.label));
     const int held = w.label->width();
 
     // a neighbour's longer text widens the holder: the label is as wide as its neighbour again,
@@ -146,7 +159,7 @@ void Test_Label_Repaint_Limiter::the_label_follows_when_its_holder_is_laid_out_a
     QTRY_COMPARE_WITH_TIMEOUT(w.label->width(), w.neighbour->width(), 5000);
     Label_Repaint_Limiter::set_text(w.label, counter(2, 1));
     QCOMPARE(w.label->text(), counter(2, 1));
-    QTest::qWait(2 * Label_Repaint_Limiter::interval_ms);
+    QVERIFY(quiet(w.label));
     QCOMPARE(w.label->width(), w.neighbour->width());
 }
 
