@@ -6,6 +6,4 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh" libxml2-utils libreoffice-calc-nogui poppler-utils
 "$root/scripts/build.sh"
 cd "$root/build"
-# a test that fails is run once more: a few end-to-end tests bound real times, which a machine
-# loaded far beyond its cores can overrun; a real fault fails both runs
-ctest --output-on-failure -j "$(nproc)" --repeat until-pass:2 "$@"
+ctest --output-on-failure -j "$(nproc)" "$@"
