@@ -87,14 +87,6 @@ QString Snmp_Service::config_text() const
     c.access = data.snmp_access;
     c.view_root = table.find(table.root)->oid;
     c.handler = relay_command;
-    const auto missing = faults.missing_targets();
-    for (const Mib_Object *group : table.groups()) {
-        bool absent = false;
-        for (const auto &target : missing)
-            absent = absent || covers(target, group->oid);
-        if (!absent)
-            c.registrations.append(group->oid);
-    }
     // the view ends after the object: every later subtree is cut out, level by level
     const QVector<int> end = faults.end_of_view();
     if (!end.isEmpty()) {
@@ -108,6 +100,18 @@ QString Snmp_Service::config_text() const
                     c.view_excluded.append(sibling->oid);
             node = table.find(node->parent);
         }
+    }
+    // a group that is missing, or wholly past the view's end, has no handler: snmpd would ask a
+    // handler past the end for every object it holds, only to drop each from the view
+    const auto missing = faults.missing_targets();
+    for (const Mib_Object *group : table.groups()) {
+        bool absent = false;
+        for (const auto &target : missing)
+            absent = absent || covers(target, group->oid);
+        for (const auto &cut : qAsConst(c.view_excluded))
+            absent = absent || covers(cut, group->oid);
+        if (!absent)
+            c.registrations.append(group->oid);
     }
     return c.text();
 }
