@@ -148,10 +148,12 @@ void Test_Sim_Usb::reads_give_the_scenario_bytes()
     QCOMPARE(reply.size(), reply_size);
     QByteArray want = expected(frame);
     if (frame.mid(1, 3) == hex("040000")) {
-        // the clock runs: compare it apart
-        const quint32 clock = quint32(get16(reply, 13) << 16) | quint32(get16(reply, 15));
-        const quint32 model_clock = quint32(get16(want, 13) << 16) | quint32(get16(want, 15));
-        QVERIFY2(clock - model_clock < 60, qPrintable(QString::number(clock)));
+        // the clock runs: compare it apart (the model's started before the simulator's, on a
+        // busy machine seconds before)
+        const qint64 clock = qint64(quint32(get16(reply, 13) << 16) | quint32(get16(reply, 15)));
+        const qint64 model_clock = qint64(quint32(get16(want, 13) << 16) | quint32(get16(want, 15)));
+        QVERIFY2(qAbs(clock - model_clock) < 60,
+                 qPrintable(QStringLiteral("%1 against %2").arg(clock).arg(model_clock)));
         reply.replace(13, 4, QByteArray(4, '\0'));
         want.replace(13, 4, QByteArray(4, '\0'));
     }
