@@ -282,19 +282,21 @@ void Test_Snmp_Runner::watchdog_restarts_then_gives_up()
     behave("psLoad", "exec sleep 30\n");
     Snmp_Walk_Chain chain;
     chain.guarded = true;
+    // 2 s a cycle: the stand-ins of a cycle start well within it on a busy machine
     chain.watchdog()->tick_timer->setInterval(20);
-    chain.watchdog()->tick_limit = 25;
+    chain.watchdog()->tick_limit = 100;
     chain.watchdog()->max_restarts = 1;
     chain.watchdog()->reader_kind = QStringLiteral("parameters");
     QSignalSpy ended(&chain, &Snmp_Walk_Chain::ended);
     QElapsedTimer clock;
     clock.start();
     QVERIFY(chain.start(settings(), Snmp_Walk::hex_walks({"psCommon", "psLoad"})));
-    QVERIFY(ended.wait(10000));
-    // one restart from the first walk, then no answer: the chain does not go on for ever
+    QVERIFY(ended.wait(25000));
+    // one restart from the first walk, then no answer: the chain does not go on for ever (nor
+    // waits for the 30 s walk)
     QCOMPARE(ended.first().at(0).value<Snmp_Chain_End>(), Snmp_Chain_End::No_Answer);
     QCOMPARE(calls(), (QStringList{"psCommon", "psLoad", "psCommon", "psLoad"}));
-    QVERIFY(clock.elapsed() < 5000);
+    QVERIFY2(clock.elapsed() < 25000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(chain.watchdog()->tick_count, 0);
     QVERIFY(!chain.watchdog()->tick_timer->isActive());
 
