@@ -982,6 +982,13 @@ void Test_Usb_Settings::disconnect_while_an_operation_runs()
     w.settings_panel->password_entered = true;
     general(w)->serial_edit->setText(QStringLiteral("999"));
 
+    // what the controller was asked before the operation began
+    int asked = -1;
+    const QMetaObject::Connection started =
+        connect(w.usb_core, &Connection_Mode_Core::operation_started, this, [&]() {
+            if (asked < 0)
+                asked = s.requests().size();
+        });
     QList<Logged_Request> expected;
     if (operation == "apply") {
         boxes.expect(QStringLiteral("Сохранение настроек"));
@@ -994,7 +1001,8 @@ void Test_Usb_Settings::disconnect_while_an_operation_runs()
     }
     WAIT_COMPARE(w.usb_core->state(), Connection_Mode_Core::State::Operation_Running,
                               10000);
-    const int asked = s.requests().size();
+    disconnect(started);
+    QVERIFY(asked >= 0);
     s.press_disconnect();
     QVERIFY(!w.connection_widget->usb_page->disconnect_button->isEnabled());
     QVERIFY(w.usb_core->active());
