@@ -153,13 +153,13 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 
     build_navigation();
 
-    read_settings_block = hidden(new Read_Settings_Block(this));
     connection_indicator_timer = new QTimer(this);
     write_indicator_timer = new QTimer(this);
     update_indicator_timer = new QTimer(this);
     build_models_and_links();
-    write_settings_block = hidden(new Write_Settings_Block(usb_link, this));
-    read_settings_block->editable_record = &write_settings_block->device_settings;
+    read_settings_block = hidden(new Read_Settings_Block(settings_model, this));
+    write_settings_block = hidden(new Write_Settings_Block(settings_model, this));
+    write_settings_block->job = usb_connection->settings_write;
     eventlog_block = new Eventlog_Block(this);
 
     settings_dock = new QDockWidget(QStringLiteral("Сохранение настроек контроллера"), this);
@@ -197,6 +197,15 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     // a refused password is asked for again at the next guarded write
     connect(write_settings_block, &Write_Settings_Block::password_refused, this,
             [this]() { settings_panel->password_entered = false; });
+    // the operation buttons act on the mode that runs
+    connect(settings_panel->apply_button, &QPushButton::clicked, this,
+            [this]() { save_settings(active_mode()); });
+    connect(settings_panel->refresh_button, &QPushButton::clicked, this,
+            [this]() { refresh_settings(active_mode()); });
+    connect(time_widget->set_button, &QPushButton::clicked, this,
+            [this]() { set_time(active_mode()); });
+    for (Connection_Mode *mode : connection_modes)
+        wire_mode(mode);
 
     connect(settings_page->ab_widget->element_count_spin,
             QOverload<int>::of(&QSpinBox::valueChanged), this,

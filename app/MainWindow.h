@@ -1,7 +1,10 @@
 #pragma once
 
 #include "app/Connection_Params.h"
-#include "journal/Usb_Journal_Links.h"
+#include "journal/AB_Work_Command.h"
+#include "journal/Journal_End.h"
+#include "journal/Test_Files.h"
+#include "link/Connection_Mode.h"
 #include "link/Connection_Mode_Core.h"
 #include "link/Link_Status_Model.h"
 #include "link/Settings_Write_Check.h"
@@ -44,8 +47,8 @@ class QStatusBar;
 class QTimer;
 class QToolBar;
 class QVBoxLayout;
-class Read_Parameters_Block;
 class Read_Settings_Block;
+class Register_Link;
 class SNMP_Client_For_Read_Eventlog;
 class SNMP_Client_For_Read_Parameters;
 class SNMP_Client_For_Read_Settings;
@@ -57,13 +60,11 @@ class SNMP_Contactors_Control;
 class SNMP_Run_Stop_Battery_Tests;
 class SNMP_Write_Request_Container;
 class SNMP_Write_Request_Control;
+class Settings_Model;
 class Settings_Page;
 class Time_Widget;
 class Tool_Bar_Button;
 class Tool_Bar_Button_With_Icon;
-class Usb_Link;
-class Usb_Settings_Read;
-class Usb_Transport;
 class Write_Settings_Block;
 
 // The hub of KRD-7_Control. The constructor builds, once, everything the program shows or uses
@@ -114,7 +115,6 @@ public:
     Battery_Tests_Page *battery_tests_page = nullptr;
     Settings_Page *settings_page = nullptr;
     Monitoring_Page *monitoring_page = nullptr;
-    Read_Parameters_Block *read_parameters_block = nullptr;
     Write_Settings_Block *write_settings_block = nullptr;
     Read_Settings_Block *read_settings_block = nullptr;
     Eventlog_Block *eventlog_block = nullptr;
@@ -149,9 +149,6 @@ public:
     QTimer *write_indicator_timer = nullptr;
     QTimer *update_indicator_timer = nullptr;
     bool offline_mode = false;
-    bool modbus_mode = false;
-    bool usb_mode = false;
-    bool snmp_mode = false;
     QObject *last_test_button = nullptr;
     QMenuBar *menu_bar = nullptr;
     QStatusBar *status_bar = nullptr;
@@ -162,16 +159,16 @@ public:
     Link_Status_Model *link_status = nullptr;
     // the live values the poll decodes, whatever the transport
     Live_Values_Model *live_values = nullptr;
-    // USB: the one dravex link, the settings read over it, the transport and its mode core
-    Usb_Link *usb_link = nullptr;
-    Usb_Settings_Read *usb_settings_read = nullptr;
-    Usb_Transport *usb_transport = nullptr;
+    // the settings as last read, the editable record and what a write sends
+    Settings_Model *settings_model = nullptr;
+    // USB: the one dravex link and the connection mode over it (usb_core is its mode core)
+    Register_Link *usb_link = nullptr;
+    Connection_Mode *usb_connection = nullptr;
     Connection_Mode_Core *usb_core = nullptr;
-    // USB: the event log and battery-test reads and the battery command
-    Usb_Journal_Links usb_journal;
-
-    // a contactor hand change given up without an answer after this long
-    int contactor_answer_timeout_ms = 11000;
+    // every connection mode of the window; at most one is active
+    QList<Connection_Mode *> connection_modes;
+    // the connection mode that runs, or nullptr
+    Connection_Mode *active_mode() const;
 
     // re-enables the settings editors that an SNMP settings read may have disabled
     void enable_all_settings_controls();
@@ -259,31 +256,43 @@ protected:
 
 private:
     void build_models_and_links();
-    void usb_poll_pass();
-    void usb_write_settings_start(const Mode_Operation::Finish &finish);
+    // the window's side of a connection mode: its results shown, its state followed
+    void wire_mode(Connection_Mode *mode);
+    // connect and disconnect in any mode
+    void connect_mode(Connection_Mode *mode);
+    void disconnect_mode(Connection_Mode *mode);
+    void mode_established(Connection_Mode *mode);
+    void mode_torn_down(Connection_Mode *mode);
+    void mode_poll_pass(Connection_Mode *mode);
+    // the pages follow the mode: enabled while it polls with nothing waiting, locked for an
+    // operation (a control-points read leaves the standard tests usable)
+    void follow_mode_state(Connection_Mode *mode);
+    // the operations of any mode, as the buttons and the spec-named slots ask for them
+    void save_settings(Connection_Mode *mode);
+    void settings_written(Connection_Mode *mode, Guarded_Write_Outcome outcome);
     // after the controller refused the password: asked again, the same settings written again
-    void usb_retry_refused_write();
-    void usb_set_time_start(const Mode_Operation::Finish &finish);
+    void retry_refused_write(Connection_Mode *mode);
+    void refresh_settings(Connection_Mode *mode);
+    void set_time(Connection_Mode *mode);
     void build_journal();
-    bool usb_journal_request_allowed() const;
-    bool usb_journal_request(Usb_Journal_Links::Operation operation, const QString &name,
-                             std::function<void(const Mode_Operation::Finish &)> start,
-                             std::function<void()> cancel = {});
-    void usb_journal_end(const Mode_Operation::Finish &finish);
-    void usb_journal_torn_down();
-    void usb_journal_follow_state();
-    void usb_journal_show_failure();
-    void usb_read_eventlog_start(const Mode_Operation::Finish &finish);
-    void usb_read_standart_tests_start(const Mode_Operation::Finish &finish);
-    void read_standart_test_start(const Mode_Operation::Finish &finish);
-    void usb_read_short_tests_start(const Mode_Operation::Finish &finish);
-    void usb_ab_work_start(const Mode_Operation::Finish &finish);
-    void usb_make_mode_links();
-    void usb_remove_mode_links();
-    void usb_set_connection_buttons(bool connected);
-    void usb_set_pages_enabled(bool enabled);
-    // an operation may be asked for only while the mode runs and is not ending
-    bool usb_operation_allowed() const;
+    void journal_follow_state();
+    void journal_torn_down();
+    void show_no_answer_box();
+    void read_eventlog(Connection_Mode *mode);
+    void cancel_eventlog(Connection_Mode *mode);
+    void eventlog_ended(Connection_Mode *mode, Journal_End end);
+    void read_standard_tests(Connection_Mode *mode);
+    void read_control_points(Connection_Mode *mode, int place);
+    void points_ended(Connection_Mode *mode, int place, Journal_End end);
+    void read_short_tests(Connection_Mode *mode);
+    void tests_ended(Connection_Mode *mode, Test_Files::Kind kind, Journal_End end);
+    void ab_work_request(Connection_Mode *mode, QObject *button);
+    void command_sent(AB_Work_Command command, Guarded_Write_Outcome outcome);
+    void contactors_hand_change(Connection_Mode *mode, QObject *box);
+    void set_connection_buttons(Connection_Mode *mode, bool connected);
+    void set_pages_enabled(bool enabled);
+    // a control-points read locks everything but the standard tests
+    void lock_pages_for_points();
     // what the apply checks read of the editors
     Settings_Write_Inputs settings_write_inputs() const;
     // the settings forms' links to the other pages and to the connection modes
@@ -301,10 +310,7 @@ private:
     void show_general_information(const General_Information_Record &record);
     // the live pages bound to the live values and the settings as last read
     void build_live_pages();
-    void contactors_hand_change_start(const Mode_Operation::Finish &finish);
     void contactors_hand_change_end();
-    int hand_change_contactor = -1;   // the switch being changed, 0..3
-    bool hand_change_close = false;   // the position the engineer confirmed
 
     void read_connection_cache();
     void write_connection_cache();

@@ -6,7 +6,8 @@
 #include "journal/Battery_Tests_Page.h"
 #include "journal/Eventlog_Block.h"
 #include "journal/Tests_Window.h"
-#include "link/Read_Settings_Block.h"
+#include "link/Settings_Model.h"
+#include "parameters/Live_Settings.h"
 #include "parameters/Live_Values_Model.h"
 #include "reports/Workbook_Builder.h"
 #include "reports/XML_Save_Eventlog.h"
@@ -20,8 +21,10 @@ Export_Source MainWindow::export_source() const
     Export_Source source;
     source.serial_number = live_values->general_information().serial_number;
     source.clock_text = time_widget->controller_clock->text();
-    source.description =
-        Workbook_Builder::controller_description(read_settings_block->settings_image);
+    const Settings_File_Image &image = settings_model->image;
+    source.description = Workbook_Builder::controller_description(image);
+    source.time_zone = Live_Settings::time_zone(image);
+    source.battery_group_count = quint16(Live_Settings::battery_group_count(image));
     return source;
 }
 

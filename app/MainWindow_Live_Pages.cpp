@@ -21,12 +21,6 @@ void MainWindow::build_live_pages()
     alarms_widget->bind(live_values, settings);
     connect(read_settings_block, &Read_Settings_Block::read_finish, this,
             [this]() { parameters_page->follow_settings(read_settings_block->settings_image); });
-    // after every settings read the switches take the controller's positions again
-    connect(usb_core, &Connection_Mode_Core::settings_read_finished, this,
-            [this]() { parameters_page->general_tab->boxes_synced = false; });
-    // a hand change that never started (the mode ended first) leaves the switches free
-    connect(usb_core, &Connection_Mode_Core::torn_down, this,
-            &MainWindow::contactors_hand_change_end);
     for (Custom_Check_Box *box : parameters_page->general_tab->hand_control_boxes)
         connect(box, &Custom_Check_Box::click_signal, this,
                 &MainWindow::contactors_hand_change_slot);

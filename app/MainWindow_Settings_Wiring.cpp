@@ -3,6 +3,7 @@
 
 #include "app/MainWindow.h"
 
+#include "link/Settings_Model.h"
 #include "link/Settings_Write_Check.h"
 #include "parameters/Accidents_And_Events_Widget.h"
 #include "settings/Accident_Masks_Widget.h"
@@ -22,11 +23,6 @@ void MainWindow::wire_settings_forms()
     // the live alarm page shows as many relay columns as the settings hold
     connect(settings_page->events_widget, &Accident_Masks_Widget::relay_count_filled, this,
             [this](int count) { alarms_widget->relay_count = count; });
-    // over USB the monitoring tabs are usable without the SNMP warning
-    connect(usb_core, &Connection_Mode_Core::settings_read_finished, this, [this]() {
-        monitoring_page->snmp_tab->set_direct_connection_rules();
-        monitoring_page->general_tab->set_direct_connection_rules();
-    });
 }
 
 bool MainWindow::settings_addresses_accepted()
@@ -40,7 +36,7 @@ bool MainWindow::settings_addresses_accepted()
 
 bool MainWindow::snmp_settings_file_rights(bool load)
 {
-    if (!snmp_mode)
+    if (settings_model->source != Link_Kind::Snmp)
         return true;
     // the SNMP settings read disabled what the agent does not let this user see
     const bool address_locked = monitoring_page->general_tab->ip_editor_locked();

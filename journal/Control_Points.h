@@ -2,6 +2,7 @@
 
 #include "journal/Control_Point_Block.h"
 #include "journal/Test_Info_Record.h"
+#include "link/Link_Kind.h"
 
 #include <QVector>
 
@@ -14,6 +15,7 @@ struct Control_Points
 
     QVector<Test_Info_Record> points;
     QVector<Control_Point_Block> blocks;
+    Link_Kind source = Link_Kind::None;  // the link they were read over
 
     // the points the table shows: from the first up to the first not in use
     int shown_count() const;

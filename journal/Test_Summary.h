@@ -2,6 +2,7 @@
 
 #include "journal/Test_Files.h"
 #include "journal/Test_Info_Record.h"
+#include "link/Link_Kind.h"
 
 #include <QVector>
 
@@ -22,6 +23,7 @@ struct Test_Summary
 struct Test_Summary_List
 {
     Test_Files::Kind kind = Test_Files::Kind::Standard;
+    Link_Kind source = Link_Kind::None;  // the link the tests were read over
     int newest_slot = 0;
     QVector<Test_Summary> summaries;
     std::array<QVector<Test_Info_Record>, Test_Files::shown_tests> zero_points;

@@ -2,7 +2,6 @@
 
 #include <QDebug>
 #include <QPointer>
-#include <QTimer>
 
 Connection_Mode_Core::Connection_Mode_Core(Connection_Transport *transport, int missed_poll_limit,
                                            QObject *parent)
@@ -23,16 +22,6 @@ void Connection_Mode_Core::set_state(State state)
     emit state_changed(state);
 }
 
-void Connection_Mode_Core::after(int ms, std::function<void()> step)
-{
-    const quint64 session = current_session;
-    const quint64 token = ++gap_token;
-    QTimer::singleShot(ms, this, [this, session, token, step]() {
-        if (session == current_session && token == gap_token)
-            step();
-    });
-}
-
 bool Connection_Mode_Core::start()
 {
     if (current_state != State::Idle)
@@ -40,6 +29,7 @@ bool Connection_Mode_Core::start()
     ++current_session;
     missed_in_a_row = 0;
     settings_stale = false;
+    ending = Teardown::Asked;
     queue.clear();
     emit missed_polls_changed(0);
     start_settings_read();
@@ -61,7 +51,7 @@ void Connection_Mode_Core::settings_read_ended(quint64 session, Read_End end)
         return;
     read_running = false;
     if (current_state == State::Disconnect_Pending) {
-        teardown();
+        teardown(ending);
         return;
     }
     switch (end) {
@@ -73,15 +63,15 @@ void Connection_Mode_Core::settings_read_ended(quint64 session, Read_End end)
             continue_at_boundary();
         return;
     case Read_End::Failed:
-        teardown();
+        teardown(Teardown::Read_Failed);
         emit settings_read_failed();
         return;
     case Read_End::Outdated:
-        teardown();
+        teardown(Teardown::Outdated);
         emit protocol_outdated();
         return;
     case Read_End::Cut:
-        teardown();
+        teardown(Teardown::Cut);
         return;
     }
 }
@@ -89,7 +79,8 @@ void Connection_Mode_Core::settings_read_ended(quint64 session, Read_End end)
 void Connection_Mode_Core::schedule_pass()
 {
     set_state(State::Polling);
-    after(timing.pass_gap_ms, [this]() { start_pass(); });
+    gaps.move_on();
+    gaps.after(timing.pass_gap_ms, [this]() { start_pass(); });
 }
 
 void Connection_Mode_Core::start_pass()
@@ -117,6 +108,7 @@ void Connection_Mode_Core::pass_ended(quint64 session, Pass_End end)
         return;
     if (missed_in_a_row > missed_poll_limit && current_state != State::Disconnect_Pending) {
         qDebug() << "no answer: disconnecting";
+        ending = Teardown::Link_Lost;
         set_state(State::Disconnect_Pending);
         queue.clear();
     }
@@ -126,12 +118,13 @@ void Connection_Mode_Core::pass_ended(quint64 session, Pass_End end)
 void Connection_Mode_Core::continue_at_boundary()
 {
     if (current_state == State::Disconnect_Pending) {
-        teardown();
+        teardown(ending);
         return;
     }
     if (!queue.isEmpty()) {
         set_state(State::Operation_Pending);
-        after(timing.step_gap_ms, [this]() { start_next_operation(); });
+        gaps.move_on();
+        gaps.after(timing.step_gap_ms, [this]() { start_next_operation(); });
         return;
     }
     if (settings_stale) {
@@ -155,7 +148,8 @@ bool Connection_Mode_Core::request_operation(const Mode_Operation &operation)
     if (current_state == State::Polling) {
         // between two passes: the waiting pass gives way
         set_state(State::Operation_Pending);
-        after(timing.step_gap_ms, [this]() { start_next_operation(); });
+        gaps.move_on();
+        gaps.after(timing.step_gap_ms, [this]() { start_next_operation(); });
     }
     // a settings read or another operation is running: it waits its turn
     return true;
@@ -176,20 +170,23 @@ void Connection_Mode_Core::start_next_operation()
     const quint64 session = current_session;
     const quint64 id = ++operation_id;
     QPointer<Connection_Mode_Core> self(this);
-    running.start([self, session, id]() {
+    running.start([self, session, id](Operation_End end) {
         if (self)
-            self->operation_done(session, id);
+            self->operation_done(session, id, end);
     });
 }
 
-void Connection_Mode_Core::operation_done(quint64 session, quint64 id)
+void Connection_Mode_Core::operation_done(quint64 session, quint64 id, Operation_End end)
 {
     if (session != current_session || id != operation_id || !operation_running)
         return;
     operation_running = false;
     const QString name = running.name;
     running = Mode_Operation();
-    emit operation_finished(name);
+    // nothing changed on the controller: the settings as read still hold
+    if (end == Operation_End::Unchanged)
+        settings_stale = false;
+    emit operation_finished(name, end);
     if (session != current_session)
         return;
     continue_at_boundary();
@@ -200,6 +197,7 @@ void Connection_Mode_Core::request_disconnect()
     if (current_state == State::Idle || current_state == State::Disconnect_Pending)
         return;
     queue.clear();
+    ending = Teardown::Asked;
     set_state(State::Disconnect_Pending);
     if (pass_running || read_running) {
         transport->cut(Cut_Point::After_Request);
@@ -211,14 +209,14 @@ void Connection_Mode_Core::request_disconnect()
         return;
     }
     // nothing runs: a pass or an operation was only waiting for its timer
-    teardown();
+    teardown(ending);
 }
 
-void Connection_Mode_Core::teardown()
+void Connection_Mode_Core::teardown(Teardown reason)
 {
     transport->stop_all();
     ++current_session;
-    ++gap_token;
+    gaps.move_on();
     queue.clear();
     pass_running = false;
     read_running = false;
@@ -227,5 +225,5 @@ void Connection_Mode_Core::teardown()
     settings_stale = false;
     missed_in_a_row = 0;
     set_state(State::Idle);
-    emit torn_down();
+    emit torn_down(reason);
 }

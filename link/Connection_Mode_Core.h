@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/Connection_Transport.h"
+#include "link/Epoch_Single_Shot.h"
 #include "link/Mode_Operation.h"
 
 #include <QObject>
@@ -26,6 +27,16 @@ public:
         Disconnect_Pending
     };
     Q_ENUM(State)
+
+    // why a session ended
+    enum class Teardown {
+        Asked,       // "Отключиться", or the window closing
+        Link_Lost,   // too many passes in a row got no answer
+        Read_Failed, // the settings read got no proper answer
+        Outdated,    // the controller's protocol version is refused
+        Cut          // a settings read was cut by the end of the session
+    };
+    Q_ENUM(Teardown)
 
     struct Timing
     {
@@ -56,8 +67,6 @@ public:
     void request_disconnect();
     // the next boundary reads the settings again (with the version check) before polling on
     void mark_settings_stale() { settings_stale = true; }
-    // the running operation changed nothing on the controller: no settings read after it
-    void keep_settings() { settings_stale = false; }
 
     // reports of the transport
     void settings_read_ended(quint64 session, Read_End end);
@@ -75,26 +84,26 @@ signals:
     void pass_finished(Pass_End end);
     void missed_polls_changed(int count);
     void operation_started(const QString &name);
-    void operation_finished(const QString &name);
-    void torn_down();
+    void operation_finished(const QString &name, Operation_End end);
+    void torn_down(Connection_Mode_Core::Teardown reason);
 
 private:
     void set_state(State state);
-    void after(int ms, std::function<void()> step);
     void start_settings_read();
     void schedule_pass();
     void start_pass();
     void start_next_operation();
-    void operation_done(quint64 session, quint64 id);
+    void operation_done(quint64 session, quint64 id, Operation_End end);
     // what follows a finished exchange: teardown, operation, settings read or the next pass
     void continue_at_boundary();
-    void teardown();
+    void teardown(Teardown reason);
 
     Connection_Transport *transport;
     int missed_poll_limit;
     State current_state = State::Idle;
     quint64 current_session = 0;
-    quint64 gap_token = 0;          // a scheduled pass or start is dropped when this moves on
+    Epoch_Single_Shot gaps{this};   // a scheduled pass or start; moves on with every change
+    Teardown ending = Teardown::Asked; // why the session ends, once it is pending
     quint64 operation_id = 0;
     bool pass_running = false;
     bool read_running = false;

@@ -1,16 +1,6 @@
 #include "link/Guarded_Write_Report.h"
 
-#include "link/Usb_Reply_Judge.h"
 #include "widgets/Modal_Dialogs.h"
-
-Guarded_Write_Outcome Guarded_Write_Report::outcome_of(const Usb_Verdict &verdict)
-{
-    if (verdict.good())
-        return Guarded_Write_Outcome::Accepted;
-    if (verdict.outcome == Usb_Verdict::Outcome::Refused)
-        return Guarded_Write_Outcome::Refused;
-    return Guarded_Write_Outcome::Lost;
-}
 
 void Guarded_Write_Report::show(QWidget *parent, Guarded_Write_Outcome outcome)
 {

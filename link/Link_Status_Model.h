@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/Link_Kind.h"
+
 #include <QObject>
 
 // What the window's status labels and exchange counter show of the link.
@@ -8,7 +10,7 @@ class Link_Status_Model : public QObject
     Q_OBJECT
 public:
     enum class Link { Not_Connected, Connecting, Connected, No_Answer };
-    enum class Transport { None, Usb, Modbus_Tcp, Snmp, Offline };
+    using Transport = Link_Kind;
 
     explicit Link_Status_Model(QObject *parent = nullptr);
 

@@ -5,26 +5,24 @@
 #include <QByteArray>
 #include <QWidget>
 
-class Device_Settings;
 class QGridLayout;
 class QPushButton;
 class Settings_Form_List;
+class Settings_Model;
 
-// Hidden owner of the settings image as last read. A settings read of any transport hands it the
-// checked register bytes of 0x5000..0x5376; it decodes them into the image and the editable
-// record, fills every settings form and emits read_finish().
+// Hidden window-side face of the settings as last read, held by the settings model: every read
+// of any transport fills every settings form from the image and emits read_finish().
 class Read_Settings_Block : public QWidget
 {
     Q_OBJECT
 public:
-    explicit Read_Settings_Block(QWidget *parent = nullptr);
+    Read_Settings_Block(Settings_Model *model, QWidget *parent = nullptr);
     ~Read_Settings_Block() override;
 
     QGridLayout *layout = nullptr;
     QPushButton *read_button = nullptr;  // "Считать настройки"
-    Settings_File_Image settings_image;  // the settings as last read
-    // refreshed from every image read; set by the main window
-    Device_Settings *editable_record = nullptr;
+    Settings_Model *const model;
+    Settings_File_Image &settings_image; // the settings as last read
     // filled from every image read; set by the main window
     const Settings_Form_List *forms = nullptr;
 
@@ -35,6 +33,6 @@ signals:
     void read_finish();
 
 public slots:
-    // the register bytes of 0x5000..0x5376 into the image, the record and the forms
+    // the register bytes of 0x5000..0x5376, as a direct link reads them, into the model
     void parse_settings_image(const QByteArray &data);
 };

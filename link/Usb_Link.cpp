@@ -1,13 +1,15 @@
 #include "link/Usb_Link.h"
 
+#include "link/Dravex_Command_Line.h"
 #include "link/Process_Worker_Thread.h"
 #include "link/Program_Path.h"
+#include "link/Usb_Reply_Judge.h"
 
 #include <QDebug>
 #include <QTimer>
 
 Usb_Link::Usb_Link(QObject *parent)
-    : QObject(parent), worker(new Process_Worker_Thread(this)), give_up_timer(new QTimer(this))
+    : Register_Link(parent), worker(new Process_Worker_Thread(this)), give_up_timer(new QTimer(this))
 {
     give_up_timer->setSingleShot(true);
     connect(worker, &Process_Worker_Thread::data_response, this, &Usb_Link::run_ended);
@@ -21,7 +23,7 @@ Usb_Link::~Usb_Link()
     worker->disconnect(this);
 }
 
-quint64 Usb_Link::send(const Usb_Request &request, QObject *context, Handler handler)
+quint64 Usb_Link::send(const Register_Request &request, QObject *context, Handler handler)
 {
     Entry entry;
     entry.ticket = ++last_ticket;
@@ -29,28 +31,35 @@ quint64 Usb_Link::send(const Usb_Request &request, QObject *context, Handler han
     entry.context = context;
     entry.handler = std::move(handler);
     queue.enqueue(entry);
-    if (!run_going)
-        start_next();
+    start_next();
     return entry.ticket;
 }
 
 void Usb_Link::cancel(quint64 ticket)
 {
-    if (current.ticket == ticket)
+    if (run_going && current.ticket == ticket && !current_delivered) {
         current_delivered = true;
+        deliver_later(current, Register_Verdict::of(Register_Verdict::Outcome::Cancelled));
+        return;
+    }
     for (int i = 0; i < queue.size(); ++i) {
         if (queue.at(i).ticket == ticket) {
-            queue.removeAt(i);
-            break;
+            deliver_later(queue.takeAt(i),
+                          Register_Verdict::of(Register_Verdict::Outcome::Cancelled));
+            return;
         }
     }
 }
 
 void Usb_Link::cancel_all()
 {
-    queue.clear();
-    current_delivered = true;
     give_up_timer->stop();
+    if (run_going && !current_delivered) {
+        current_delivered = true;
+        deliver_later(current, Register_Verdict::of(Register_Verdict::Outcome::Cancelled));
+    }
+    while (!queue.isEmpty())
+        deliver_later(queue.dequeue(), Register_Verdict::of(Register_Verdict::Outcome::Cancelled));
 }
 
 bool Usb_Link::idle() const
@@ -60,18 +69,26 @@ bool Usb_Link::idle() const
 
 void Usb_Link::start_next()
 {
-    if (run_going || queue.isEmpty())
-        return;
-    current = queue.dequeue();
-    current_delivered = false;
-    run_going = true;
-    worker->program = Program_Path::dravex();
-    worker->arguments = current.request.arguments;
-    worker->standard_input = current.request.standard_input;
-    worker->start();
-    if (give_up_ms > 0)
-        give_up_timer->start(give_up_ms);
-    emit request_sent();
+    while (!run_going && !queue.isEmpty()) {
+        current = queue.dequeue();
+        const Dravex_Command_Line line = Dravex_Command_Line::of(current.request);
+        if (line.arguments.isEmpty()) {
+            qDebug() << "USB:" << current.request.label << "has no dravex command";
+            deliver_later(current, Register_Verdict::of(Register_Verdict::Outcome::Malformed));
+            current = Entry();
+            continue;
+        }
+        current_delivered = false;
+        run_going = true;
+        worker->program = Program_Path::dravex();
+        worker->arguments = line.arguments;
+        worker->standard_input = line.standard_input;
+        worker->start();
+        const int bound = current.request.give_up_ms > 0 ? current.request.give_up_ms : give_up_ms;
+        if (bound > 0)
+            give_up_timer->start(bound);
+        emit request_sent();
+    }
 }
 
 void Usb_Link::run_ended()
@@ -83,13 +100,11 @@ void Usb_Link::run_ended()
     run_going = false;
     Entry ended = current;
     current = Entry();
-    const bool delivered = current_delivered;
-    current_delivered = false;
-    if (!delivered) {
+    if (!current_delivered) {
         emit reply_received();
         deliver(ended, Usb_Reply_Judge::judge(ended.request, output));
     }
-    // a handler may have queued the next request already; it starts once this run is over
+    current_delivered = false;
     start_next();
 }
 
@@ -100,11 +115,19 @@ void Usb_Link::give_up()
     qDebug() << "USB:" << current.request.label << "unanswered, given up";
     current_delivered = true;
     emit reply_received();
-    deliver(current, Usb_Verdict());
+    deliver(current, Register_Verdict::of(Register_Verdict::Outcome::Lost));
 }
 
-void Usb_Link::deliver(Entry entry, const Usb_Verdict &verdict)
+void Usb_Link::deliver(const Entry &entry, const Register_Verdict &verdict)
 {
     if (entry.context && entry.handler)
         entry.handler(verdict);
+}
+
+void Usb_Link::deliver_later(const Entry &entry, const Register_Verdict &verdict)
+{
+    if (!entry.context || !entry.handler)
+        return;
+    const Handler handler = entry.handler;
+    QTimer::singleShot(0, entry.context.data(), [handler, verdict]() { handler(verdict); });
 }

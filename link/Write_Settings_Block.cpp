@@ -2,27 +2,29 @@
 
 #include "link/Guarded_Write_Report.h"
 #include "link/Settings_Layout.h"
-#include "link/Usb_Settings_Write.h"
+#include "link/Settings_Model.h"
+#include "link/Settings_Write.h"
 
 #include <QGridLayout>
 #include <QPushButton>
 
-Write_Settings_Block::Write_Settings_Block(Usb_Link *link, QWidget *parent)
-    : QWidget(parent), job(new Usb_Settings_Write(link, this))
+#include <memory>
+
+Write_Settings_Block::Write_Settings_Block(Settings_Model *model, QWidget *parent)
+    : QWidget(parent), model(model), register_image(model->register_image),
+      device_settings(model->record), write_flags(model->write_flags), password(model->password)
 {
     layout = new QGridLayout(this);
     write_button = new QPushButton(QStringLiteral("Записать настройки"));
     layout->addWidget(write_button, 1, 0);
     connect(write_button, &QPushButton::clicked, this, &Write_Settings_Block::write_to_KRD_slot);
-    connect(job, &Usb_Settings_Write::ended, this, &Write_Settings_Block::job_ended);
 }
 
 Write_Settings_Block::~Write_Settings_Block() = default;
 
 void Write_Settings_Block::begin_apply()
 {
-    write_flags.clear_all();
-    password.clear();
+    model->forget_write();
 }
 
 void Write_Settings_Block::accept_checked_write(const Settings_Write_Flags &flags,
@@ -34,20 +36,25 @@ void Write_Settings_Block::accept_checked_write(const Settings_Write_Flags &flag
 
 void Write_Settings_Block::build_register_image()
 {
-    register_image.build(device_settings);
+    model->build_register_image();
 }
 
 bool Write_Settings_Block::busy() const
 {
-    return job->running();
+    return job && job->running();
 }
 
 void Write_Settings_Block::write_to_KRD_slot()
 {
-    if (job->running())
+    if (!job || job->running())
         return;
     if (register_image.size() != Settings_Layout::write_register_count)
-        register_image.build(device_settings);
+        model->build_register_image();
+    auto link = std::make_shared<QMetaObject::Connection>();
+    *link = connect(job, &Settings_Write::ended, this, [this, link](Guarded_Write_Outcome outcome) {
+        disconnect(*link);
+        job_ended(outcome);
+    });
     job->start(register_image, write_flags, password);
 }
 

@@ -10,17 +10,18 @@
 
 class QGridLayout;
 class QPushButton;
-class Usb_Link;
-class Usb_Settings_Write;
+class Settings_Model;
+class Settings_Write;
 
-// Hidden owner of the one editable settings record, the register image built from it, the write
-// flags and the password of a settings write. Over USB it runs the write (Usb_Settings_Write) and
-// tells its failures in boxes; the job always ends in write_finish().
+// Hidden window-side face of a settings write: the editable record, the register image built
+// from it, the write flags and the password of a write, all held by the settings model; the
+// boxes that tell how a write ended. A connection mode runs the write; the hidden button runs
+// it through job.
 class Write_Settings_Block : public QWidget
 {
     Q_OBJECT
 public:
-    Write_Settings_Block(Usb_Link *link, QWidget *parent = nullptr);
+    Write_Settings_Block(Settings_Model *model, QWidget *parent = nullptr);
     ~Write_Settings_Block() override;
 
     // start of an apply: no secret field is written and no password is held until the apply's
@@ -34,11 +35,13 @@ public:
 
     QGridLayout *layout = nullptr;
     QPushButton *write_button = nullptr; // "Записать настройки"
-    Settings_Register_Image register_image;
-    Device_Settings device_settings;
-    Settings_Write_Flags write_flags;
-    QString password;            // the monitoring password of this write; never logged
-    Usb_Settings_Write *job = nullptr;
+    Settings_Model *const model;
+    Settings_Register_Image &register_image;
+    Device_Settings &device_settings;
+    Settings_Write_Flags &write_flags;
+    QString &password;           // the monitoring password of this write; never logged
+    // the writer the hidden button runs
+    Settings_Write *job = nullptr;
     Guarded_Write_Outcome last_outcome = Guarded_Write_Outcome::Lost;
 
 signals:
@@ -47,9 +50,8 @@ signals:
     void write_finish();
 
 public slots:
-    // starts a job with the register image as built (ignored while one runs)
+    // starts job with the register image as built (ignored while one runs)
     void write_to_KRD_slot();
-
-private:
+    // a write ended: its box, then write_finish()
     void job_ended(Guarded_Write_Outcome outcome);
 };

@@ -1,10 +1,8 @@
 #include "parameters/Accidents_And_Events_Widget.h"
 
 #include "parameters/Accidents_Widget.h"
-#include "parameters/Input_Register_Map.h"
 #include "parameters/Live_Settings.h"
 #include "parameters/Live_Values_Model.h"
-#include "parameters/Poll_Block_Table.h"
 #include "parameters/Rele_Widget.h"
 #include "widgets/Tool_Bar_Button.h"
 
@@ -64,9 +62,9 @@ int Accidents_And_Events_Widget::active_alarm_rows() const
     return accidents_widget->table->rowCount();
 }
 
-void Accidents_And_Events_Widget::on_block_changed(int index)
+void Accidents_And_Events_Widget::on_block_changed(Live_Block key)
 {
-    if (!model || !settings || Poll_Block_Table::index_of(Input_Register_Map::alarms) != index)
+    if (!model || !settings || key != Live_Block::Alarms)
         return;
     relay_count = Live_Settings::relay_count(*settings);
     update_tables(Alarm_Table_Content::build(model->values().alarms.live,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "parameters/Live_Block.h"
+
 #include "parameters/Alarm_Table_Content.h"
 
 #include <QWidget>
@@ -38,7 +40,7 @@ public:
     Tool_Bar_Button *alarms_button = nullptr;
 
 private:
-    void on_block_changed(int index);
+    void on_block_changed(Live_Block key);
     void colour_button();
 
     const Live_Values_Model *model = nullptr;

@@ -2,11 +2,9 @@
 
 #include "parameters/BMS_One_Element.h"
 #include "parameters/Bms_Record.h"
-#include "parameters/Input_Register_Map.h"
 #include "parameters/Live_Settings.h"
 #include "parameters/Live_Style.h"
 #include "parameters/Live_Values_Model.h"
-#include "parameters/Poll_Block_Table.h"
 #include "widgets/Pictures.h"
 
 #include <QGridLayout>
@@ -77,9 +75,9 @@ void BMS_Tab::bind(const Live_Values_Model *values, const Settings_File_Image *i
     connect(model, &Live_Values_Model::block_changed, this, &BMS_Tab::on_block_changed);
 }
 
-void BMS_Tab::on_block_changed(int index)
+void BMS_Tab::on_block_changed(Live_Block key)
 {
-    if (!model || !settings || Poll_Block_Table::index_of(Input_Register_Map::bms) != index)
+    if (!model || !settings || key != Live_Block::Bms)
         return;
     show_units(model->values().bms, Live_Settings::cell_monitor_on(*settings));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "parameters/Live_Block.h"
+
 #include "parameters/Bms_Record.h"
 
 #include <QPixmap>
@@ -44,7 +46,7 @@ public:
     QVector<BMS_One_Element *> panels;
 
 private:
-    void on_block_changed(int index);
+    void on_block_changed(Live_Block key);
 
     const Live_Values_Model *model = nullptr;
     const Settings_File_Image *settings = nullptr;

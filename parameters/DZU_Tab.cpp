@@ -1,9 +1,7 @@
 #include "parameters/DZU_Tab.h"
 
-#include "parameters/Input_Register_Map.h"
 #include "parameters/Live_Settings.h"
 #include "parameters/Live_Values_Model.h"
-#include "parameters/Poll_Block_Table.h"
 
 #include <QBrush>
 #include <QColor>
@@ -69,15 +67,14 @@ void DZU_Tab::bind(const Live_Values_Model *values, const Settings_File_Image *i
     connect(model, &Live_Values_Model::block_changed, this, &DZU_Tab::on_block_changed);
 }
 
-void DZU_Tab::on_block_changed(int index)
+void DZU_Tab::on_block_changed(Live_Block key)
 {
-    if (!model || !settings || index < 0 || index >= Poll_Block_Table::blocks().size())
+    if (!model || !settings)
         return;
-    const Register_Block block = Poll_Block_Table::blocks().at(index).block;
     const Live_Values &v = model->values();
-    if (block == Input_Register_Map::rectifiers)
+    if (key == Live_Block::Rectifiers)
         show_modules(v.rectifiers, Live_Settings::rectifier_type(*settings));
-    else if (block == Input_Register_Map::rectifiers_x1700)
+    else if (key == Live_Block::Rectifier_Details)
         show_details(v.rectifier_details, v.rectifiers, Live_Settings::rectifier_count(*settings));
 }
 

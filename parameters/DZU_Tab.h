@@ -1,5 +1,7 @@
 #pragma once
 
+#include "parameters/Live_Block.h"
+
 #include <QStringList>
 #include <QVector>
 #include <QWidget>
@@ -38,7 +40,7 @@ public:
     QVector<QVector<QTableWidgetItem *>> row_items;
 
 private:
-    void on_block_changed(int index);
+    void on_block_changed(Live_Block key);
     void set_cell(int row, int column, const QString &text);
 
     // what the rows show now: a row whose module did not change is left alone

@@ -2,11 +2,9 @@
 
 #include "parameters/Battery_Procedure_State.h"
 #include "parameters/Custom_Check_Box.h"
-#include "parameters/Input_Register_Map.h"
 #include "parameters/Live_Settings.h"
 #include "parameters/Live_Style.h"
 #include "parameters/Live_Values_Model.h"
-#include "parameters/Poll_Block_Table.h"
 #include "widgets/Pictures.h"
 
 #include <QComboBox>
@@ -343,37 +341,47 @@ void General_Parameters_Tab::bind(const Live_Values_Model *values,
             &General_Parameters_Tab::on_block_changed);
 }
 
-void General_Parameters_Tab::on_block_changed(int index)
+void General_Parameters_Tab::on_block_changed(Live_Block key)
 {
-    using Map = Input_Register_Map;
-    if (!model || !settings || index < 0 || index >= Poll_Block_Table::blocks().size())
+    if (!model || !settings)
         return;
-    const Register_Block block = Poll_Block_Table::blocks().at(index).block;
     const Live_Values &v = model->values();
     const Settings_File_Image &s = *settings;
-    if (block == Map::general_information) {
+    switch (key) {
+    case Live_Block::General_Information:
         // a controller refused for its protocol keeps the clock as it was
         if (!General_Information_Record::is_outdated_protocol(
                 v.general_information.protocol_version))
             show_clock(v.general_information, Live_Settings::time_zone(s));
-    } else if (block == Map::alarms) {
+        return;
+    case Live_Block::Alarms:
         show_procedure_state(Battery_Procedure_State::from(v.alarms.live));
-    } else if (block == Map::load) {
+        return;
+    case Live_Block::Load:
         show_load(v.load, Live_Settings::breaker_count(s));
-    } else if (block == Map::battery) {
+        return;
+    case Live_Block::Battery:
         show_battery(v.battery, Live_Settings::battery_group_count(s));
-    } else if (block == Map::contactors) {
+        return;
+    case Live_Block::Contactors:
         show_contactors(v.contactors, Live_Settings::contactor_count(s),
                         mode_combo ? mode_combo->currentIndex() : 0);
-    } else if (block == Map::mains) {
+        return;
+    case Live_Block::Mains:
         show_mains(v.mains, Live_Settings::mains_phase_count(s));
-    } else if (block == Map::temperatures) {
+        return;
+    case Live_Block::Temperatures:
         show_temperatures(v.temperatures);
-    } else if (block == Map::dry_contacts) {
+        return;
+    case Live_Block::Dry_Contacts:
         show_dry_contacts(v.dry_contacts, Live_Settings::dry_contact_count(s),
                           Live_Settings::dry_contact_normal_mask(s));
-    } else if (block == Map::external_ammeters) {
+        return;
+    case Live_Block::External_Ammeters:
         show_ammeters(v.ammeters);
+        return;
+    default:
+        return;
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "parameters/Live_Block.h"
+
 #include <QFont>
 #include <QPixmap>
 #include <QString>
@@ -126,7 +128,7 @@ private:
     void apply_look(const Switch_Look &look);
     void mode_look(Switch_Look &look, int mode_index);
     void state_look(Switch_Look &look, const std::array<bool, 4> &closed);
-    void on_block_changed(int index);
+    void on_block_changed(Live_Block key);
     QLabel *framed_label(const QString &text);
     QLabel *title_label(const QString &text);
 

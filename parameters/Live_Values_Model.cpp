@@ -23,17 +23,17 @@ qint64 thread_cpu_ns()
 
 Live_Values_Model::Live_Values_Model(QObject *parent) : QObject(parent) {}
 
-void Live_Values_Model::take_block(int index, const QByteArray &data)
+void Live_Values_Model::take_block(Live_Block key, const QByteArray &data)
 {
-    const QVector<Poll_Block> &table = Poll_Block_Table::blocks();
-    if (!decode_blocks || index < 0 || index >= table.size() || !table[index].decode)
+    const Poll_Block &block = Poll_Block_Table::block(key);
+    if (!decode_blocks || !block.decode)
         return;
     QElapsedTimer clock;
     clock.start();
     const qint64 cpu_start = thread_cpu_ns();
-    table[index].decode(data, live);
-    emit block_changed(index);
-    if (index == Poll_Block_Table::heartbeat)
+    block.decode(data, live);
+    emit block_changed(key);
+    if (key == Poll_Block_Table::heartbeat)
         emit general_information_changed(live.general_information);
-    emit block_taken(index, clock.nsecsElapsed(), thread_cpu_ns() - cpu_start);
+    emit block_taken(key, clock.nsecsElapsed(), thread_cpu_ns() - cpu_start);
 }

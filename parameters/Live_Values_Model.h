@@ -1,5 +1,6 @@
 #pragma once
 
+#include "parameters/Live_Block.h"
 #include "parameters/Live_Values.h"
 
 #include <QByteArray>
@@ -19,18 +20,18 @@ public:
         return live.general_information;
     }
 
-    // the checked register bytes of block index of Poll_Block_Table
-    void take_block(int index, const QByteArray &data);
+    // the checked register bytes of a block, decoded by its decoder in Poll_Block_Table
+    void take_block(Live_Block key, const QByteArray &data);
 
     // off: checked blocks are taken but neither decoded nor announced (for measurements)
     bool decode_blocks = true;
 
 signals:
-    void block_changed(int index);
+    void block_changed(Live_Block key);
     void general_information_changed(const General_Information_Record &record);
     // a block was decoded and every page bound to it has shown it: how long that took on this
     // thread, as elapsed time and as the thread's own processor time (0 where not known)
-    void block_taken(int index, qint64 elapsed_ns, qint64 thread_cpu_ns);
+    void block_taken(Live_Block key, qint64 elapsed_ns, qint64 thread_cpu_ns);
 
 private:
     Live_Values live;

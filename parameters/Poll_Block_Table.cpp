@@ -35,40 +35,53 @@ void external_devices(const QByteArray &data, Live_Values &values)
 
 }
 
-int Poll_Block_Table::index_of(const Register_Block &block)
+const Poll_Block &Poll_Block_Table::block(Live_Block key)
 {
-    const QVector<Poll_Block> &table = blocks();
-    for (int i = 0; i < table.size(); ++i)
-        if (table[i].block == block)
-            return i;
-    return -1;
+    return blocks().at(int(key));
+}
+
+QVector<Live_Block> Poll_Block_Table::pass(Link_Kind link)
+{
+    QVector<Live_Block> keys;
+    for (const Poll_Block &b : blocks())
+        if (link == Link_Kind::Usb || (link == Link_Kind::Modbus_Tcp && b.over_modbus))
+            keys.append(b.key);
+    return keys;
 }
 
 const QVector<Poll_Block> &Poll_Block_Table::blocks()
 {
+    using K = Live_Block;
+    // in the order of Live_Block: a block's key is its place in the table
     static const QVector<Poll_Block> table{
-        {"general information", Map::general_information, &general_information},
-        {"alarms", Map::alarms, &record<Alarm_Block_Record, &Live_Values::alarms>},
-        {"load", Map::load, &record<Load_Record, &Live_Values::load>},
-        {"battery", Map::battery, &record<Battery_Record, &Live_Values::battery>},
-        {"cell group 1", Map::cell_group(1), &cell_group<1>},
-        {"cell group 2", Map::cell_group(2), &cell_group<2>},
-        {"cell group 3", Map::cell_group(3), &cell_group<3>},
-        {"cell group 4", Map::cell_group(4), &cell_group<4>},
-        {"cell group 5", Map::cell_group(5), &cell_group<5>},
-        {"cell group 6", Map::cell_group(6), &cell_group<6>},
-        {"cell group 7", Map::cell_group(7), &cell_group<7>},
-        {"cell group 8", Map::cell_group(8), &cell_group<8>},
-        {"contactors", Map::contactors, &record<Contactor_Record, &Live_Values::contactors>},
-        {"rectifiers", Map::rectifiers, &record<Rectifier_Record, &Live_Values::rectifiers>},
-        {"rectifiers x1700", Map::rectifiers_x1700,
-         &record<Rectifier_Detail_Record, &Live_Values::rectifier_details>},
-        {"mains", Map::mains, &record<Mains_Record, &Live_Values::mains>},
-        {"temperatures", Map::temperatures, &record<Temperature_Record, &Live_Values::temperatures>},
-        {"dry contacts", Map::dry_contacts, &record<Dry_Contact_Record, &Live_Values::dry_contacts>},
-        {"external devices", Map::external_devices, &external_devices},
-        {"external ammeters", Map::external_ammeters, &record<Ammeter_Record, &Live_Values::ammeters>},
-        {"bms", Map::bms, &record<Bms_Record, &Live_Values::bms>},
+        {K::General_Information, "general information", Map::general_information,
+         &general_information, true},
+        {K::Alarms, "alarms", Map::alarms, &record<Alarm_Block_Record, &Live_Values::alarms>, true},
+        {K::Load, "load", Map::load, &record<Load_Record, &Live_Values::load>, true},
+        {K::Battery, "battery", Map::battery, &record<Battery_Record, &Live_Values::battery>, true},
+        {K::Cell_Group_1, "cell group 1", Map::cell_group(1), &cell_group<1>, true},
+        {K::Cell_Group_2, "cell group 2", Map::cell_group(2), &cell_group<2>, true},
+        {K::Cell_Group_3, "cell group 3", Map::cell_group(3), &cell_group<3>, true},
+        {K::Cell_Group_4, "cell group 4", Map::cell_group(4), &cell_group<4>, true},
+        {K::Cell_Group_5, "cell group 5", Map::cell_group(5), &cell_group<5>, false},
+        {K::Cell_Group_6, "cell group 6", Map::cell_group(6), &cell_group<6>, false},
+        {K::Cell_Group_7, "cell group 7", Map::cell_group(7), &cell_group<7>, false},
+        {K::Cell_Group_8, "cell group 8", Map::cell_group(8), &cell_group<8>, false},
+        {K::Contactors, "contactors", Map::contactors,
+         &record<Contactor_Record, &Live_Values::contactors>, true},
+        {K::Rectifiers, "rectifiers", Map::rectifiers,
+         &record<Rectifier_Record, &Live_Values::rectifiers>, true},
+        {K::Rectifier_Details, "rectifiers x1700", Map::rectifiers_x1700,
+         &record<Rectifier_Detail_Record, &Live_Values::rectifier_details>, true},
+        {K::Mains, "mains", Map::mains, &record<Mains_Record, &Live_Values::mains>, true},
+        {K::Temperatures, "temperatures", Map::temperatures,
+         &record<Temperature_Record, &Live_Values::temperatures>, true},
+        {K::Dry_Contacts, "dry contacts", Map::dry_contacts,
+         &record<Dry_Contact_Record, &Live_Values::dry_contacts>, true},
+        {K::External_Devices, "external devices", Map::external_devices, &external_devices, false},
+        {K::External_Ammeters, "external ammeters", Map::external_ammeters,
+         &record<Ammeter_Record, &Live_Values::ammeters>, true},
+        {K::Bms, "bms", Map::bms, &record<Bms_Record, &Live_Values::bms>, true},
     };
     return table;
 }

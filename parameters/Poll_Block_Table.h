@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/Link_Kind.h"
+#include "parameters/Live_Block.h"
 #include "parameters/Register_Block.h"
 
 #include <QByteArray>
@@ -7,25 +9,29 @@
 
 struct Live_Values;
 
-// One live block of a poll pass and its decoder: the register bytes of the whole block, checked
-// already, into the live values.
+// One live block and its decoder: the register bytes of the whole block, checked already, into
+// the live values.
 struct Poll_Block
 {
     using Decoder = void (*)(const QByteArray &data, Live_Values &values);
 
+    Live_Block key;
     const char *name;
     Register_Block block;
-    Decoder decode;  // nullptr: read as the heartbeat of the link only
+    Decoder decode;
+    bool over_modbus;  // a Modbus TCP pass reads it too
 };
 
-// The poll pass as data: every live block in the order a pass reads it. USB and Modbus TCP read
-// the same list; a block of more than Input_Register_Map::max_request registers goes in chunks.
+// The poll pass as data: every live block in the order a pass reads it, each with its decoder
+// and the links that read it. A block of more than Input_Register_Map::max_request registers
+// goes in chunks. USB reads every block; Modbus TCP leaves out cell groups 5 to 8 and the
+// external devices.
 class Poll_Block_Table
 {
 public:
     static const QVector<Poll_Block> &blocks();
-    // the index of a block in the pass, -1 for none
-    static int index_of(const Register_Block &block);
-    // the index of the general-information block, whose answer tells whether the link is alive
-    static constexpr int heartbeat = 0;
+    static const Poll_Block &block(Live_Block key);
+    // the blocks one pass over the link reads, in order; the first is the heartbeat
+    static QVector<Live_Block> pass(Link_Kind link);
+    static constexpr Live_Block heartbeat = Live_Block::General_Information;
 };

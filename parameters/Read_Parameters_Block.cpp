@@ -1,44 +1,32 @@
 #include "parameters/Read_Parameters_Block.h"
 
-#include "link/Usb_Link.h"
+#include "link/Register_Link.h"
 #include "parameters/Input_Register_Map.h"
 #include "parameters/Live_Values_Model.h"
 #include "parameters/Poll_Block_Table.h"
 
-#include <QDebug>
-#include <QTimer>
-
-Read_Parameters_Block::Read_Parameters_Block(Usb_Link *link, Live_Values_Model *values,
-                                             QObject *parent)
-    : QObject(parent), link(link), values(values),
-      window(Poll_Block_Table::blocks().first().block)
+Read_Parameters_Block::Read_Parameters_Block(Register_Link *link, Live_Values_Model *values,
+                                             Link_Kind kind, QObject *parent)
+    : QObject(parent), link(link), values(values), pass(Poll_Block_Table::pass(kind)),
+      window(Poll_Block_Table::block(Poll_Block_Table::heartbeat).block)
 {
 }
 
 Read_Parameters_Block::~Read_Parameters_Block()
 {
-    ++epoch;
-}
-
-void Read_Parameters_Block::later(std::function<void()> step)
-{
-    const quint64 at = epoch;
-    QTimer::singleShot(step_gap_ms, this, [this, at, step]() {
-        if (at == epoch)
-            step();
-    });
+    steps.move_on();
 }
 
 void Read_Parameters_Block::read_all_parameters_slot()
 {
-    if (busy)
+    if (busy || pass.isEmpty())
         return;
-    ++epoch;
+    steps.move_on();
     busy = true;
     cut_after_step = false;
     cut_after_request = false;
-    block_index = 0;
-    window = Chunk_Window(Poll_Block_Table::blocks().at(0).block);
+    step_index = 0;
+    window = Chunk_Window(Poll_Block_Table::block(pass.at(0)).block);
     request_chunk();
 }
 
@@ -64,7 +52,7 @@ void Read_Parameters_Block::cut(Cut_Point point)
 
 void Read_Parameters_Block::stop_pass()
 {
-    ++epoch;
+    steps.move_on();
     if (ticket)
         link->cancel(ticket);
     ticket = 0;
@@ -73,53 +61,59 @@ void Read_Parameters_Block::stop_pass()
 
 void Read_Parameters_Block::request_chunk()
 {
-    const quint64 at = epoch;
-    const int heartbeat = block_index == Poll_Block_Table::heartbeat;
-    ticket = link->send(Usb_Request::read(Input_Register_Map::function, window.start, window.count),
-                        this, [this, at, heartbeat](const Usb_Verdict &verdict) {
-        if (at != epoch)
-            return;
-        ticket = 0;
-        if (!verdict.answered() || (heartbeat && !verdict.good())) {
-            // a controller that does not answer is not asked for the rest of the pass
-            emit link_answered(false);
-            end_pass(Pass_End::Missed);
-            return;
-        }
-        if (heartbeat)
-            emit link_answered(true);
-        if (verdict.good())
-            window.data += verdict.data;
-        else
-            window.missed = true; // the block's registers would shift: none of it is used
-        if (!window.last_chunk) {
-            if (cut_after_request) {
+    const quint64 at = steps.epoch();
+    const Live_Block key = pass.at(step_index);
+    const bool heartbeat = key == Poll_Block_Table::heartbeat;
+    ticket = link->send(
+        Register_Request::read(Input_Register_Map::function, window.start, window.count), this,
+        [this, at, key, heartbeat](const Register_Verdict &verdict) {
+            if (!steps.still(at))
+                return;
+            ticket = 0;
+            if (verdict.outcome == Register_Verdict::Outcome::Cancelled) {
                 end_pass(Pass_End::Cut);
                 return;
             }
-            window.advance();
-            later([this]() { request_chunk(); });
-            return;
-        }
-        if (!window.missed)
-            values->take_block(block_index, window.data);
-        emit step_finished(block_index);
-        if (cut_after_step || cut_after_request) {
-            end_pass(Pass_End::Cut);
-            return;
-        }
-        if (++block_index >= Poll_Block_Table::blocks().size()) {
-            end_pass(Pass_End::Answered);
-            return;
-        }
-        window = Chunk_Window(Poll_Block_Table::blocks().at(block_index).block);
-        later([this]() { request_chunk(); });
-    });
+            if (!verdict.answered() || (heartbeat && !verdict.good())) {
+                // a controller that does not answer is not asked for the rest of the pass
+                emit link_answered(false);
+                end_pass(Pass_End::Missed);
+                return;
+            }
+            if (heartbeat)
+                emit link_answered(true);
+            if (verdict.good())
+                window.data += verdict.data;
+            else
+                window.missed = true; // the block's registers would shift: none of it is used
+            if (!window.last_chunk) {
+                if (cut_after_request) {
+                    end_pass(Pass_End::Cut);
+                    return;
+                }
+                window.advance();
+                steps.after(step_gap_ms, [this]() { request_chunk(); });
+                return;
+            }
+            if (!window.missed)
+                values->take_block(key, window.data);
+            emit step_finished(key);
+            if (cut_after_step || cut_after_request) {
+                end_pass(Pass_End::Cut);
+                return;
+            }
+            if (++step_index >= pass.size()) {
+                end_pass(Pass_End::Answered);
+                return;
+            }
+            window = Chunk_Window(Poll_Block_Table::block(pass.at(step_index)).block);
+            steps.after(step_gap_ms, [this]() { request_chunk(); });
+        });
 }
 
 void Read_Parameters_Block::end_pass(Pass_End end)
 {
-    ++epoch;
+    steps.move_on();
     busy = false;
     ticket = 0;
     end_of_last_pass = end;

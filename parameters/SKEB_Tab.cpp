@@ -1,11 +1,9 @@
 #include "parameters/SKEB_Tab.h"
 
-#include "parameters/Input_Register_Map.h"
 #include "parameters/Live_Settings.h"
 #include "parameters/Live_Style.h"
 #include "parameters/Live_Values_Model.h"
 #include "parameters/PercentageLabel.h"
-#include "parameters/Poll_Block_Table.h"
 #include "parameters/ReversePercentageLabel.h"
 #include "widgets/Pictures.h"
 
@@ -255,12 +253,12 @@ void SKEB_Tab::bind(const Live_Values_Model *values, const Settings_File_Image *
     connect(model, &Live_Values_Model::block_changed, this, &SKEB_Tab::on_block_changed);
 }
 
-void SKEB_Tab::on_block_changed(int index)
+void SKEB_Tab::on_block_changed(Live_Block key)
 {
     if (!model || !settings)
         return;
     for (int g = 1; g <= groups; ++g) {
-        if (Poll_Block_Table::index_of(Input_Register_Map::cell_group(g)) != index)
+        if (cell_group_block(g) != key)
             continue;
         const Settings_File_Image &s = *settings;
         show_group(g, model->values().cell_groups.at(g - 1), Live_Settings::battery_group_count(s),

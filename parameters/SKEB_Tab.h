@@ -1,5 +1,7 @@
 #pragma once
 
+#include "parameters/Live_Block.h"
+
 #include "parameters/Cell_Gauges.h"
 
 #include <QPixmap>
@@ -93,7 +95,7 @@ public:
 
 private:
     void build_group(int g);
-    void on_block_changed(int index);
+    void on_block_changed(Live_Block key);
     void show_gauge(const Cell_Gauges::Gauge &gauge, ReversePercentageLabel *low_outer,
                     QFrame *low_edge, ReversePercentageLabel *low_inner,
                     PercentageLabel *high_inner, QFrame *high_edge, PercentageLabel *high_outer);

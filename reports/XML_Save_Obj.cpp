@@ -1,6 +1,5 @@
 #include "reports/XML_Save_Obj.h"
 
-#include "journal/Tests_Window.h"
 #include "reports/Battery_Test_Workbook.h"
 #include "reports/Export_File_Name.h"
 #include "reports/Workbook_File.h"
@@ -9,12 +8,6 @@
 XML_Save_Obj::XML_Save_Obj(QWidget *parent) : QWidget(parent)
 {
     hide();
-}
-
-void XML_Save_Obj::take_points(const Control_Points &read_points)
-{
-    points = read_points;
-    points_read_over_snmp = snmp_mode;
 }
 
 void XML_Save_Obj::save_xml_slot()
@@ -30,14 +23,12 @@ void XML_Save_Obj::save_xml_slot()
     Battery_Test_Workbook::Input in;
     in.test = test;
     in.points = points;
-    in.snmp_mode = points_read_over_snmp;
+    in.snmp_mode = points_snmp_mode();
     in.rated_capacity = test.rated_capacity;
     in.description = from.description;
-    if (const auto *window = qobject_cast<const Tests_Window *>(parentWidget())) {
-        in.time_zone = window->time_zone;
-        in.serial_number = window->serial_number;
-        in.battery_group_count = window->battery_group_count;
-    }
+    in.time_zone = from.time_zone;
+    in.serial_number = from.serial_number;
+    in.battery_group_count = from.battery_group_count;
 
     const QString name = Export_File_Name::make(
         from.serial_number, Export_File_Name::battery_test_kind(in.snmp_mode), from.clock_text);

@@ -17,24 +17,19 @@ class XML_Save_Obj : public QWidget
 public:
     explicit XML_Save_Obj(QWidget *parent = nullptr);
 
-    // the points read of the box's test; they keep the connection mode they were read in
-    void take_points(const Control_Points &read_points);
+    // the points read of the box's test, with the link they were read over
+    void take_points(const Control_Points &read_points) { points = read_points; }
     // a new summary read: nothing of the old test is exported any more
     void clear_blocks() { points.blocks.clear(); }
-    // the mode the points in hand were read in
-    bool points_snmp_mode() const { return points_read_over_snmp; }
+    // the points in hand were read over SNMP
+    bool points_snmp_mode() const { return points.source == Link_Kind::Snmp; }
 
-    // the tests are read over SNMP in the current connection
-    bool snmp_mode = false;
     Test_Info_Record test;   // the box's test (with the rated capacity)
     Control_Points points;   // its control points and their blocks, eight a point
     QList<QString> sheets;   // the group sheets of the last export
-    // serial number, clock text and description at the moment of the export
+    // serial number, clock text, description, zone and groups at the moment of the export
     Export_Source_Function source;
 
 public slots:
     void save_xml_slot();
-
-private:
-    bool points_read_over_snmp = false;
 };

@@ -7,17 +7,17 @@
 
 class Connection_Mode_Core;
 class Read_Parameters_Block;
-class Usb_Link;
-class Usb_Settings_Read;
+class Register_Link;
+class Settings_Read;
 
-// The USB transport of the connection-mode core: the settings read and the poll pass, both over
-// the window's one USB link.
-class Usb_Transport : public QObject, public Connection_Transport
+// A transport of the connection-mode core over a register link (USB, Modbus TCP): the settings
+// read and the poll pass, both over the one link.
+class Register_Transport : public QObject, public Connection_Transport
 {
     Q_OBJECT
 public:
-    Usb_Transport(Usb_Link *link, Read_Parameters_Block *poll, Usb_Settings_Read *read,
-                  QObject *parent = nullptr);
+    Register_Transport(Register_Link *link, Read_Parameters_Block *poll, Settings_Read *read,
+                       QObject *parent = nullptr);
 
     void set_core(Connection_Mode_Core *mode_core) { core = mode_core; }
 
@@ -31,9 +31,9 @@ signals:
     void settings_data_read(const QByteArray &data);
 
 private:
-    Usb_Link *link;
+    Register_Link *link;
     Read_Parameters_Block *poll;
-    Usb_Settings_Read *read;
+    Settings_Read *read;
     Connection_Mode_Core *core = nullptr;
     quint64 read_session = 0;
     quint64 pass_session = 0;

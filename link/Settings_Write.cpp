@@ -1,28 +1,27 @@
-#include "link/Usb_Settings_Write.h"
+#include "link/Settings_Write.h"
 
 #include "link/Settings_Layout.h"
 #include "link/Settings_Write_Plan.h"
-#include "link/Usb_Link.h"
+#include "link/Register_Link.h"
 
 #include <QDebug>
-#include <QTimer>
 
-Usb_Settings_Write::Usb_Settings_Write(Usb_Link *link, QObject *parent) : QObject(parent), link(link)
+Settings_Write::Settings_Write(Register_Link *link, QObject *parent) : QObject(parent), link(link)
 {
 }
 
-Usb_Settings_Write::~Usb_Settings_Write()
+Settings_Write::~Settings_Write()
 {
-    ++epoch;
+    steps.move_on();
 }
 
-void Usb_Settings_Write::start(const Settings_Register_Image &register_image,
+void Settings_Write::start(const Settings_Register_Image &register_image,
                                const Settings_Write_Flags &write_flags,
                                const QString &monitoring_password)
 {
     if (busy)
         return;
-    ++epoch;
+    steps.move_on();
     busy = true;
     opened = false;
     word_index = 0;
@@ -32,27 +31,23 @@ void Usb_Settings_Write::start(const Settings_Register_Image &register_image,
     password = monitoring_password;
     if (image.size() != Settings_Layout::write_register_count) {
         // never a close without the whole image before it
-        QTimer::singleShot(0, this, [this]() { finish(Guarded_Write_Outcome::Lost); });
+        steps.after(0, [this]() { finish(Guarded_Write_Outcome::Lost); });
         return;
     }
     schedule_step();
 }
 
-void Usb_Settings_Write::schedule_step()
+void Settings_Write::schedule_step()
 {
-    const quint64 at = epoch;
-    QTimer::singleShot(step_gap_ms, this, [this, at]() {
-        if (at == epoch)
-            step();
-    });
+    steps.after(step_gap_ms, [this]() { step(); });
 }
 
-void Usb_Settings_Write::step()
+void Settings_Write::step()
 {
-    const quint64 at = epoch;
+    const quint64 at = steps.epoch();
     if (!opened) {
-        link->send(Usb_Request::open_write(), this, [this, at](const Usb_Verdict &verdict) {
-            if (at != epoch)
+        link->send(Register_Request::open_write(), this, [this, at](const Register_Verdict &verdict) {
+            if (!steps.still(at))
                 return;
             if (!verdict.good()) {
                 qDebug() << "settings write: no open reply";
@@ -66,16 +61,11 @@ void Usb_Settings_Write::step()
         return;
     }
     if (word_index >= image.size()) {
-        link->send(Usb_Request::close_write(session_key, password), this,
-                   [this, at](const Usb_Verdict &verdict) {
-            if (at != epoch)
+        link->send(Register_Request::close_write(session_key, password), this,
+                   [this, at](const Register_Verdict &verdict) {
+            if (!steps.still(at))
                 return;
-            if (verdict.good())
-                finish(Guarded_Write_Outcome::Accepted);
-            else if (verdict.outcome == Usb_Verdict::Outcome::Refused)
-                finish(Guarded_Write_Outcome::Refused);
-            else
-                finish(Guarded_Write_Outcome::Lost);
+            finish(guarded_write_outcome(verdict));
         });
         return;
     }
@@ -92,10 +82,10 @@ void Usb_Settings_Write::step()
         return;
     }
     const int start = Settings_Layout::first_write_register + word_index;
-    const Usb_Request request = Usb_Request::write(start, image.words(word_index, plan->words));
+    const Register_Request request = Register_Request::write(start, image.words(word_index, plan->words));
     word_index += plan->words;
-    link->send(request, this, [this, at](const Usb_Verdict &verdict) {
-        if (at != epoch)
+    link->send(request, this, [this, at](const Register_Verdict &verdict) {
+        if (!steps.still(at))
             return;
         if (!verdict.good()) {
             qDebug() << "settings write: chunk not confirmed, no close";
@@ -106,9 +96,9 @@ void Usb_Settings_Write::step()
     });
 }
 
-void Usb_Settings_Write::finish(Guarded_Write_Outcome outcome)
+void Settings_Write::finish(Guarded_Write_Outcome outcome)
 {
-    ++epoch;
+    steps.move_on();
     busy = false;
     password.clear();
     session_key.clear();

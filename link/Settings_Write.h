@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/Epoch_Single_Shot.h"
 #include "link/Guarded_Write_Outcome.h"
 #include "link/Settings_Register_Image.h"
 #include "link/Settings_Write_Flags.h"
@@ -8,18 +9,19 @@
 #include <QObject>
 #include <QString>
 
-class Usb_Link;
+class Register_Link;
 
-// The settings write over USB: open the write session (two registers at 0x4000), the register
-// image in the runs of Settings_Write_Plan (a secret field's run only when its flag is set), then
-// the guarded close with the session key and the monitoring password. Every reply must be good;
-// a failed step ends the job at once without the close, so the controller keeps its settings.
-class Usb_Settings_Write : public QObject
+// The settings write over a register link: open the write session (two registers at 0x4000),
+// the register image in the runs of Settings_Write_Plan (a secret field's run only when its flag
+// is set), then the guarded close with the session key and the monitoring password. Every reply
+// must be good; a failed step ends the job at once without the close, so the controller keeps
+// its settings.
+class Settings_Write : public QObject
 {
     Q_OBJECT
 public:
-    Usb_Settings_Write(Usb_Link *link, QObject *parent = nullptr);
-    ~Usb_Settings_Write() override;
+    Settings_Write(Register_Link *link, QObject *parent = nullptr);
+    ~Settings_Write() override;
 
     int step_gap_ms = 10;
 
@@ -36,8 +38,8 @@ private:
     void step();
     void finish(Guarded_Write_Outcome outcome);
 
-    Usb_Link *link;
-    quint64 epoch = 0;
+    Register_Link *link;
+    Epoch_Single_Shot steps{this};
     bool busy = false;
     bool opened = false;
     int word_index = 0;

@@ -1,54 +1,54 @@
-#include "journal/Event_Log_Usb_Read.h"
+#include "journal/Event_Log_Read.h"
 
-#include "link/Usb_Request.h"
+#include "link/Register_Request.h"
 #include "parameters/General_Information_Record.h"
 #include "parameters/Input_Register_Map.h"
 
 #include <QDebug>
 
-Event_Log_Usb_Read::Event_Log_Usb_Read(Usb_Link *link, QObject *parent)
-    : QObject(parent), steps(new Usb_Read_Steps(link, this))
+Event_Log_Read::Event_Log_Read(Register_Link *link, QObject *parent)
+    : QObject(parent), steps(new Read_Steps(link, this))
 {
-    connect(steps, &Usb_Read_Steps::step_due, this, &Event_Log_Usb_Read::send_next);
-    connect(steps, &Usb_Read_Steps::cancelled, this, [this]() { end(End::Cancelled); });
+    connect(steps, &Read_Steps::step_due, this, &Event_Log_Read::send_next);
+    connect(steps, &Read_Steps::cancelled, this, [this]() { end(End::Cancelled); });
 }
 
-Event_Log_Usb_Read::~Event_Log_Usb_Read() = default;
+Event_Log_Read::~Event_Log_Read() = default;
 
-void Event_Log_Usb_Read::start()
+void Event_Log_Read::start()
 {
     if (steps->running())
         return;
     next = 0;
     newest = -1;
-    failed_outcome = Usb_Verdict::Outcome::Good;
+    failed_outcome = Register_Verdict::Outcome::Good;
     ring.clear();
     ring.reserve(ring_size);
     steps->begin(step_gap_ms);
 }
 
-void Event_Log_Usb_Read::cancel()
+void Event_Log_Read::cancel()
 {
     steps->cancel();
 }
 
-void Event_Log_Usb_Read::stop()
+void Event_Log_Read::stop()
 {
     steps->stop();
 }
 
-void Event_Log_Usb_Read::send_next()
+void Event_Log_Read::send_next()
 {
     if (newest >= 0) {
         send_batch();
         return;
     }
     const Register_Block block = Input_Register_Map::general_information;
-    steps->send(Usb_Request::read(Input_Register_Map::function, block.start, block.count),
-                [this](const Usb_Verdict &verdict) { take_general_information(verdict); });
+    steps->send(Register_Request::read(Input_Register_Map::function, block.start, block.count),
+                [this](const Register_Verdict &verdict) { take_general_information(verdict); });
 }
 
-void Event_Log_Usb_Read::take_general_information(const Usb_Verdict &verdict)
+void Event_Log_Read::take_general_information(const Register_Verdict &verdict)
 {
     if (!verdict.good()) {
         qDebug() << "event log: general information not read";
@@ -61,7 +61,7 @@ void Event_Log_Usb_Read::take_general_information(const Usb_Verdict &verdict)
     steps->step_after(step_gap_ms);
 }
 
-void Event_Log_Usb_Read::send_batch()
+void Event_Log_Read::send_batch()
 {
     const int first = next;
     const int count = qMin(batch_size, ring_size - first);
@@ -69,9 +69,8 @@ void Event_Log_Usb_Read::send_batch()
     for (int i = 0; i < count; ++i)
         indexes.append(quint16(first + i));
     next = first + count;
-    steps->send(Usb_Request::eventlog(indexes), [this, first, count](const Usb_Verdict &verdict) {
-        take_reply(verdict, first, count);
-    });
+    steps->send(Register_Request::eventlog(indexes),
+                [this, first](const Register_Verdict &verdict) { take_reply(verdict, first); });
     // every eighth batch and the last: a repaint a batch would cost the GUI thread more than the
     // bar shows (the bar moves by less than a percent a batch)
     const int batch = first / batch_size;
@@ -79,11 +78,11 @@ void Event_Log_Usb_Read::send_batch()
         emit progress(next);
 }
 
-void Event_Log_Usb_Read::take_reply(const Usb_Verdict &verdict, int first, int count)
+void Event_Log_Read::take_reply(const Register_Verdict &verdict, int first)
 {
-    if (!verdict.good() || verdict.data.size() != count * Event_Record::size) {
+    if (!verdict.good()) {
         qDebug() << "event log: batch from" << first << "not read";
-        failed_outcome = verdict.good() ? Usb_Verdict::Outcome::Malformed : verdict.outcome;
+        failed_outcome = verdict.outcome;
         end(End::Failed);
         return;
     }
@@ -95,7 +94,7 @@ void Event_Log_Usb_Read::take_reply(const Usb_Verdict &verdict, int first, int c
     steps->step_after(step_gap_ms);
 }
 
-void Event_Log_Usb_Read::end(End how)
+void Event_Log_Read::end(End how)
 {
     steps->finish();
     if (how != End::Done)

@@ -1,35 +1,35 @@
 #pragma once
 
 #include "journal/Event_Record.h"
-#include "journal/Usb_Read_Steps.h"
-#include "link/Usb_Reply_Judge.h"
+#include "journal/Read_Steps.h"
+#include "journal/Journal_End.h"
+#include "link/Register_Verdict.h"
 
 #include <QObject>
 #include <QVector>
 
-class Usb_Link;
+class Register_Link;
 
-// The USB read of the whole event ring: first the general information, for the index of the
-// newest event as the controller tells it now, then 15 records a dravex run, in ring order from
+// The read of the whole event ring over a register link: first the general information, for the
+// index of the newest event as the controller tells it now, then 15 records a request, in ring order from
 // index 0, each request 10 ms after the reply to the one before; one request in flight at a time.
 //
 // Only a good reply (the judge checked its length, function, data length and each sub-response)
 // adds records, so every record stays at its own ring index. A batch without a good reply ends
 // the read as Failed: nothing is shown from a ring that was not read whole. A cancel ends the
 // read after the batch in flight (at once when none is).
-class Event_Log_Usb_Read : public QObject
+class Event_Log_Read : public QObject
 {
     Q_OBJECT
 public:
-    enum class End { Done, Cancelled, Failed };
-    Q_ENUM(End)
+    using End = Journal_End;
 
     static constexpr int batch_size = 15;
     static constexpr int progress_every = 8;  // batches between two progress reports
     static constexpr int ring_size = 12288;
 
-    Event_Log_Usb_Read(Usb_Link *link, QObject *parent = nullptr);
-    ~Event_Log_Usb_Read() override;
+    Event_Log_Read(Register_Link *link, QObject *parent = nullptr);
+    ~Event_Log_Read() override;
 
     int step_gap_ms = 10;
 
@@ -45,23 +45,23 @@ public:
     const QVector<Event_Record> &records() const { return ring; }
     int newest_index() const { return newest; }
     // after Failed: how the batch that ended the read was answered
-    Usb_Verdict::Outcome failure() const { return failed_outcome; }
+    Register_Verdict::Outcome failure() const { return failed_outcome; }
 
 signals:
     // the first ring index not yet requested, after the first request, every eighth and the last
     void progress(int next_index);
-    void finished(Event_Log_Usb_Read::End end);
+    void finished(Journal_End end);
 
 private:
     void send_next();
-    void take_general_information(const Usb_Verdict &verdict);
+    void take_general_information(const Register_Verdict &verdict);
     void send_batch();
-    void take_reply(const Usb_Verdict &verdict, int first, int count);
+    void take_reply(const Register_Verdict &verdict, int first);
     void end(End how);
 
-    Usb_Read_Steps *steps;
+    Read_Steps *steps;
     QVector<Event_Record> ring;
     int next = 0;
     int newest = -1;  // -1: the general information is still to be read
-    Usb_Verdict::Outcome failed_outcome = Usb_Verdict::Outcome::Good;
+    Register_Verdict::Outcome failed_outcome = Register_Verdict::Outcome::Good;
 };

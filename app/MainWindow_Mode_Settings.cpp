@@ -1,5 +1,5 @@
-// MainWindow: the USB operations on the controller's settings and clock. Each button's slot
-// confirms and checks, applies the working lock and hands the operation to the mode core, which
+// MainWindow: the operations on the controller's settings and clock, for any connection mode.
+// Each confirms and checks, applies the working lock and hands the operation to the mode, which
 // starts it when the running pass (for a refresh: the running step) has ended and reads the
 // settings again before the poll resumes.
 
@@ -7,10 +7,7 @@
 
 #include "app/Monitoring_Pass_Input_Widget.h"
 #include "app/Settings_Apply_Checks.h"
-#include "link/Finish_On.h"
-#include "link/Guarded_Write_Outcome.h"
-#include "link/Guarded_Write_Report.h"
-#include "link/Usb_Link.h"
+#include "link/Settings_Model.h"
 #include "link/Write_Settings_Block.h"
 #include "settings/General_Monitoring.h"
 #include "settings/General_Settings_Widget.h"
@@ -53,9 +50,9 @@ Settings_Write_Inputs MainWindow::settings_write_inputs() const
 
 // ---- apply ----
 
-void MainWindow::usb_save_settings_slot()
+void MainWindow::save_settings(Connection_Mode *mode)
 {
-    if (!usb_operation_allowed())
+    if (!mode || !mode->operation_allowed())
         return;
     if (!Modal_Dialogs::ask(this, QStringLiteral("Сохранение настроек"),
                             QStringLiteral("Сохранить изменения?"), QStringLiteral("Да"),
@@ -65,55 +62,41 @@ void MainWindow::usb_save_settings_slot()
                                     settings_write_inputs()))
         return;
     // the password dialog ran an event loop: the mode may have ended meanwhile
-    if (!usb_operation_allowed())
+    if (!mode->operation_allowed())
         return;
 
-    usb_set_pages_enabled(false);
-    settings_forms.collect(write_settings_block->device_settings);
-    write_settings_block->build_register_image();
-    Mode_Operation write;
-    write.name = QStringLiteral("settings write");
-    write.start = [this](const Mode_Operation::Finish &finish) { usb_write_settings_start(finish); };
-    usb_core->request_operation(write);
-    write_indicator_timer->start(500);
+    settings_forms.collect(settings_model->record);
+    settings_model->build_register_image();
+    if (mode->apply())
+        write_indicator_timer->start(500);
 }
 
-void MainWindow::usb_write_settings_start(const Mode_Operation::Finish &finish)
+void MainWindow::settings_written(Connection_Mode *mode, Guarded_Write_Outcome outcome)
 {
-    finish_on(write_settings_block, &Write_Settings_Block::write_finish, this, [this, finish]() {
-        if (write_settings_block->last_outcome != Guarded_Write_Outcome::Refused) {
-            finish();
-            return;
-        }
-        // nothing was written: the edits stay, and the password is asked for again
-        usb_core->keep_settings();
-        write_indicator_timer->stop();
-        show_link_status(link_status->link(), link_status->transport());
-        usb_set_pages_enabled(true);
-        finish();
-        QTimer::singleShot(0, this, &MainWindow::usb_retry_refused_write);
-    });
-    write_settings_block->write_to_KRD_slot();
-}
-
-void MainWindow::usb_retry_refused_write()
-{
-    if (!usb_operation_allowed() || !settings_panel->password_gate() || !usb_operation_allowed())
+    write_settings_block->job_ended(outcome);
+    if (outcome != Guarded_Write_Outcome::Refused)
         return;
-    write_settings_block->password = settings_panel->password_edit->text();
-    usb_set_pages_enabled(false);
-    Mode_Operation write;
-    write.name = QStringLiteral("settings write");
-    write.start = [this](const Mode_Operation::Finish &finish) { usb_write_settings_start(finish); };
-    usb_core->request_operation(write);
-    write_indicator_timer->start(500);
+    // nothing was written: the edits stay, and the password is asked for again
+    write_indicator_timer->stop();
+    show_link_status(link_status->link(), link_status->transport());
+    QTimer::singleShot(0, this, [this, mode]() { retry_refused_write(mode); });
+}
+
+void MainWindow::retry_refused_write(Connection_Mode *mode)
+{
+    if (!mode->operation_allowed() || !settings_panel->password_gate()
+        || !mode->operation_allowed())
+        return;
+    settings_model->password = settings_panel->password_edit->text();
+    if (mode->apply())
+        write_indicator_timer->start(500);
 }
 
 // ---- refresh ----
 
-void MainWindow::usb_update_settings_read_slot()
+void MainWindow::refresh_settings(Connection_Mode *mode)
 {
-    if (!usb_operation_allowed())
+    if (!mode || !mode->operation_allowed())
         return;
     if (!Modal_Dialogs::ask(this, QStringLiteral("Обновить настройки"),
                             QStringLiteral("Настройки будут загружены с контроллера\n"
@@ -121,46 +104,20 @@ void MainWindow::usb_update_settings_read_slot()
                             QStringLiteral("ОК"), QStringLiteral("Отмена"),
                             QMessageBox::Information))
         return;
-    if (!usb_operation_allowed())
-        return;
-
-    usb_set_pages_enabled(false);
     // the step that runs ends as usual, no further step starts, and the settings are read
-    Mode_Operation refresh;
-    refresh.name = QStringLiteral("settings refresh");
-    refresh.cut_pass = true;
-    refresh.start = [](const Mode_Operation::Finish &finish) { finish(); };
-    usb_core->request_operation(refresh);
-    update_indicator_timer->start(500);
+    if (mode->operation_allowed() && mode->refresh())
+        update_indicator_timer->start(500);
 }
 
 // ---- the controller's clock ----
 
-void MainWindow::usb_set_time_slot()
+void MainWindow::set_time(Connection_Mode *mode)
 {
-    if (!usb_operation_allowed())
+    if (!mode || !mode->operation_allowed())
         return;
     if (!settings_panel->password_gate())
         return;
-    if (!usb_operation_allowed())
+    if (!mode->operation_allowed())
         return;
-    usb_set_pages_enabled(false);
-    Mode_Operation clock;
-    clock.name = QStringLiteral("clock set");
-    clock.start = [this](const Mode_Operation::Finish &finish) { usb_set_time_start(finish); };
-    usb_core->request_operation(clock);
-}
-
-void MainWindow::usb_set_time_start(const Mode_Operation::Finish &finish)
-{
-    const Usb_Request request = Usb_Request::set_date_time(settings_panel->password_edit->text(),
-                                                           time_widget->editor_seconds());
-    usb_link->send(request, this, [this, finish](const Usb_Verdict &verdict) {
-        const Guarded_Write_Outcome outcome = Guarded_Write_Report::outcome_of(verdict);
-        if (outcome == Guarded_Write_Outcome::Refused)
-            settings_panel->password_entered = false;
-        Guarded_Write_Report::show(this, outcome);
-        emit time_widget->finish_set_new_date_time();
-        finish();
-    });
+    mode->set_clock(settings_panel->password_edit->text(), time_widget->editor_seconds());
 }

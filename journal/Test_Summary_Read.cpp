@@ -1,27 +1,28 @@
-#include "journal/Test_Summary_Usb_Read.h"
+#include "journal/Test_Summary_Read.h"
 
-#include "link/Usb_Request.h"
+#include "link/Register_Request.h"
 #include "parameters/General_Information_Record.h"
 #include "parameters/Input_Register_Map.h"
 
 #include <QDebug>
 
-Test_Summary_Usb_Read::Test_Summary_Usb_Read(Usb_Link *link, QObject *parent)
-    : QObject(parent), steps(new Usb_Read_Steps(link, this))
+Test_Summary_Read::Test_Summary_Read(Register_Link *link, QObject *parent)
+    : QObject(parent), steps(new Read_Steps(link, this))
 {
-    connect(steps, &Usb_Read_Steps::step_due, this, &Test_Summary_Usb_Read::request);
-    connect(steps, &Usb_Read_Steps::cancelled, this, [this]() { end(End::Cancelled); });
+    connect(steps, &Read_Steps::step_due, this, &Test_Summary_Read::request);
+    connect(steps, &Read_Steps::cancelled, this, [this]() { end(End::Cancelled); });
 }
 
-Test_Summary_Usb_Read::~Test_Summary_Usb_Read() = default;
+Test_Summary_Read::~Test_Summary_Read() = default;
 
-void Test_Summary_Usb_Read::start(Test_Files::Kind kind)
+void Test_Summary_Read::start(Test_Files::Kind kind)
 {
     if (steps->running())
         return;
     found = Test_Summary_List();
     found.kind = kind;
-    failed_outcome = Usb_Verdict::Outcome::Good;
+    found.source = source;
+    failed_outcome = Register_Verdict::Outcome::Good;
     files.clear();
     file_index = 0;
     record = 0;
@@ -29,29 +30,29 @@ void Test_Summary_Usb_Read::start(Test_Files::Kind kind)
     steps->begin(step_gap_ms);
 }
 
-void Test_Summary_Usb_Read::cancel()
+void Test_Summary_Read::cancel()
 {
     steps->cancel();
 }
 
-void Test_Summary_Usb_Read::stop()
+void Test_Summary_Read::stop()
 {
     steps->stop();
 }
 
-void Test_Summary_Usb_Read::request()
+void Test_Summary_Read::request()
 {
     if (!slot_known) {
         const Register_Block block = Input_Register_Map::general_information;
-        steps->send(Usb_Request::read(Input_Register_Map::function, block.start, block.count),
-                    [this](const Usb_Verdict &verdict) { take_general_information(verdict); });
+        steps->send(Register_Request::read(Input_Register_Map::function, block.start, block.count),
+                    [this](const Register_Verdict &verdict) { take_general_information(verdict); });
         return;
     }
-    steps->send(Usb_Request::point_one(files.at(file_index), quint16(record)),
-                [this](const Usb_Verdict &verdict) { take_reply(verdict); });
+    steps->send(Register_Request::point_one(files.at(file_index), quint16(record)),
+                [this](const Register_Verdict &verdict) { take_reply(verdict); });
 }
 
-void Test_Summary_Usb_Read::take_general_information(const Usb_Verdict &verdict)
+void Test_Summary_Read::take_general_information(const Register_Verdict &verdict)
 {
     if (!verdict.good()) {
         failed_outcome = verdict.outcome;
@@ -72,10 +73,10 @@ void Test_Summary_Usb_Read::take_general_information(const Usb_Verdict &verdict)
     steps->step_after(step_gap_ms);
 }
 
-void Test_Summary_Usb_Read::take_reply(const Usb_Verdict &verdict)
+void Test_Summary_Read::take_reply(const Register_Verdict &verdict)
 {
-    if (!verdict.good() || verdict.data.size() != Test_Info_Record::size_with_rated_capacity) {
-        failed_outcome = verdict.good() ? Usb_Verdict::Outcome::Malformed : verdict.outcome;
+    if (!verdict.good()) {
+        failed_outcome = verdict.outcome;
         qDebug() << "battery tests: file" << files.at(file_index) << "record" << record
                  << "not read";
         end(End::Failed);
@@ -113,7 +114,7 @@ void Test_Summary_Usb_Read::take_reply(const Usb_Verdict &verdict)
     next_file();
 }
 
-void Test_Summary_Usb_Read::next_file()
+void Test_Summary_Read::next_file()
 {
     if (file_index + 1 >= files.size()) {
         end(End::Done);
@@ -124,7 +125,7 @@ void Test_Summary_Usb_Read::next_file()
     steps->step_after(step_gap_ms);
 }
 
-void Test_Summary_Usb_Read::end(End how)
+void Test_Summary_Read::end(End how)
 {
     steps->finish();
     if (how != End::Done) {
@@ -132,6 +133,7 @@ void Test_Summary_Usb_Read::end(End how)
         const int slot = found.newest_slot;
         found = Test_Summary_List();
         found.kind = kind;
+        found.source = source;
         found.newest_slot = slot;
     }
     emit finished(how);

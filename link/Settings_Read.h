@@ -1,20 +1,22 @@
 #pragma once
 
 #include "link/Connection_Transport.h"
+#include "link/Epoch_Single_Shot.h"
 
 #include <QByteArray>
 #include <QObject>
 
 #include <functional>
 
-class Usb_Link;
-struct Usb_Request;
-struct Usb_Verdict;
+class Register_Link;
+struct Register_Request;
+struct Register_Verdict;
 
-// The settings read over USB: input register 1 (the protocol version) first when asked, then
-// holding registers 0x5000..0x5376 in nine chunks (eight of 100 registers, one of 87). Every
-// reply must be good; the first that is not ends the read as Failed with nothing handed on.
-class Usb_Settings_Read : public QObject
+// The settings read over a register link: input register 1 (the protocol version) first when
+// asked, then holding registers 0x5000..0x5376 in nine chunks (eight of 100 registers, one of
+// 87). Every reply must be good; the first that is not ends the read as Failed with nothing
+// handed on.
+class Settings_Read : public QObject
 {
     Q_OBJECT
 public:
@@ -23,8 +25,8 @@ public:
     static constexpr int chunk_size = 100;
     static constexpr int version_register = 1;
 
-    Usb_Settings_Read(Usb_Link *link, QObject *parent = nullptr);
-    ~Usb_Settings_Read() override;
+    Settings_Read(Register_Link *link, QObject *parent = nullptr);
+    ~Settings_Read() override;
 
     int step_gap_ms = 10;
 
@@ -40,17 +42,16 @@ signals:
     void ended(Read_End end, const QByteArray &data);
 
 private:
-    void later(std::function<void()> step);
     // sends a request; a reply that is not good ends the read as Failed
-    void ask(const Usb_Request &request, std::function<void(const Usb_Verdict &)> on_good);
+    void ask(const Register_Request &request, std::function<void(const Register_Verdict &)> on_good);
     // the next step after the step gap, or the end when a cut was asked for
     void next(std::function<void()> step);
     void request_version();
     void request_chunk();
     void finish(Read_End end);
 
-    Usb_Link *link;
-    quint64 epoch = 0;
+    Register_Link *link;
+    Epoch_Single_Shot steps{this};
     quint64 ticket = 0;
     bool busy = false;
     bool cut_asked = false;

@@ -1,15 +1,15 @@
-#include "link/Usb_Transport.h"
+#include "link/Register_Transport.h"
 
 #include "link/Connection_Mode_Core.h"
-#include "link/Usb_Link.h"
-#include "link/Usb_Settings_Read.h"
+#include "link/Register_Link.h"
+#include "link/Settings_Read.h"
 #include "parameters/Read_Parameters_Block.h"
 
-Usb_Transport::Usb_Transport(Usb_Link *link, Read_Parameters_Block *poll, Usb_Settings_Read *read,
-                             QObject *parent)
+Register_Transport::Register_Transport(Register_Link *link, Read_Parameters_Block *poll,
+                                       Settings_Read *read, QObject *parent)
     : QObject(parent), link(link), poll(poll), read(read)
 {
-    connect(read, &Usb_Settings_Read::ended, this, [this](Read_End end, const QByteArray &data) {
+    connect(read, &Settings_Read::ended, this, [this](Read_End end, const QByteArray &data) {
         if (end == Read_End::Done)
             emit settings_data_read(data);
         if (core)
@@ -21,19 +21,19 @@ Usb_Transport::Usb_Transport(Usb_Link *link, Read_Parameters_Block *poll, Usb_Se
     });
 }
 
-void Usb_Transport::start_settings_read(quint64 session, bool version_check)
+void Register_Transport::start_settings_read(quint64 session, bool version_check)
 {
     read_session = session;
     read->start(version_check);
 }
 
-void Usb_Transport::start_pass(quint64 session)
+void Register_Transport::start_pass(quint64 session)
 {
     pass_session = session;
     poll->read_all_parameters_slot();
 }
 
-void Usb_Transport::cut(Cut_Point point)
+void Register_Transport::cut(Cut_Point point)
 {
     if (poll->running())
         poll->cut(point);
@@ -41,7 +41,7 @@ void Usb_Transport::cut(Cut_Point point)
         read->cut();
 }
 
-void Usb_Transport::stop_all()
+void Register_Transport::stop_all()
 {
     poll->stop_pass();
     read->stop();

@@ -1,0 +1,266 @@
+// MainWindow: the event log and battery-test operations of any connection mode. Each button
+// checks, locks what the operation needs locked and hands the operation to the mode, which
+// starts it when the running pass has ended and reads the settings again before the poll
+// resumes. One of these operations is queued or runs at a time; a second request is refused.
+
+#include "app/MainWindow.h"
+
+#include "app/Monitoring_Pass_Input_Widget.h"
+#include "journal/Battery_Tests_Page.h"
+#include "journal/Battery_Tests_Settings.h"
+#include "journal/Control_Points_Read.h"
+#include "journal/Event_Log_Model.h"
+#include "journal/Event_Log_Read.h"
+#include "journal/Eventlog_Block.h"
+#include "journal/Short_Tests_Window.h"
+#include "journal/Test_Summary_Read.h"
+#include "journal/Tests_Window.h"
+#include "link/Settings_Model.h"
+#include "parameters/Battery_Procedure_State.h"
+#include "parameters/General_Parameters_Tab.h"
+#include "parameters/Live_Settings.h"
+#include "parameters/Live_Values_Model.h"
+#include "parameters/Parameters_Page.h"
+#include "widgets/Modal_Dialogs.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+// ---- wiring ----
+
+void MainWindow::build_journal()
+{
+    Tests_Window *tests = battery_tests_page->tests_window;
+    Short_Tests_Window *short_tests = battery_tests_page->short_tests_window;
+    Battery_Tests_Settings *form = battery_tests_page->settings_widget;
+    connect(eventlog_block->read_button, &QPushButton::clicked, this,
+            [this]() { read_eventlog(active_mode()); });
+    connect(tests->read_button, &QPushButton::clicked, this,
+            [this]() { read_standard_tests(active_mode()); });
+    connect(tests, &Tests_Window::points_requested, this,
+            [this](int place) { read_control_points(active_mode(), place); });
+    connect(short_tests->read_button, &QPushButton::clicked, this,
+            [this]() { read_short_tests(active_mode()); });
+    for (QPushButton *button : {form->start_standart_button, form->stop_standart_button,
+                                form->start_short_button, form->stop_short_button,
+                                parameters_page->general_tab->equalize_button})
+        connect(button, &QPushButton::clicked, this,
+                [this, button]() { ab_work_request(active_mode(), button); });
+
+    for (Connection_Mode *mode : connection_modes) {
+        connect(mode->eventlog_read, &Event_Log_Read::progress, eventlog_block,
+                &Eventlog_Block::update_progress_slot);
+        connect(mode->points_read, &Control_Points_Read::progress, tests->progress_bar,
+                &QProgressBar::setValue);
+    }
+
+    // the controller's procedures: the run and stop buttons and the running test of each window
+    connect(live_values, &Live_Values_Model::block_changed, this, [this](Live_Block key) {
+        if (key != Live_Block::Alarms)
+            return;
+        const Battery_Procedure_State state =
+            Battery_Procedure_State::from(live_values->values().alarms.live);
+        battery_tests_page->settings_widget->show_procedure_state(state);
+        battery_tests_page->tests_window->test_running = state.standard_running;
+        battery_tests_page->short_tests_window->test_running = state.short_running;
+    });
+}
+
+// the event log's read button: usable while the mode polls with nothing queued, and as
+// "Отмена" while its own read is queued or runs
+void MainWindow::journal_follow_state()
+{
+    Connection_Mode *mode = active_mode();
+    if (!mode) {
+        eventlog_block->read_button->setEnabled(false);
+        return;
+    }
+    const bool own_read = mode->operation() == Connection_Mode::Operation::Event_Log;
+    eventlog_block->read_button->setEnabled((own_read && !mode->event_log_cancelled())
+                                            || mode->polling_idle());
+}
+
+void MainWindow::journal_torn_down()
+{
+    eventlog_block->set_reading(false);
+    eventlog_block->progress_bar->setValue(0);
+    eventlog_block->read_button->setEnabled(false);
+    Tests_Window *tests = battery_tests_page->tests_window;
+    tests->hide_results();
+    tests->progress_bar->setValue(0);
+    tests->read_button->setEnabled(false);
+    battery_tests_page->short_tests_window->hide_results();
+    battery_tests_page->short_tests_window->read_button->setEnabled(false);
+}
+
+void MainWindow::show_no_answer_box()
+{
+    Modal_Dialogs::critical(this, QStringLiteral("Ошибка"),
+                            QStringLiteral("Нет ответа от контроллера\nПроверьте подключение"));
+}
+
+// ---- the event log ----
+
+void MainWindow::read_eventlog(Connection_Mode *mode)
+{
+    if (!mode)
+        return;
+    if (mode->operation() == Connection_Mode::Operation::Event_Log) {
+        cancel_eventlog(mode);
+        return;
+    }
+    if (!mode->idle_for_operation())
+        return;
+    eventlog_block->set_reading(true);
+    eventlog_block->progress_bar->setValue(0);
+    if (!mode->read_event_log())
+        eventlog_block->set_reading(false);
+}
+
+void MainWindow::cancel_eventlog(Connection_Mode *mode)
+{
+    if (!mode || mode->operation() != Connection_Mode::Operation::Event_Log
+        || mode->event_log_cancelled())
+        return;
+    eventlog_block->set_reading(false);
+    mode->cancel_event_log();
+}
+
+void MainWindow::eventlog_ended(Connection_Mode *mode, Journal_End end)
+{
+    if (end == Journal_End::Done) {
+        const qint16 zone = Live_Settings::time_zone(settings_model->image);
+        eventlog_block->model->show_ring(mode->eventlog_read->records(),
+                                         mode->eventlog_read->newest_index(), zone);
+    }
+    eventlog_block->progress_bar->setValue(0);
+    eventlog_block->set_reading(false);
+    emit eventlog_block->read_finish();
+    journal_follow_state();
+    if (end == Journal_End::Failed)
+        show_no_answer_box();
+}
+
+// ---- the standard tests ----
+
+void MainWindow::read_standard_tests(Connection_Mode *mode)
+{
+    if (!mode || !mode->idle_for_operation())
+        return;
+    Tests_Window *tests = battery_tests_page->tests_window;
+    const Settings_File_Image &image = settings_model->image;
+    tests->time_zone = Live_Settings::time_zone(image);
+    tests->serial_number = live_values->general_information().serial_number;
+    tests->battery_group_count = quint16(Live_Settings::battery_group_count(image));
+    for (int p = 0; p < Tests_Window::places; ++p) {
+        tests->save_buttons[size_t(p)]->hide();
+        tests->save_labels[size_t(p)]->hide();
+    }
+    mode->read_tests(Test_Files::Kind::Standard);
+}
+
+void MainWindow::tests_ended(Connection_Mode *mode, Test_Files::Kind kind, Journal_End end)
+{
+    if (end == Journal_End::Done) {
+        if (kind == Test_Files::Kind::Standard)
+            battery_tests_page->tests_window->show_tests(mode->tests_read->result());
+        else
+            battery_tests_page->short_tests_window->show_tests(mode->tests_read->result());
+    }
+    if (end == Journal_End::Failed)
+        show_no_answer_box();
+}
+
+void MainWindow::read_control_points(Connection_Mode *mode, int place)
+{
+    Tests_Window *tests = battery_tests_page->tests_window;
+    if (!mode || place < 0 || place >= Tests_Window::places)
+        return;
+    // points read before: shown at once, without a request
+    if (tests->place(place).points_loaded) {
+        tests->show_control_points(place);
+        return;
+    }
+    const int file = tests->place(place).shown ? tests->place(place).summary.file : -1;
+    // another test's button while the read still waits: the button pressed last is read
+    if (mode->retarget_control_points(place, file))
+        return;
+    if (!mode->idle_for_operation())
+        return;
+    mode->read_control_points(place, file);
+}
+
+void MainWindow::points_ended(Connection_Mode *mode, int place, Journal_End end)
+{
+    Tests_Window *tests = battery_tests_page->tests_window;
+    if (end == Journal_End::Done && place >= 0 && place < Tests_Window::places
+        && tests->place(place).shown && mode->points_read->file() == tests->place(place).summary.file)
+        tests->take_control_points(place, mode->points_read->result());
+    tests->progress_bar->setValue(0);
+    tests->set_test_buttons_enabled(true);
+    battery_tests_page->short_tests_window->read_button->setEnabled(true);
+    if (end == Journal_End::Failed)
+        show_no_answer_box();
+}
+
+// ---- the short tests ----
+
+void MainWindow::read_short_tests(Connection_Mode *mode)
+{
+    if (!mode || !mode->idle_for_operation())
+        return;
+    battery_tests_page->short_tests_window->time_zone =
+        Live_Settings::time_zone(settings_model->image);
+    mode->read_tests(Test_Files::Kind::Short);
+}
+
+// ---- battery-test and equalizing-charge commands ----
+
+void MainWindow::ab_work_request(Connection_Mode *mode, QObject *button)
+{
+    const Battery_Tests_Settings *form = battery_tests_page->settings_widget;
+    const General_Parameters_Tab *general = parameters_page->general_tab;
+    AB_Work_Command command;
+    if (button == form->start_standart_button)
+        command = AB_Work_Command::Start_Standard_Test;
+    else if (button == form->stop_standart_button)
+        command = AB_Work_Command::Stop_Standard_Test;
+    else if (button == form->start_short_button)
+        command = AB_Work_Command::Start_Short_Test;
+    else if (button == form->stop_short_button)
+        command = AB_Work_Command::Stop_Short_Test;
+    else if (button == general->equalize_button)
+        command = AB_Work_Texts::equalizing_command(general->equalize_running);
+    else
+        return;
+    if (!mode || !mode->idle_for_operation())
+        return;
+    if (!settings_panel->password_gate())
+        return;
+    // the password dialog ran an event loop: the mode may have ended or moved on meanwhile
+    if (!mode->idle_for_operation())
+        return;
+    mode->battery_command(settings_panel->password_edit->text(), command);
+}
+
+void MainWindow::command_sent(AB_Work_Command command, Guarded_Write_Outcome outcome)
+{
+    switch (outcome) {
+    case Guarded_Write_Outcome::Accepted:
+        Modal_Dialogs::information(this, QStringLiteral("Информация"),
+                                   AB_Work_Texts::accepted_text(command));
+        break;
+    case Guarded_Write_Outcome::Refused:
+        settings_panel->password_entered = false;
+        Modal_Dialogs::critical(this, QStringLiteral("Ошибка"),
+                                QStringLiteral("Команда не отправлена\nУбедитесь что "
+                                               "пароль мониторинга введен верно"));
+        break;
+    case Guarded_Write_Outcome::Lost:
+        Modal_Dialogs::critical(this, QStringLiteral("Ошибка"),
+                                QStringLiteral("Нет соединения с контроллером"));
+        break;
+    }
+}

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "journal/AB_Work_Command.h"
+#include "journal/Journal_End.h"
+#include "journal/Test_Files.h"
+#include "link/Connection_Mode_Core.h"
+#include "link/Guarded_Write_Outcome.h"
+#include "link/Mode_Policy.h"
+
+#include <QObject>
+#include <QString>
+
+class Control_Points_Read;
+class Event_Log_Read;
+class Guarded_Command;
+class Link_Status_Model;
+class Live_Values_Model;
+class Read_Parameters_Block;
+class Register_Link;
+class Register_Transport;
+class Settings_Model;
+class Settings_Read;
+class Settings_Write;
+class Test_Summary_Read;
+
+// One connection mode over a register link (USB, Modbus TCP), without a window: the mode core
+// with its transport (settings read and poll), and every user operation written once: the
+// settings write and refresh, the clock, the battery-test and equalizing-charge commands, the
+// contactor hand change, and the reads of the event log, the stored tests and their control
+// points. One operation is queued or runs at a time; a second is refused. The mode fills the
+// settings, live-values and link-status models; its results come as signals, after the
+// operation has ended, for the window to show.
+class Connection_Mode : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Operation {
+        None,
+        Settings_Write,
+        Refresh,
+        Clock,
+        Battery_Command,
+        Contactor_Change,
+        Event_Log,
+        Standard_Tests,
+        Control_Points,
+        Short_Tests
+    };
+    Q_ENUM(Operation)
+
+    Connection_Mode(Register_Link *link, Settings_Model *settings, Live_Values_Model *values,
+                    Link_Status_Model *status, const Mode_Policy &policy,
+                    QObject *parent = nullptr);
+    ~Connection_Mode() override;
+
+    const Mode_Policy policy;
+    Register_Link *const link;
+    Settings_Model *const settings;
+    Live_Values_Model *const values;
+    Link_Status_Model *const status;
+
+    Settings_Read *settings_read;
+    Read_Parameters_Block *poll;
+    Register_Transport *transport;
+    Connection_Mode_Core *core;
+    Settings_Write *settings_write;
+    Event_Log_Read *eventlog_read;
+    Test_Summary_Read *tests_read;
+    Control_Points_Read *points_read;
+    Guarded_Command *command;  // battery-test, charge and contactor commands
+    Guarded_Command *clock;
+
+    // the pause between two steps of every chain and between two passes
+    void set_step_gap(int ms);
+
+    // connect: the version check and the settings read, then the poll
+    bool start();
+    // the teardown follows the exchange that is running; queued operations never start
+    void request_disconnect();
+
+    bool active() const;
+    // an operation may be asked for: the mode runs and is not ending
+    bool operation_allowed() const;
+    // nothing is queued or runs: a journal read or a command may be asked for
+    bool idle_for_operation() const;
+    // polling, with nothing queued or running
+    bool polling_idle() const;
+    Operation operation() const { return current; }
+    // the queued operation has begun
+    bool operation_started() const { return started; }
+
+    // the settings model's register image, with its write flags and password
+    bool apply();
+    // the running pass ends after its running step; the settings are read again
+    bool refresh();
+    bool set_clock(const QString &monitoring_password, quint32 seconds);
+    bool battery_command(const QString &monitoring_password, AB_Work_Command code);
+    // contactor 0..3 closed or opened; the others as the controller last reported them
+    bool contactor_change(const QString &monitoring_password, int contactor, bool close);
+    bool read_event_log();
+    // the event log read ends after its request in flight, or does not begin
+    void cancel_event_log();
+    bool event_log_cancelled() const { return eventlog_cancelled; }
+    bool read_tests(Test_Files::Kind kind);
+    // the points of the test at place in file; file < 0: nothing to read
+    bool read_control_points(int place, int file);
+    // before the queued points read has begun: another place is read instead
+    bool retarget_control_points(int place, int file);
+    int points_place() const { return place_read; }
+    AB_Work_Command command_code() const { return code; }
+
+signals:
+    // a settings read brought the image: the mode polls (again)
+    void established();
+    // the mode has ended already when these two come
+    void read_failed();
+    void outdated();
+    // dropped: the operation that was queued or running, which ends with the session
+    void torn_down(Connection_Mode_Core::Teardown reason, Connection_Mode::Operation dropped);
+    // an operation was queued, began or ended, or the core's state moved
+    void operation_state_changed();
+    // a queued operation begins
+    void operation_began(Connection_Mode::Operation operation);
+    void settings_written(Guarded_Write_Outcome outcome);
+    void clock_set(Guarded_Write_Outcome outcome);
+    void command_sent(AB_Work_Command code, Guarded_Write_Outcome outcome);
+    void contactor_changed(Guarded_Write_Outcome outcome);
+    void event_log_ended(Journal_End end);
+    void tests_ended(Test_Files::Kind kind, Journal_End end);
+    void points_ended(int place, Journal_End end);
+
+private:
+    bool request(Operation operation, const QString &name,
+                 std::function<void(const Mode_Operation::Finish &)> start,
+                 std::function<void()> cancel = {}, bool cut_pass = false);
+    // the operation ends: nothing is marked as running any more, then the core hears of it
+    void end(const Mode_Operation::Finish &finish, Operation_End how);
+    void torn(Connection_Mode_Core::Teardown reason);
+
+    Operation current = Operation::None;
+    quint64 serial = 0;  // moves on with every operation and every teardown
+    bool started = false;
+    bool eventlog_cancelled = false;
+    int place_read = -1;
+    int file_read = -1;
+    AB_Work_Command code = AB_Work_Command::Stop_Standard_Test;
+};

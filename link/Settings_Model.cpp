@@ -1,0 +1,20 @@
+#include "link/Settings_Model.h"
+
+#include "link/Settings_Read_Image.h"
+
+Settings_Model::Settings_Model(QObject *parent) : QObject(parent) {}
+
+void Settings_Model::take_read(Link_Kind link, const QByteArray &register_bytes)
+{
+    source = link;
+    Settings_Read_Image::decode(register_bytes, image);
+    record.take_from_image(image);
+    emit image_read();
+}
+
+void Settings_Model::take_image(const Settings_File_Image &taken)
+{
+    image = taken;
+    record.take_from_image(image);
+    emit image_read();
+}
