@@ -164,10 +164,16 @@ void MainWindow::read_standard_tests(Connection_Mode *mode)
 void MainWindow::tests_ended(Connection_Mode *mode, Test_Files::Kind kind, Journal_End end)
 {
     if (end == Journal_End::Done) {
-        if (kind == Test_Files::Kind::Standard)
-            battery_tests_page->tests_window->show_tests(mode->tests_read->result());
-        else
-            battery_tests_page->short_tests_window->show_tests(mode->tests_read->result());
+        const Test_Summary_List &found = mode->tests_read->result();
+        // the windows show the tests in the form of the link they were read over
+        const bool snmp = found.source == Link_Kind::Snmp;
+        if (kind == Test_Files::Kind::Standard) {
+            battery_tests_page->tests_window->snmp_mode = snmp;
+            battery_tests_page->tests_window->show_tests(found);
+        } else {
+            battery_tests_page->short_tests_window->snmp_mode = snmp;
+            battery_tests_page->short_tests_window->show_tests(found);
+        }
     }
     if (end == Journal_End::Failed)
         show_no_answer_box();

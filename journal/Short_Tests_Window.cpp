@@ -58,7 +58,6 @@ void Short_Tests_Window::clear_places()
 
 void Short_Tests_Window::show_tests(const Test_Summary_List &list)
 {
-    snmp_mode = list.source == Link_Kind::Snmp;
     read = list;
     for (const Test_Summary &s : list.summaries) {
         if (Test_Texts::hidden_result(s.record.result_code) || s.place < 0 || s.place >= places)

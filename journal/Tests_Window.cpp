@@ -155,7 +155,6 @@ void Tests_Window::clear_places()
 
 void Tests_Window::show_tests(const Test_Summary_List &list)
 {
-    snmp_mode = list.source == Link_Kind::Snmp;
     for (const Test_Summary &summary : list.summaries) {
         if (Test_Texts::hidden_result(summary.record.result_code))
             continue;

@@ -227,10 +227,10 @@ bool Connection_Mode::apply()
                                 if (at != serial)
                                     return;
                                 // refused: nothing was written, the edits stay as they are
+                                emit settings_written(outcome);
                                 end(finish, outcome == Guarded_Write_Outcome::Refused
                                                 ? Operation_End::Unchanged
                                                 : Operation_End::Done);
-                                emit settings_written(outcome);
                             });
                        settings_write->start(settings->register_image, settings->write_flags,
                                              settings->password);
@@ -257,8 +257,8 @@ bool Connection_Mode::set_clock(const QString &monitoring_password, quint32 seco
                                   [this, at, finish](Guarded_Write_Outcome outcome) {
                                       if (at != serial)
                                           return;
-                                      end(finish, Operation_End::Done);
                                       emit clock_set(outcome);
+                                      end(finish, Operation_End::Done);
                                   });
                              clock->send(request);
                          });
@@ -276,8 +276,8 @@ bool Connection_Mode::battery_command(const QString &monitoring_password, AB_Wor
                  [this, at, finish, what](Guarded_Write_Outcome outcome) {
                      if (at != serial)
                          return;
-                     end(finish, Operation_End::Done);
                      emit command_sent(what, outcome);
+                     end(finish, Operation_End::Done);
                  });
             command->send(request);
         });
@@ -302,8 +302,8 @@ bool Connection_Mode::contactor_change(const QString &monitoring_password, int c
                             [this, at, finish](Guarded_Write_Outcome outcome) {
                                 if (at != serial)
                                     return;
-                                end(finish, Operation_End::Done);
                                 emit contactor_changed(outcome);
+                                end(finish, Operation_End::Done);
                             });
                        command->send(
                            Register_Request::contactors_hand_change(monitoring_password, mask));
@@ -319,8 +319,8 @@ bool Connection_Mode::read_event_log()
         [this](const Mode_Operation::Finish &finish) {
             // cancelled while it waited for the pass to end: nothing is read
             if (eventlog_cancelled) {
-                end(finish, Operation_End::Cancelled);
                 emit event_log_ended(Journal_End::Cancelled);
+                end(finish, Operation_End::Cancelled);
                 return;
             }
             const quint64 at = serial;
@@ -328,8 +328,8 @@ bool Connection_Mode::read_event_log()
                  [this, at, finish](Journal_End how) {
                      if (at != serial)
                          return;
-                     end(finish, operation_end_of(how));
                      emit event_log_ended(how);
+                     end(finish, operation_end_of(how));
                  });
             eventlog_read->start();
         },
@@ -362,8 +362,8 @@ bool Connection_Mode::read_tests(Test_Files::Kind kind)
                  [this, at, kind, finish](Journal_End how) {
                      if (at != serial)
                          return;
-                     end(finish, operation_end_of(how));
                      emit tests_ended(kind, how);
+                     end(finish, operation_end_of(how));
                  });
             tests_read->start(kind);
         },
@@ -378,8 +378,8 @@ bool Connection_Mode::read_control_points(int place, int file)
             const int place = place_read;
             // a place without a test has nothing to read: the poll resumes
             if (file_read < 0) {
-                end(finish, Operation_End::Done);
                 emit points_ended(place, Journal_End::Done);
+                end(finish, Operation_End::Done);
                 return;
             }
             const quint64 at = serial;
@@ -387,8 +387,8 @@ bool Connection_Mode::read_control_points(int place, int file)
                  [this, at, place, finish](Journal_End how) {
                      if (at != serial)
                          return;
-                     end(finish, operation_end_of(how));
                      emit points_ended(place, how);
+                     end(finish, operation_end_of(how));
                  });
             points_read->start(file_read);
         },

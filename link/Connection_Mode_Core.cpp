@@ -1,12 +1,20 @@
 #include "link/Connection_Mode_Core.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QPointer>
+
+#include <memory>
+
+#include <algorithm>
 
 Connection_Mode_Core::Connection_Mode_Core(Connection_Transport *transport, int missed_poll_limit,
                                            QObject *parent)
     : QObject(parent), transport(transport), missed_poll_limit(missed_poll_limit)
 {
+    auto since = std::make_shared<QElapsedTimer>();
+    since->start();
+    clock_ms = [since]() { return since->elapsed(); };
 }
 
 Connection_Mode_Core::~Connection_Mode_Core()
@@ -28,6 +36,7 @@ bool Connection_Mode_Core::start()
         return false;
     ++current_session;
     missed_in_a_row = 0;
+    answered_pass_ms = -1;
     settings_stale = false;
     ending = Teardown::Asked;
     queue.clear();
@@ -76,15 +85,16 @@ void Connection_Mode_Core::settings_read_ended(quint64 session, Read_End end)
     }
 }
 
-void Connection_Mode_Core::schedule_pass()
+void Connection_Mode_Core::schedule_pass(int hold_ms)
 {
     set_state(State::Polling);
     gaps.move_on();
-    gaps.after(timing.pass_gap_ms, [this]() { start_pass(); });
+    gaps.after(timing.pass_gap_ms + hold_ms, [this]() { start_pass(); });
 }
 
 void Connection_Mode_Core::start_pass()
 {
+    pass_started_ms = clock_ms();
     pass_running = true;
     emit pass_started();
     transport->start_pass(current_session);
@@ -95,6 +105,16 @@ void Connection_Mode_Core::pass_ended(quint64 session, Pass_End end)
     if (session != current_session || !pass_running)
         return;
     pass_running = false;
+    const qint64 took = clock_ms() - pass_started_ms;
+    // a burst of failures that come back at once still costs a pass's time per missed pass, so
+    // the limit of missed passes means as much as with a silent controller
+    int hold_ms = 0;
+    if (end == Pass_End::Missed) {
+        const qint64 pass_ms = answered_pass_ms >= 0 ? answered_pass_ms : timing.first_pass_ms;
+        hold_ms = int(std::max<qint64>(0, pass_ms - took));
+    } else if (end == Pass_End::Answered) {
+        answered_pass_ms = took;
+    }
     if (end == Pass_End::Missed) {
         ++missed_in_a_row;
         qDebug() << "polls missed in a row:" << missed_in_a_row;
@@ -112,10 +132,10 @@ void Connection_Mode_Core::pass_ended(quint64 session, Pass_End end)
         set_state(State::Disconnect_Pending);
         queue.clear();
     }
-    continue_at_boundary();
+    continue_at_boundary(hold_ms);
 }
 
-void Connection_Mode_Core::continue_at_boundary()
+void Connection_Mode_Core::continue_at_boundary(int hold_ms)
 {
     if (current_state == State::Disconnect_Pending) {
         teardown(ending);
@@ -131,7 +151,7 @@ void Connection_Mode_Core::continue_at_boundary()
         start_settings_read();
         return;
     }
-    schedule_pass();
+    schedule_pass(hold_ms);
 }
 
 bool Connection_Mode_Core::request_operation(const Mode_Operation &operation)

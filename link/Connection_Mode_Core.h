@@ -42,6 +42,9 @@ public:
     {
         int pass_gap_ms = 10;  // from the end of a pass to the next one
         int step_gap_ms = 10;  // from a pass end to the operation that waited for it
+        // a missed pass lasts at least as long as the last answered one; before any was
+        // answered, at least this long
+        int first_pass_ms = 1000;
     };
 
     // missed_poll_limit: passes missed in a row that are still borne; one more disconnects
@@ -50,6 +53,8 @@ public:
     ~Connection_Mode_Core() override;
 
     Timing timing;
+    // milliseconds on a monotonic clock (tests put their own)
+    std::function<qint64()> clock_ms;
 
     State state() const { return current_state; }
     quint64 session() const { return current_session; }
@@ -90,12 +95,12 @@ signals:
 private:
     void set_state(State state);
     void start_settings_read();
-    void schedule_pass();
+    void schedule_pass(int hold_ms = 0);
     void start_pass();
     void start_next_operation();
     void operation_done(quint64 session, quint64 id, Operation_End end);
     // what follows a finished exchange: teardown, operation, settings read or the next pass
-    void continue_at_boundary();
+    void continue_at_boundary(int hold_ms = 0);
     void teardown(Teardown reason);
 
     Connection_Transport *transport;
@@ -110,6 +115,8 @@ private:
     bool operation_running = false;
     bool settings_stale = false;
     int missed_in_a_row = 0;
+    qint64 pass_started_ms = 0;
+    qint64 answered_pass_ms = -1;   // how long the last answered pass took; -1: none yet
     QQueue<Mode_Operation> queue;
     Mode_Operation running;
 };

@@ -185,13 +185,14 @@ private slots:
         // the hidden blocks and transport objects are children of the window, never shown
         QVERIFY(!w.read_settings_block->isVisible());
         QCOMPARE(w.read_settings_block->parentWidget(), &w);
-        QCOMPARE(w.read_parameters_block->parent(), &w);
+        QCOMPARE(w.usb_connection->parent(), &w);
+        QCOMPARE(w.usb_connection->poll->parent(), w.usb_connection);
         QCOMPARE(w.snmp_test_points_readers.size(), 4);
 
         for (QTimer *t : {w.connection_indicator_timer, w.write_indicator_timer,
                           w.update_indicator_timer})
             QVERIFY(!t->isActive());
-        QVERIFY(!w.offline_mode && !w.usb_mode && !w.modbus_mode && !w.snmp_mode);
+        QVERIFY(!w.offline_mode && !w.active_mode());
         QCOMPARE(w.exchange_counter_label->text(), QString("000/000"));
         QVERIFY(!w.usb_core->active());
         BOX_SCRIPT_CLEAN(script);

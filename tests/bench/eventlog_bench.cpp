@@ -18,7 +18,7 @@
 #include "app/MainWindow.h"
 #include "app/USB_Connection_Widget.h"
 #include "journal/Event_Log_Model.h"
-#include "journal/Event_Log_Usb_Read.h"
+#include "journal/Event_Log_Read.h"
 #include "journal/Eventlog_Block.h"
 #include "link/Process_Worker_Thread.h"
 #include "link/Usb_Link.h"
@@ -90,7 +90,7 @@ int main(int argc, char **argv)
         window.show();
     window.page_stack->setCurrentWidget(window.eventlog_block);
     Eventlog_Block *page = window.eventlog_block;
-    Event_Log_Usb_Read *reader = window.usb_journal.eventlog_read;
+    Event_Log_Read *reader = window.usb_connection->eventlog_read;
 
     // dravex runs: runner thread start to reply delivered in the GUI thread
     QElapsedTimer clock;
@@ -100,13 +100,13 @@ int main(int argc, char **argv)
     std::vector<double> run_ms;
     bool timing = false;
     QObject::connect(
-        window.usb_link->runner(), &QThread::started, window.usb_link->runner(),
+        static_cast<Usb_Link *>(window.usb_link)->runner(), &QThread::started, static_cast<Usb_Link *>(window.usb_link)->runner(),
         [&]() {
             std::lock_guard<std::mutex> lock(started_mutex);
             started_ns = clock.nsecsElapsed();
         },
         Qt::DirectConnection);
-    QObject::connect(window.usb_link->runner(), &Process_Worker_Thread::data_response, &window,
+    QObject::connect(static_cast<Usb_Link *>(window.usb_link)->runner(), &Process_Worker_Thread::data_response, &window,
                      [&]() {
                          const qint64 now = clock.nsecsElapsed();
                          std::lock_guard<std::mutex> lock(started_mutex);
@@ -134,7 +134,7 @@ int main(int argc, char **argv)
             if (qEnvironmentVariableIsSet("KRD7_BENCH_STALLS") && busy > 20)
                 out << "  busy " << QString::number(busy, 'f', 1) << " ms at "
                     << QString::number(double(now - read_started) / 1e6, 'f', 0) << " ms, batch "
-                    << window.usb_journal.eventlog_read->next_index() / 15 << "\n";
+                    << window.usb_connection->eventlog_read->next_index() / 15 << "\n";
         }
         last_tick_cpu = cpu;
         if (timing && last_tick >= 0)
@@ -165,8 +165,8 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    const int batches = (Event_Log_Usb_Read::ring_size + Event_Log_Usb_Read::batch_size - 1)
-                        / Event_Log_Usb_Read::batch_size;
+    const int batches = (Event_Log_Read::ring_size + Event_Log_Read::batch_size - 1)
+                        / Event_Log_Read::batch_size;
     bool all_good = true;
     for (int r = 1; r <= reads; ++r) {
         run_ms.clear();

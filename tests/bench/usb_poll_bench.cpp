@@ -85,7 +85,7 @@ int main(int argc, char **argv)
         return 1;
 
     MainWindow window;
-    Read_Parameters_Block *block = window.read_parameters_block;
+    Read_Parameters_Block *block = window.usb_connection->poll;
 
     // request times: runner thread start to reply delivered in the GUI thread
     QElapsedTimer clock;
@@ -94,14 +94,14 @@ int main(int argc, char **argv)
     std::vector<qint64> started_ns;
     std::vector<double> request_ms;
     QObject::connect(
-        window.usb_link->runner(), &QThread::started, window.usb_link->runner(),
+        static_cast<Usb_Link *>(window.usb_link)->runner(), &QThread::started, static_cast<Usb_Link *>(window.usb_link)->runner(),
         [&]() {
             std::lock_guard<std::mutex> lock(started_mutex);
             started_ns.push_back(clock.nsecsElapsed());
         },
         Qt::DirectConnection);
     bool timing = false;
-    QObject::connect(window.usb_link->runner(), &Process_Worker_Thread::data_response, &window, [&]() {
+    QObject::connect(static_cast<Usb_Link *>(window.usb_link)->runner(), &Process_Worker_Thread::data_response, &window, [&]() {
         const qint64 now = clock.nsecsElapsed();
         std::lock_guard<std::mutex> lock(started_mutex);
         if (timing && !started_ns.empty())
@@ -118,7 +118,8 @@ int main(int argc, char **argv)
     // the first pass after the settings read, which fills every widget once
     double first_pass_ms = 0, first_pass_cpu_ms = 0;
     QObject::connect(window.live_values, &Live_Values_Model::block_taken, &window,
-                     [&](int index, qint64 ns, qint64 cpu_ns) {
+                     [&](Live_Block key, qint64 ns, qint64 cpu_ns) {
+        const int index = int(key);
         const double ms = double(ns) / 1e6;
         const double cpu_ms = double(cpu_ns) / 1e6;
         pass_decode_ms += ms;
@@ -258,7 +259,7 @@ int main(int argc, char **argv)
         double sum = 0;
         for (int i = 0; i < table.size(); ++i) {
             replay_clock.start();
-            window.live_values->take_block(i, block_bytes[i]);
+            window.live_values->take_block(table[i].key, block_bytes[i]);
             const double ms = double(replay_clock.nsecsElapsed()) / 1e6;
             replay_ms[size_t(i)].push_back(ms);
             sum += ms;

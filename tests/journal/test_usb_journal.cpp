@@ -9,16 +9,16 @@
 #include "app/MainWindow.h"
 #include "app/Monitoring_Pass_Input_Widget.h"
 #include "app/Password_Input_Dialog.h"
-#include "journal/AB_Work_Usb_Command.h"
+#include "link/Guarded_Command.h"
 #include "journal/Battery_Tests_Page.h"
 #include "journal/Battery_Tests_Settings.h"
 #include "journal/Control_Point_Grid.h"
-#include "journal/Control_Points_Usb_Read.h"
+#include "journal/Control_Points_Read.h"
 #include "journal/Event_Log_Model.h"
-#include "journal/Event_Log_Usb_Read.h"
+#include "journal/Event_Log_Read.h"
 #include "journal/Eventlog_Block.h"
 #include "journal/Short_Tests_Window.h"
-#include "journal/Test_Summary_Usb_Read.h"
+#include "journal/Test_Summary_Read.h"
 #include "journal/Tests_Window.h"
 #include "parameters/General_Parameters_Tab.h"
 #include "parameters/Input_Register_Map.h"
@@ -111,9 +111,9 @@ bool Test_Usb_Journal::connect_session(Usb_Session &s, const QStringList &faults
         return false;
     }
     MainWindow &w = *s.window;
-    w.usb_journal.eventlog_read->step_gap_ms = 1;
-    w.usb_journal.tests_read->step_gap_ms = 1;
-    w.usb_journal.points_read->step_gap_ms = 1;
+    w.usb_connection->eventlog_read->step_gap_ms = 1;
+    w.usb_connection->tests_read->step_gap_ms = 1;
+    w.usb_connection->points_read->step_gap_ms = 1;
     s.press_connect();
     return s.wait_polling(1);
 }
@@ -122,7 +122,7 @@ bool Test_Usb_Journal::wait_idle_polling(MainWindow &w, int timeout_ms)
 {
     return QTest::qWaitFor(
         [&w]() {
-            return !w.usb_journal.busy()
+            return w.usb_connection->operation() == Connection_Mode::Operation::None
                    && w.usb_core->state() == Connection_Mode_Core::State::Polling
                    && w.parameters_page->isEnabled();
         },
@@ -135,7 +135,7 @@ void Test_Usb_Journal::event_log_read_newest_first()
     QVERIFY2(s.start(), qPrintable(s.error()));
     Box_Script boxes;
     MainWindow &w = *s.window;
-    w.usb_journal.eventlog_read->step_gap_ms = 1;
+    w.usb_connection->eventlog_read->step_gap_ms = 1;
     Eventlog_Block *page = w.eventlog_block;
     QVERIFY(!page->read_button->isEnabled());
     // pressed as soon as the connection's settings read has finished, before any pass: the read
@@ -233,10 +233,10 @@ void Test_Usb_Journal::event_log_cancel_ends_within_one_batch()
 
     // cancelled in the middle: the batch in flight is the last one
     page->read_button->click();
-    QVERIFY(QTest::qWaitFor([&]() { return w.usb_journal.eventlog_read->next_index() >= 150; },
+    QVERIFY(QTest::qWaitFor([&]() { return w.usb_connection->eventlog_read->next_index() >= 150; },
                             60000));
     page->read_button->click();
-    const int asked = w.usb_journal.eventlog_read->next_index();
+    const int asked = w.usb_connection->eventlog_read->next_index();
     QCOMPARE(page->read_button->text(), QString("Считать журнал"));
     QVERIFY(page->table->isEnabled());
     QVERIFY(finished.wait(30000));
@@ -259,7 +259,7 @@ void Test_Usb_Journal::event_log_disconnect_ends_within_one_batch()
     Eventlog_Block *page = w.eventlog_block;
     QSignalSpy finished(page, &Eventlog_Block::read_finish);
     page->read_button->click();
-    QVERIFY(QTest::qWaitFor([&]() { return w.usb_journal.eventlog_read->next_index() >= 90; },
+    QVERIFY(QTest::qWaitFor([&]() { return w.usb_connection->eventlog_read->next_index() >= 90; },
                             60000));
     const int before = count_file(file_reads(s.sim), 2);
     s.press_disconnect();
@@ -270,7 +270,7 @@ void Test_Usb_Journal::event_log_disconnect_ends_within_one_batch()
     QCOMPARE(page->read_button->text(), QString("Считать журнал"));
     QVERIFY(!page->read_button->isEnabled());
     QCOMPARE(page->model->rowCount(), 0);
-    QVERIFY(!w.usb_journal.busy());
+    QVERIFY(w.usb_connection->operation() == Connection_Mode::Operation::None);
     BOX_SCRIPT_CLEAN(boxes);
 }
 
@@ -397,7 +397,7 @@ void Test_Usb_Journal::standard_tests_and_control_points()
     const int again = file_reads(s.sim).size();
     t->points_buttons[3]->setEnabled(true);
     t->points_buttons[0]->click();
-    QVERIFY(!w.usb_journal.busy());
+    QVERIFY(w.usb_connection->operation() == Connection_Mode::Operation::None);
     s.sim.control("ping");
     QCOMPARE(file_reads(s.sim).size(), again);
 
@@ -484,7 +484,7 @@ void Test_Usb_Journal::control_point_read_ends_on_disconnect()
     // a place without a test: the read asks nothing and the poll goes on
     const int before = file_reads(s.sim).size();
     emit t->points_requested(1);
-    QVERIFY(w.usb_journal.busy());
+    QVERIFY((w.usb_connection->operation() != Connection_Mode::Operation::None));
     QVERIFY(wait_idle_polling(w));
     s.sim.control("ping");
     QCOMPARE(file_reads(s.sim).size(), before);
@@ -501,7 +501,7 @@ void Test_Usb_Journal::control_point_read_ends_on_disconnect()
     QVERIFY(!t->place(1).points_loaded);
     QVERIFY(t->result_boxes[1]->isHidden());
     QVERIFY(!t->read_button->isEnabled());
-    QVERIFY(!w.usb_journal.busy());
+    QVERIFY(w.usb_connection->operation() == Connection_Mode::Operation::None);
     BOX_SCRIPT_CLEAN(boxes);
 }
 
@@ -647,7 +647,7 @@ void Test_Usb_Journal::command_refused_or_lost()
     QCOMPARE(boxes.seen.last().text, QString("Нет соединения с контроллером"));
 
     // no answer in time: given up once, a late answer changes nothing
-    w.usb_journal.command->give_up_ms = 200;
+    w.usb_connection->command->give_up_ms = 200;
     QVERIFY(s.sim.fault("usb 16 0x4200 slow:1500 1"));
     boxes.expect(QStringLiteral("Ошибка"));
     form->stop_short_button->setEnabled(true);
@@ -692,7 +692,7 @@ void Test_Usb_Journal::one_operation_at_a_time()
     QVERIFY(wait_idle_polling(w));
     const int before = file_reads(s.sim).size();
     // the poll runs: both clicks land before the pass ends
-    QVERIFY(QTest::qWaitFor([&]() { return w.read_parameters_block->running(); }, 10000));
+    QVERIFY(QTest::qWaitFor([&]() { return w.usb_connection->poll->running(); }, 10000));
     t->points_buttons[1]->click();
     t->points_buttons[2]->click();
     QCOMPARE(w.usb_core->queued_operations(), 1);

@@ -3,6 +3,7 @@
 
 #include "link/Connection_Mode_Core.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -41,10 +42,13 @@ struct Rig
 {
     Fake_Transport transport;
     Connection_Mode_Core core{&transport, 2};
+    qint64 now = 0;  // the core's clock, moved by the test
     Rig()
     {
         core.timing.pass_gap_ms = 1;
         core.timing.step_gap_ms = 1;
+        core.timing.first_pass_ms = 0;
+        core.clock_ms = [this]() { return now; };
     }
     void read_done() { core.settings_read_ended(transport.read_session, Read_End::Done); }
     void pass_done(Pass_End end = Pass_End::Answered) { core.pass_ended(transport.pass_session, end); }
@@ -86,6 +90,8 @@ private slots:
     {
         qRegisterMetaType<Connection_Mode_Core::State>();
         qRegisterMetaType<Pass_End>();
+        qRegisterMetaType<Connection_Mode_Core::Teardown>();
+        qRegisterMetaType<Operation_End>();
     }
     void connect_reads_then_polls_pass_after_pass();
     void settings_read_ends_data();
@@ -103,6 +109,8 @@ private slots:
     void answered_pass_resets_the_missed_count();
     void late_reports_of_an_older_session_are_dropped();
     void stale_settings_are_read_again_at_the_boundary();
+    void unchanged_operation_keeps_the_settings();
+    void quick_failures_keep_the_pace_of_passes();
 };
 
 void Test_Connection_Mode_Core::connect_reads_then_polls_pass_after_pass()
@@ -127,20 +135,28 @@ void Test_Connection_Mode_Core::connect_reads_then_polls_pass_after_pass()
 
 void Test_Connection_Mode_Core::settings_read_ends_data()
 {
+    using Teardown = Connection_Mode_Core::Teardown;
     QTest::addColumn<int>("end");
     QTest::addColumn<QString>("signal");
-    QTest::newRow("failed: torn down, then the box") << int(Read_End::Failed) << "failed";
-    QTest::newRow("outdated: torn down, then the dialog") << int(Read_End::Outdated) << "outdated";
-    QTest::newRow("cut") << int(Read_End::Cut) << "";
+    QTest::addColumn<int>("reason");
+    QTest::newRow("failed: torn down, then the box")
+        << int(Read_End::Failed) << "failed" << int(Teardown::Read_Failed);
+    QTest::newRow("outdated: torn down, then the dialog")
+        << int(Read_End::Outdated) << "outdated" << int(Teardown::Outdated);
+    QTest::newRow("cut") << int(Read_End::Cut) << "" << int(Teardown::Cut);
 }
 
 void Test_Connection_Mode_Core::settings_read_ends()
 {
     QFETCH(int, end);
     QFETCH(QString, signal);
+    QFETCH(int, reason);
     Rig rig;
     QStringList order;
-    connect(&rig.core, &Connection_Mode_Core::torn_down, [&]() { order << "down"; });
+    connect(&rig.core, &Connection_Mode_Core::torn_down, [&](Connection_Mode_Core::Teardown why) {
+        order << "down";
+        QCOMPARE(int(why), reason);
+    });
     connect(&rig.core, &Connection_Mode_Core::settings_read_failed, [&]() { order << "failed"; });
     connect(&rig.core, &Connection_Mode_Core::protocol_outdated, [&]() { order << "outdated"; });
     rig.core.start();
@@ -174,7 +190,7 @@ void Test_Connection_Mode_Core::operation_waits_for_the_running_pass()
     QCOMPARE(rig.transport.calls.count("pass"), passes);  // no pass beside the operation
 
     // after the operation the settings are read again, then the poll resumes
-    write.finish();
+    write.finish(Operation_End::Done);
     QCOMPARE(rig.transport.last(), QString("read+version"));
     QCOMPARE(rig.core.state(), State::Reading_Settings);
     rig.read_done();
@@ -218,7 +234,7 @@ void Test_Connection_Mode_Core::operations_queue_one_at_a_time()
     QTest::qWait(10);
     QCOMPARE(second.starts, 0);
 
-    first.finish();
+    first.finish(Operation_End::Done);
     rig.read_done();  // the settings read after the first one is a boundary too
     QVERIFY(QTest::qWaitFor([&]() { return second.starts == 1; }, 2000));
     QCOMPARE(started.count(), 2);
@@ -235,8 +251,8 @@ void Test_Connection_Mode_Core::finish_called_twice_or_late_is_ignored()
     rig.pass_done();
     QVERIFY(QTest::qWaitFor([&]() { return op.starts == 1; }, 2000));
     QSignalSpy finished(&rig.core, &Connection_Mode_Core::operation_finished);
-    op.finish();
-    op.finish();
+    op.finish(Operation_End::Done);
+    op.finish(Operation_End::Done);
     QCOMPARE(finished.count(), 1);
     QCOMPARE(rig.transport.calls.count("read+version"), 2);
 }
@@ -269,6 +285,8 @@ void Test_Connection_Mode_Core::disconnect_waits_for_the_running_exchange()
     else
         rig.pass_done(Pass_End::Cut);
     QCOMPARE(down.count(), 1);
+    QCOMPARE(down.first().first().value<Connection_Mode_Core::Teardown>(),
+             Connection_Mode_Core::Teardown::Asked);
     QCOMPARE(rig.core.state(), State::Idle);
     QTest::qWait(20);
     QCOMPARE(op.starts, 0);
@@ -288,7 +306,7 @@ void Test_Connection_Mode_Core::disconnect_lets_a_write_run_to_its_end_and_drops
     QSignalSpy down(&rig.core, &Connection_Mode_Core::torn_down);
     rig.core.request_disconnect();
     QCOMPARE(down.count(), 0);
-    write.finish();
+    write.finish(Operation_End::Done);
     QCOMPARE(down.count(), 1);
     QTest::qWait(20);
     QCOMPARE(queued.starts, 0);
@@ -304,7 +322,7 @@ void Test_Connection_Mode_Core::disconnect_cancels_a_cancellable_operation()
     bool cancelled = false;
     op.cancel = [&]() {
         cancelled = true;
-        read.finish();
+        read.finish(Operation_End::Done);
     };
     rig.core.request_operation(op);
     rig.pass_done();
@@ -328,6 +346,8 @@ void Test_Connection_Mode_Core::missed_polls_over_the_limit_tear_down()
     }
     rig.pass_done(Pass_End::Missed);
     QCOMPARE(down.count(), 1);
+    QCOMPARE(down.first().first().value<Connection_Mode_Core::Teardown>(),
+             Connection_Mode_Core::Teardown::Link_Lost);
     QCOMPARE(rig.core.state(), State::Idle);
 }
 
@@ -371,6 +391,48 @@ void Test_Connection_Mode_Core::stale_settings_are_read_again_at_the_boundary()
     rig.pass_done();
     QCOMPARE(rig.transport.last(), QString("read+version"));
     QCOMPARE(rig.core.state(), State::Reading_Settings);
+}
+
+void Test_Connection_Mode_Core::unchanged_operation_keeps_the_settings()
+{
+    Rig rig;
+    QVERIFY(rig.polling());
+    Kept_Operation write;
+    rig.core.request_operation(write.operation("refused write"));
+    rig.pass_done();
+    QVERIFY(QTest::qWaitFor([&]() { return write.starts == 1; }, 2000));
+    QSignalSpy finished(&rig.core, &Connection_Mode_Core::operation_finished);
+    const int passes = rig.transport.calls.count("pass");
+    write.finish(Operation_End::Unchanged);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().at(1).value<Operation_End>(), Operation_End::Unchanged);
+    // no settings read: the poll goes on at once
+    QVERIFY(QTest::qWaitFor([&]() { return rig.transport.calls.count("pass") == passes + 1; }, 2000));
+    QCOMPARE(rig.transport.calls.count("read+version"), 1);
+}
+
+// A missed pass that came back at once (a cut reply) waits out the rest of an answered pass's
+// time before the next one, so the missed-poll limit is not used up within a fraction of a second.
+void Test_Connection_Mode_Core::quick_failures_keep_the_pace_of_passes()
+{
+    Rig rig;
+    QVERIFY(rig.polling());
+    rig.now += 300;  // an answered pass takes 300 ms
+    rig.pass_done(Pass_End::Answered);
+    QVERIFY(QTest::qWaitFor([&]() { return rig.transport.calls.count("pass") == 2; }, 2000));
+    rig.now += 20;   // this one fails after 20 ms
+    QElapsedTimer since_failure;
+    since_failure.start();
+    rig.pass_done(Pass_End::Missed);
+    QVERIFY(QTest::qWaitFor([&]() { return rig.transport.calls.count("pass") == 3; }, 5000));
+    // the rest of the pass's time, 280 ms, lay between the failure and the next pass
+    QVERIFY2(since_failure.elapsed() >= 270, qPrintable(QString::number(since_failure.elapsed())));
+
+    // a missed pass that took a whole pass's time (a silent controller) is followed as before
+    rig.now += 400;
+    rig.pass_done(Pass_End::Missed);
+    QVERIFY(QTest::qWaitFor([&]() { return rig.transport.calls.count("pass") == 4; }, 5000));
+    QCOMPARE(rig.core.missed_polls(), 2);
 }
 
 QTEST_GUILESS_MAIN(Test_Connection_Mode_Core)

@@ -1,6 +1,6 @@
 // The window's one USB link against krd7-sim through real dravex runs: one run at a time in the
-// order asked, judged replies, cancelled requests that reach nobody, and the monitoring password
-// kept off every command line.
+// order asked, judged replies, cancelled requests that end as cancelled and nothing else, and the
+// monitoring password kept off every command line.
 
 #include "link/Usb_Link.h"
 #include "support/Sim_Process.h"
@@ -72,8 +72,8 @@ private slots:
         const int starts[] = {0, 0x0300, 0x0800};
         const int counts[] = {17, 35, 4};
         for (int i = 0; i < 3; ++i)
-            link.send(Usb_Request::read(4, starts[i], counts[i]), this,
-                      [&answered, i](const Usb_Verdict &v) {
+            link.send(Register_Request::read(4, starts[i], counts[i]), this,
+                      [&answered, i](const Register_Verdict &v) {
                           answered << QStringLiteral("%1:%2").arg(i).arg(v.good());
                       });
         QVERIFY(!link.idle());
@@ -91,40 +91,49 @@ private slots:
     void judged_replies()
     {
         Usb_Link link;
-        QList<Usb_Verdict> verdicts;
-        const auto keep = [&verdicts](const Usb_Verdict &v) { verdicts << v; };
+        QList<Register_Verdict> verdicts;
+        const auto keep = [&verdicts](const Register_Verdict &v) { verdicts << v; };
         QVERIFY(sim.fault("usb 4 0x0800 exception:2"));
         QVERIFY(sim.fault("usb 4 0x0C00 short:5"));
-        link.send(Usb_Request::read(4, 1, 1), this, keep);
-        link.send(Usb_Request::read(4, 0x0800, 4), this, keep);
-        link.send(Usb_Request::read(4, 0x0C00, 7), this, keep);
+        link.send(Register_Request::read(4, 1, 1), this, keep);
+        link.send(Register_Request::read(4, 0x0800, 4), this, keep);
+        link.send(Register_Request::read(4, 0x0C00, 7), this, keep);
         QTRY_COMPARE_WITH_TIMEOUT(verdicts.size(), 3, 10000);
         QVERIFY(verdicts[0].good());
         QCOMPARE(verdicts[0].data.size(), 2);
-        QCOMPARE(int(verdicts[1].outcome), int(Usb_Verdict::Outcome::Refused));
+        QCOMPARE(int(verdicts[1].outcome), int(Register_Verdict::Outcome::Refused));
         // a frame cut short is no answer, never data
-        QCOMPARE(int(verdicts[2].outcome), int(Usb_Verdict::Outcome::Lost));
+        QCOMPARE(int(verdicts[2].outcome), int(Register_Verdict::Outcome::Lost));
     }
 
-    void cancelled_requests_reach_nobody()
+    void cancelled_requests_end_as_cancelled()
     {
         QVERIFY(sim.fault("usb 4 0 slow:300"));
         Usb_Link link;
         QStringList answered;
-        const quint64 running = link.send(Usb_Request::read(4, 0, 17), this,
-                                          [&](const Usb_Verdict &) { answered << "running"; });
-        const quint64 queued = link.send(Usb_Request::read(4, 0x0300, 35), this,
-                                         [&](const Usb_Verdict &) { answered << "queued"; });
+        const auto cancelled = [](const Register_Verdict &v) {
+            return v.outcome == Register_Verdict::Outcome::Cancelled ? "cancelled" : "answered";
+        };
+        const quint64 running = link.send(Register_Request::read(4, 0, 17), this, [&](const Register_Verdict &v) {
+            answered << QStringLiteral("running ") + cancelled(v);
+        });
+        const quint64 queued = link.send(Register_Request::read(4, 0x0300, 35), this, [&](const Register_Verdict &v) {
+            answered << QStringLiteral("queued ") + cancelled(v);
+        });
         QTRY_VERIFY_WITH_TIMEOUT(!dravex_command_lines().isEmpty(), 5000);
         link.cancel(running);
         link.cancel(queued);
+        // never inside the cancel itself
+        QVERIFY(answered.isEmpty());
+        link.cancel(running);
         // the next request waits for the cancelled run and gets its own reply
-        Usb_Verdict last;
-        link.send(Usb_Request::read(4, 0x0800, 4), this, [&](const Usb_Verdict &v) {
+        Register_Verdict last;
+        link.send(Register_Request::read(4, 0x0800, 4), this, [&](const Register_Verdict &v) {
             answered << "next";
             last = v;
         });
-        QTRY_COMPARE_WITH_TIMEOUT(answered, QStringList{"next"}, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 3, 10000);
+        QCOMPARE(answered, (QStringList{"running cancelled", "queued cancelled", "next"}));
         QVERIFY(last.good());
         QCOMPARE(last.data.size(), 8);
         QList<int> logged;
@@ -138,10 +147,10 @@ private slots:
         Usb_Link link;
         bool called = false;
         auto *owner = new QObject;
-        link.send(Usb_Request::read(4, 0, 17), owner, [&](const Usb_Verdict &) { called = true; });
+        link.send(Register_Request::read(4, 0, 17), owner, [&](const Register_Verdict &) { called = true; });
         delete owner;
         bool next = false;
-        link.send(Usb_Request::read(4, 0, 17), this, [&](const Usb_Verdict &) { next = true; });
+        link.send(Register_Request::read(4, 0, 17), this, [&](const Register_Verdict &) { next = true; });
         QTRY_VERIFY_WITH_TIMEOUT(next, 10000);
         QVERIFY(!called);
     }
@@ -155,17 +164,17 @@ private slots:
         QTimer watch;
         connect(&watch, &QTimer::timeout, [&]() { seen += dravex_command_lines(); });
         watch.start(2);
-        QList<Usb_Verdict> verdicts;
-        const auto keep = [&verdicts](const Usb_Verdict &v) { verdicts << v; };
-        link.send(Usb_Request::set_date_time(QStringLiteral("T3st01"), 1700000000u), this, keep);
-        link.send(Usb_Request::close_write(QByteArray::fromHex("00000000"), QStringLiteral("Zz9876")),
+        QList<Register_Verdict> verdicts;
+        const auto keep = [&verdicts](const Register_Verdict &v) { verdicts << v; };
+        link.send(Register_Request::set_date_time(QStringLiteral("T3st01"), 1700000000u), this, keep);
+        link.send(Register_Request::close_write(QByteArray::fromHex("00000000"), QStringLiteral("Zz9876")),
                   this, keep);
         QTRY_COMPARE_WITH_TIMEOUT(verdicts.size(), 2, 10000);
         watch.stop();
 
         // the right password set the clock; the close without a session was refused
         QVERIFY(verdicts[0].good());
-        QCOMPARE(int(verdicts[1].outcome), int(Usb_Verdict::Outcome::Refused));
+        QCOMPARE(int(verdicts[1].outcome), int(Register_Verdict::Outcome::Refused));
         QVERIFY(!seen.isEmpty());
         for (const QByteArray &line : qAsConst(seen)) {
             QVERIFY2(!line.contains("T3st01") && !line.contains("Zz9876"), line.constData());

@@ -65,9 +65,18 @@ void Test_Live_Decoders::every_block_has_a_decoder_of_its_size()
     QCOMPARE(table.size(), 21);
     for (int i = 0; i < table.size(); ++i) {
         QVERIFY2(table[i].decode, table[i].name);
-        QCOMPARE(Poll_Block_Table::index_of(table[i].block), i);
+        // a block's key is its place in the table
+        QCOMPARE(int(table[i].key), i);
+        QCOMPARE(Poll_Block_Table::block(table[i].key).block, table[i].block);
     }
-    QCOMPARE(Poll_Block_Table::index_of(Register_Block{1, 1}), -1);
+    // USB reads every block; Modbus TCP leaves out cell groups 5 to 8 and the external devices
+    QCOMPARE(Poll_Block_Table::pass(Link_Kind::Usb).size(), 21);
+    const QVector<Live_Block> modbus = Poll_Block_Table::pass(Link_Kind::Modbus_Tcp);
+    QCOMPARE(modbus.size(), 16);
+    QCOMPARE(modbus.first(), Poll_Block_Table::heartbeat);
+    for (Live_Block gone : {cell_group_block(5), cell_group_block(8), Live_Block::External_Devices})
+        QVERIFY(!modbus.contains(gone));
+    QVERIFY(Poll_Block_Table::pass(Link_Kind::Snmp).isEmpty());
     // the records' register counts are the blocks' counts
     QCOMPARE(Alarm_Block_Record::register_count, Input_Register_Map::alarms.count);
     QCOMPARE(Load_Record::register_count, Input_Register_Map::load.count);
@@ -87,10 +96,10 @@ void Test_Live_Decoders::model_decodes_and_announces_a_block()
     Live_Values_Model model;
     QSignalSpy changed(&model, &Live_Values_Model::block_changed);
     QSignalSpy taken(&model, &Live_Values_Model::block_taken);
-    const int contactors = Poll_Block_Table::index_of(Input_Register_Map::contactors);
+    const Live_Block contactors = Live_Block::Contactors;
     model.take_block(contactors, register_bytes({1, 0, 1, 0}));
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(changed.at(0).at(0).toInt(), contactors);
+    QCOMPARE(changed.at(0).at(0).value<Live_Block>(), contactors);
     QCOMPARE(taken.count(), 1);
     QCOMPARE(model.values().contactors.closed_mask(), quint16(0x5));
 

@@ -63,7 +63,9 @@ struct Pages
     void set(int offset, quint16 value) { settings.set_uint16_at(offset, value); }
     void take(const Register_Block &block, const QByteArray &data)
     {
-        model.take_block(Poll_Block_Table::index_of(block), data);
+        for (const Poll_Block &b : Poll_Block_Table::blocks())
+            if (b.block == block)
+                model.take_block(b.key, data);
     }
 };
 

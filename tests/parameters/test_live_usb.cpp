@@ -7,6 +7,7 @@
 #include "app/MainWindow.h"
 #include "app/Monitoring_Pass_Input_Widget.h"
 #include "app/Password_Input_Dialog.h"
+#include "link/Guarded_Command.h"
 #include "link/Read_Settings_Block.h"
 #include "link/Usb_Link.h"
 #include "parameters/Accidents_And_Events_Widget.h"
@@ -359,8 +360,8 @@ void Test_Live_Usb::battery_command_changes_the_procedure_state()
     General_Parameters_Tab *t = general(s);
     // the equalizing charge started by a command the controller accepts
     bool accepted = false;
-    s.window->usb_link->send(Usb_Request::ab_work(sim_password, 3), s.window.get(),
-                             [&](const Usb_Verdict &v) { accepted = v.good(); });
+    s.window->usb_link->send(Register_Request::ab_work(sim_password, 3), s.window.get(),
+                             [&](const Register_Verdict &v) { accepted = v.good(); });
     QTRY_VERIFY_WITH_TIMEOUT(accepted, 20000);
     QCOMPARE(s.sim.control(QStringLiteral("procedures")), QStringLiteral("ok 1,0,0"));
     QVERIFY(s.wait_polling(2));
@@ -457,7 +458,7 @@ void Test_Live_Usb::hand_change_lost()
     Usb_Session s;
     QVERIFY(connect_session(s, {fault}));
     MainWindow &w = *s.window;
-    w.contactor_answer_timeout_ms = 1500;
+    w.usb_connection->command->give_up_ms = 1500;
     General_Parameters_Tab *t = general(s);
     Box_Script boxes;
     boxes.expect(confirm_title, true);

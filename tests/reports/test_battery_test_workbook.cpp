@@ -6,9 +6,9 @@
 
 #include "app/MainWindow.h"
 #include "journal/Battery_Tests_Page.h"
-#include "journal/Control_Points_Usb_Read.h"
+#include "journal/Control_Points_Read.h"
 #include "journal/Test_Summary.h"
-#include "journal/Test_Summary_Usb_Read.h"
+#include "journal/Test_Summary_Read.h"
 #include "journal/Tests_Window.h"
 #include "parameters/Parameters_Page.h"
 #include "reports/Export_File_Name.h"
@@ -555,8 +555,8 @@ private slots:
         };
         window.take_control_points(1, points_with({0, 0, 1}));
         window.set_test_buttons_enabled(true);
-        // a mode set after the points were read does not change their workbook
-        exporter->snmp_mode = true;
+        // tests shown later as read over SNMP do not change the workbook of points read over USB
+        window.snmp_mode = true;
 
         Box_Script boxes;
         QString proposed;
@@ -642,17 +642,16 @@ private slots:
         QVERIFY2(s.start(), qPrintable(s.error()));
         MainWindow &w = *s.window;
         Tests_Window *t = w.battery_tests_page->tests_window;
-        w.usb_journal.tests_read->step_gap_ms = 1;
-        w.usb_journal.points_read->step_gap_ms = 1;
+        w.usb_connection->tests_read->step_gap_ms = 1;
+        w.usb_connection->points_read->step_gap_ms = 1;
         // left from an SNMP connection: a USB connection reads its tests over USB
-        for (XML_Save_Obj *exporter : t->exporters)
-            exporter->snmp_mode = true;
+        t->snmp_mode = true;
         s.press_connect();
         QVERIFY(s.wait_polling(1));
         const auto idle = [&w]() {
             return QTest::qWaitFor(
                 [&w]() {
-                    return !w.usb_journal.busy()
+                    return w.usb_connection->operation() == Connection_Mode::Operation::None
                            && w.usb_core->state() == Connection_Mode_Core::State::Polling
                            && w.parameters_page->isEnabled();
                 },

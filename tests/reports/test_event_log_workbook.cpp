@@ -365,7 +365,7 @@ private slots:
         block[7] = 0x01;  // serial 0x0001E240 = 123456
         block[8] = char(0xE2);
         block[9] = 0x40;
-        w.live_values->take_block(0, block);
+        w.live_values->take_block(Live_Block::General_Information, block);
         QCOMPARE(w.live_values->general_information().serial_number, 123456u);
         w.read_settings_block->settings_image.set_bytes_at(22, 10, "\xD1\xF2\xEE\xE9\xEA\xE0");
         w.time_widget->controller_clock->setDateTime(

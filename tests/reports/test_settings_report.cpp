@@ -2,6 +2,7 @@
 // the export through the main window's button down to the text of the written PDF.
 
 #include "app/MainWindow.h"
+#include "link/Settings_Model.h"
 #include "app/Monitoring_Pass_Input_Widget.h"
 #include "journal/Battery_Tests_Page.h"
 #include "journal/Battery_Tests_Settings.h"
@@ -427,7 +428,7 @@ private slots:
     {
         MainWindow w;
         Box_Script boxes;
-        w.snmp_mode = true;
+        w.settings_model->source = Link_Kind::Snmp;
         w.settings_page->setEnabled(true);
         w.monitoring_page->setEnabled(true);
         General_Monitoring &tab = *w.monitoring_page->general_tab;

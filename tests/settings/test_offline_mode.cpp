@@ -10,6 +10,7 @@
 #include "app/Connection_Widget.h"
 #include "app/Local_Connection.h"
 #include "app/MainWindow.h"
+#include "link/Settings_Model.h"
 #include "app/Modbus_Connection_Widget.h"
 #include "app/Monitoring_Pass_Input_Widget.h"
 #include "app/SNMP_Connection_Widget.h"
@@ -260,7 +261,7 @@ private slots:
         MainWindow w;
         Box_Script boxes;
         // as an SNMP connection leaves the pages
-        w.snmp_mode = true;
+        w.settings_model->source = Link_Kind::Snmp;
         w.settings_page->setEnabled(true);
         w.monitoring_page->setEnabled(true);
         w.settings_panel->setEnabled(true);

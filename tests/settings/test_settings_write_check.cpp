@@ -4,7 +4,7 @@
 #include "app/Password_Input_Dialog.h"
 #include "app/Settings_Apply_Checks.h"
 #include "link/Settings_Write_Check.h"
-#include "link/Usb_Link.h"
+#include "link/Settings_Model.h"
 #include "link/Write_Settings_Block.h"
 #include "support/Box_Script.h"
 
@@ -218,8 +218,8 @@ private slots:
         QFETCH(QString, typed_password);
         QFETCH(QString, box);
         Monitoring_Pass_Input_Widget panel;
-        Usb_Link link;
-        Write_Settings_Block block(&link);
+        Settings_Model model;
+        Write_Settings_Block block(&model);
         // an earlier apply left every flag and its password behind
         block.accept_checked_write(all_flags(), QStringLiteral("Old001"));
 
@@ -282,8 +282,8 @@ private slots:
         if (refused) {
             Box_Script boxes;
             boxes.expect(QStringLiteral("Ошибка"));
-            Usb_Link link;
-            Write_Settings_Block block(&link);
+            Settings_Model model;
+            Write_Settings_Block block(&model);
             Monitoring_Pass_Input_Widget panel;
             QVERIFY(!Settings_Apply_Checks::run(nullptr, &panel, &block, in));
             QCOMPARE(boxes.seen.size(), 1);
@@ -295,8 +295,8 @@ private slots:
     void apply_passes_with_its_flags()
     {
         Monitoring_Pass_Input_Widget panel;
-        Usb_Link link;
-        Write_Settings_Block block(&link);
+        Settings_Model model;
+        Write_Settings_Block block(&model);
         block.accept_checked_write(all_flags(), QStringLiteral("Old001"));
         Box_Script boxes;
         boxes.expect(QString(), true, type_and_ok(QStringLiteral("T3st01")));

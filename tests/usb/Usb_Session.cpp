@@ -3,8 +3,8 @@
 #include "app/Connection_Widget.h"
 #include "app/MainWindow.h"
 #include "app/USB_Connection_Widget.h"
-#include "link/Usb_Settings_Read.h"
-#include "link/Usb_Settings_Write.h"
+#include "link/Settings_Read.h"
+#include "link/Settings_Write.h"
 #include "link/Write_Settings_Block.h"
 #include "parameters/Input_Register_Map.h"
 #include "parameters/Parameters_Page.h"
@@ -31,11 +31,9 @@ bool Usb_Session::start(const QStringList &faults, int read_timeout_ms)
     qputenv("KRD7_READ_TIMEOUT_MS", QByteArray::number(read_timeout_ms));
     window.reset(new MainWindow);
     // the 10 ms pauses between the steps of the USB mode shortened: the order stays the same
-    window->usb_core->timing = {1, 1};
-    window->read_parameters_block->step_gap_ms = 1;
-    window->usb_settings_read->step_gap_ms = 1;
-    window->write_settings_block->job->step_gap_ms = 1;
-    QObject::connect(window->read_parameters_block,
+    window->usb_connection->set_step_gap(1);
+    window->usb_core->timing.first_pass_ms = 0;
+    QObject::connect(window->usb_connection->poll,
                      &Read_Parameters_Block::read_all_parameters_finish,
                      [this]() { ++passes_ended; });
     QObject::connect(window->usb_core, &Connection_Mode_Core::pass_finished,

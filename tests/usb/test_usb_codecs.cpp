@@ -163,7 +163,7 @@ void Test_Usb_Codecs::pass_requests_in_order()
     for (const Poll_Block &b : Poll_Block_Table::blocks())
         table.append(b.block);
     QCOMPARE(table, Input_Register_Map::pass_blocks());
-    QCOMPARE(Poll_Block_Table::blocks().at(Poll_Block_Table::heartbeat).block,
+    QCOMPARE(Poll_Block_Table::block(Poll_Block_Table::heartbeat).block,
              Input_Register_Map::general_information);
 }
 

@@ -9,6 +9,7 @@
 #include "app/CustomMessageBox.h"
 #include "app/Local_Connection.h"
 #include "app/MainWindow.h"
+#include "link/Settings_Model.h"
 #include "app/Modbus_Connection_Widget.h"
 #include "app/Monitoring_Pass_Input_Widget.h"
 #include "app/SNMP_Connection_Widget.h"
@@ -19,7 +20,7 @@
 #include "link/Settings_Read_Image.h"
 #include "link/Write_Settings_Block.h"
 #include "link/serialize_settings.h"
-#include "link/Usb_Settings_Read.h"
+#include "link/Settings_Read.h"
 #include "parameters/Live_Values_Model.h"
 #include "parameters/Parameters_Page.h"
 #include "parameters/Poll_Block_Table.h"
@@ -125,7 +126,7 @@ void Test_Usb_Connection::connect_reads_settings_then_polls_in_order()
     QVERIFY2(s.start(), qPrintable(s.error()));
     Box_Script boxes;
     MainWindow &w = *s.window;
-    Read_Parameters_Block *block = w.read_parameters_block;
+    Read_Parameters_Block *block = w.usb_connection->poll;
 
     // the exchange counter as each step of a pass ends
     QMap<QString, QStringList> counter;
@@ -134,9 +135,9 @@ void Test_Usb_Connection::connect_reads_settings_then_polls_in_order()
     };
     const QMap<int, QString> steps{
         {0, "general"}, {3, "battery"}, {11, "cell groups"}, {19, "ammeters"}};
-    connect(block, &Read_Parameters_Block::step_finished, [&](int index) {
-        if (steps.contains(index))
-            sample(steps[index])();
+    connect(block, &Read_Parameters_Block::step_finished, [&](Live_Block key) {
+        if (steps.contains(int(key)))
+            sample(steps[int(key)])();
     });
     connect(block, &Read_Parameters_Block::read_all_parameters_finish, sample("end"));
     QStringList counter_at_read_finish;
@@ -179,7 +180,7 @@ void Test_Usb_Connection::connect_reads_settings_then_polls_in_order()
     QByteArray written;
     serialize_settings(written, w.write_settings_block->device_settings);
     QCOMPARE(written, data.settings.bytes());
-    QVERIFY(!w.usb_settings_read->running());
+    QVERIFY(!w.usb_connection->settings_read->running());
 
     // labels, pages, mode
     QCOMPARE(w.device_info_label->text(), scenario_device_info);
@@ -189,9 +190,8 @@ void Test_Usb_Connection::connect_reads_settings_then_polls_in_order()
     QCOMPARE(w.status_label->styleSheet(), QString("QLabel{color: green; padding-left: 6px}"));
     QVERIFY(!w.connection_indicator_timer->isActive());
     QVERIFY(all_pages_enabled(w));
-    QVERIFY(w.usb_mode);
-    QVERIFY(!w.modbus_mode);
-    QVERIFY(!w.snmp_mode);
+    QCOMPARE(w.active_mode(), w.usb_connection);
+    QCOMPARE(w.settings_model->source, Link_Kind::Usb);
     const General_Information_Record &general = w.live_values->general_information();
     QCOMPARE(general.serial_number, 70412u);
     QCOMPARE(general.newest_event_index, quint16(3141));
@@ -228,9 +228,9 @@ void Test_Usb_Connection::disconnect_waits_for_the_running_request()
     QVERIFY(s.wait_polling(1));
 
     // mid-pass: the general information and the alarms have been read, the load block is asked
-    QSignalSpy alarms_read(w.read_parameters_block, &Read_Parameters_Block::step_finished);
+    QSignalSpy alarms_read(w.usb_connection->poll, &Read_Parameters_Block::step_finished);
     QVERIFY(QTest::qWaitFor([&]() {
-        return !alarms_read.isEmpty() && alarms_read.last().first().toInt() == 1;
+        return !alarms_read.isEmpty() && alarms_read.last().first().value<Live_Block>() == Live_Block::Alarms;
     }, 10000));
     QTRY_COMPARE_WITH_TIMEOUT(w.link_status->requests_sent(), 3, 5000);
     const Logged_Request battery{4, 0x0300, 35};
@@ -392,7 +392,7 @@ void Test_Usb_Connection::controller_that_fails_at_connect()
     QCOMPARE(s.requests().size(), requests);
     QCOMPARE(w.read_settings_block->settings_image.bytes(), image_before);
     QCOMPARE(w.write_settings_block->device_settings.bytes(), record_before);
-    QVERIFY(!w.usb_settings_read->running());
+    QVERIFY(!w.usb_connection->settings_read->running());
     QCOMPARE(w.device_info_label->text(),
              QString("Серийный номер:\nВерсия ПО:\nВерсия протокола:"));
     check_torn_down(w);
@@ -533,7 +533,7 @@ void Test_Usb_Connection::disconnect_pending_when_an_operation_ends()
     const int before = s.requests().size();
     s.press_disconnect();
     QVERIFY(w.usb_core->active());
-    finish();
+    finish(Operation_End::Done);
     QVERIFY(!w.usb_core->active());
     QTest::qWait(200);
 

@@ -78,15 +78,14 @@ QList<Logged_Request> plain_write_requests()
 }
 
 // until a pass has finished the step that reads this live block
-bool wait_step(MainWindow &w, const Register_Block &block, int timeout_ms = 10000)
+bool wait_step(MainWindow &w, Live_Block key, int timeout_ms = 10000)
 {
-    const int index = Poll_Block_Table::index_of(block);
-    QSignalSpy steps(w.read_parameters_block, &Read_Parameters_Block::step_finished);
+    QSignalSpy steps(w.usb_connection->poll, &Read_Parameters_Block::step_finished);
     QDeadlineTimer deadline(timeout_ms);
     int seen = 0;
     while (steps.wait(int(qMax<qint64>(1, deadline.remainingTime())))) {
         for (; seen < steps.size(); ++seen)
-            if (steps[seen].first().toInt() == index)
+            if (steps[seen].first().value<Live_Block>() == key)
                 return true;
         if (deadline.hasExpired())
             break;
@@ -102,7 +101,7 @@ bool click_while_pass_asks(MainWindow &w, int number, QAbstractButton *button, i
     bool clicked = false;
     // queued: the pass has taken the request as its running one when this comes
     QObject::connect(w.usb_link, &Usb_Link::request_sent, &loop, [&]() {
-        if (!clicked && w.read_parameters_block->running()
+        if (!clicked && w.usb_connection->poll->running()
             && w.link_status->requests_sent() == number) {
             clicked = true;
             button->click();
@@ -323,7 +322,7 @@ void Test_Usb_Settings::apply_writes_exactly_the_change()
     const QtMessageHandler previous = qInstallMessageHandler(keep_debug_line);
 
     // "Применить" in the middle of a pass
-    QVERIFY(wait_step(w, Input_Register_Map::general_information));
+    QVERIFY(wait_step(w, Live_Block::General_Information));
     const int passes_at_click = s.passes_ended;
     w.settings_panel->apply_button->click();
 
@@ -604,7 +603,7 @@ void Test_Usb_Settings::refresh_cuts_the_pass_and_replaces_edits()
     QVERIFY2(General_Tab_State::of(tab) == typed, qPrintable(General_Tab_State::of(tab).text()));
 
     // "ОК" while the pass reads the first cell group: that block ends, then the settings are read
-    const int cut_length = Poll_Block_Table::index_of(Input_Register_Map::cell_group(1)) + 1;
+    const int cut_length = int(Live_Block::Cell_Group_1) + 1;
     boxes.expect(QStringLiteral("Обновить настройки"));
     QSignalSpy reads(w.read_settings_block, &Read_Settings_Block::read_finish);
     const int passes_at_click = s.pass_ends.size();
@@ -653,7 +652,7 @@ void Test_Usb_Settings::clock_set_from_the_editors_and_the_computer()
 
     boxes.expect(QString(), true, type_password(sim_password));
     QSignalSpy reads(w.read_settings_block, &Read_Settings_Block::read_finish);
-    QVERIFY(wait_step(w, Input_Register_Map::general_information));
+    QVERIFY(wait_step(w, Live_Block::General_Information));
     page->set_button->click();
     QVERIFY(pages_disabled(w));
     QVERIFY(wait_reread_and_poll(s, reads));
@@ -925,7 +924,7 @@ void Test_Usb_Settings::disconnect_while_an_operation_waits()
     w.settings_panel->password_edit->setText(sim_password);
     w.settings_panel->password_entered = true;
 
-    QVERIFY(wait_step(w, Input_Register_Map::battery));
+    QVERIFY(wait_step(w, Live_Block::Battery));
     if (operation == "apply") {
         boxes.expect(QStringLiteral("Сохранение настроек"));
         w.settings_panel->apply_button->click();
@@ -1022,7 +1021,7 @@ void Test_Usb_Settings::refresh_between_the_chunks_of_a_block()
     Box_Script boxes;
     MainWindow &w = *s.window;
     // the program's own pause between two requests of a pass: the click falls into it
-    w.read_parameters_block->step_gap_ms = 10;
+    w.usb_connection->poll->step_gap_ms = 10;
     QList<Logged_Request> block;
     for (const Register_Block &c : Input_Register_Map::chunks(Input_Register_Map::rectifiers))
         block.append({Input_Register_Map::function, c.start, c.count});

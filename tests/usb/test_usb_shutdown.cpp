@@ -13,7 +13,7 @@
 #include "link/Link_Status_Model.h"
 #include "link/Read_Settings_Block.h"
 #include "link/Usb_Link.h"
-#include "link/Usb_Settings_Read.h"
+#include "link/Settings_Read.h"
 #include "link/Write_Settings_Block.h"
 #include "parameters/Read_Parameters_Block.h"
 #include "settings/Sim_Settings.h"
@@ -117,7 +117,7 @@ void Test_Usb_Shutdown::window_destroyed_while_dravex_runs()
         QVERIFY(s.sim.fault(QStringLiteral("usb 3 0x5000 slow:8000")));
         s.press_connect();
         // the version, then the first settings chunk
-        QTRY_VERIFY_WITH_TIMEOUT(w.usb_settings_read->running() && counter->requests_sent() == 2
+        QTRY_VERIFY_WITH_TIMEOUT(w.usb_connection->settings_read->running() && counter->requests_sent() == 2
                                      && in_flight(),
                                  10000);
     } else {
@@ -128,7 +128,7 @@ void Test_Usb_Shutdown::window_destroyed_while_dravex_runs()
             QVERIFY(s.sim.fault(QStringLiteral("usb 4 0x0200 slow:8000")));
             // the load block, third of a pass, asked after the fault was set
             QSignalSpy sent(w.usb_link, &Usb_Link::request_sent);
-            QTRY_VERIFY_WITH_TIMEOUT(!sent.isEmpty() && w.read_parameters_block->running()
+            QTRY_VERIFY_WITH_TIMEOUT(!sent.isEmpty() && w.usb_connection->poll->running()
                                          && counter->requests_sent() == 3 && in_flight(),
                                      10000);
         } else if (phase == QLatin1String("apply")) {
@@ -147,7 +147,7 @@ void Test_Usb_Shutdown::window_destroyed_while_dravex_runs()
             QVERIFY(s.sim.fault(QStringLiteral("usb 3 0x5000 slow:8000")));
             boxes.expect(QStringLiteral("Обновить настройки"));
             w.settings_panel->refresh_button->click();
-            QTRY_VERIFY_WITH_TIMEOUT(w.usb_settings_read->running()
+            QTRY_VERIFY_WITH_TIMEOUT(w.usb_connection->settings_read->running()
                                          && counter->requests_sent() == 2 && in_flight(),
                                      20000);
         } else if (phase == QLatin1String("clock")) {

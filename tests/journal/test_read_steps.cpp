@@ -1,13 +1,13 @@
-// The pause and cancel machinery of the USB readers, between requests (no request is sent here:
+// The pause and cancel machinery of the register readers, between requests (no request is sent here:
 // the requests and their replies are exercised end to end in test_usb_journal).
-#include "journal/Usb_Read_Steps.h"
+#include "journal/Read_Steps.h"
 #include "link/Usb_Link.h"
 
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
-class Test_Usb_Read_Steps : public QObject
+class Test_Read_Steps : public QObject
 {
     Q_OBJECT
 private slots:
@@ -21,13 +21,13 @@ namespace {
 struct Reader
 {
     Usb_Link link;
-    Usb_Read_Steps steps{&link};
-    QSignalSpy due{&steps, &Usb_Read_Steps::step_due};
-    QSignalSpy ended{&steps, &Usb_Read_Steps::cancelled};
+    Read_Steps steps{&link};
+    QSignalSpy due{&steps, &Read_Steps::step_due};
+    QSignalSpy ended{&steps, &Read_Steps::cancelled};
 
     Reader()
     {
-        QObject::connect(&steps, &Usb_Read_Steps::cancelled, &steps, [this]() { steps.finish(); });
+        QObject::connect(&steps, &Read_Steps::cancelled, &steps, [this]() { steps.finish(); });
     }
 };
 
@@ -44,7 +44,7 @@ bool wait_past(int ms)
 
 }  // namespace
 
-void Test_Usb_Read_Steps::cancel_in_the_pause_ends_at_once_and_once()
+void Test_Read_Steps::cancel_in_the_pause_ends_at_once_and_once()
 {
     Reader r;
     r.steps.begin(10);
@@ -68,7 +68,7 @@ void Test_Usb_Read_Steps::cancel_in_the_pause_ends_at_once_and_once()
     QCOMPARE(r.ended.size(), 1);
 }
 
-void Test_Usb_Read_Steps::stop_reports_nothing_and_a_new_run_is_not_ended_by_the_old_cancel()
+void Test_Read_Steps::stop_reports_nothing_and_a_new_run_is_not_ended_by_the_old_cancel()
 {
     Reader r;
     r.steps.begin(20);
@@ -88,5 +88,5 @@ void Test_Usb_Read_Steps::stop_reports_nothing_and_a_new_run_is_not_ended_by_the
     QVERIFY(r.steps.running());
 }
 
-QTEST_GUILESS_MAIN(Test_Usb_Read_Steps)
-#include "test_usb_read_steps.moc"
+QTEST_GUILESS_MAIN(Test_Read_Steps)
+#include "test_read_steps.moc"

@@ -1,0 +1,321 @@
+// One connection mode without a window, over the simulated controller inside the test process:
+// the connect and the poll, every operation once (what it sends, what the controller then holds,
+// what it tells), one operation at a time, the failures, and the teardown with its reason.
+
+#include "journal/Control_Points_Read.h"
+#include "journal/Event_Log_Read.h"
+#include "journal/Test_Summary_Read.h"
+#include "link/Connection_Mode.h"
+#include "link/Link_Status_Model.h"
+#include "link/Settings_Field_Table.h"
+#include "link/Settings_Model.h"
+#include "link/Settings_Read_Image.h"
+#include "parameters/Input_Register_Map.h"
+#include "parameters/Live_Values_Model.h"
+#include "parameters/Read_Parameters_Block.h"
+#include "support/Engine_Link.h"
+#include "support/Wait_Until.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString password = QStringLiteral("T3st01"); // the scenario's monitoring password
+using Operation = Connection_Mode::Operation;
+using State = Connection_Mode_Core::State;
+
+// a mode over the in-process controller, its models, and what it told
+struct Rig
+{
+    Engine_Link link;
+    Settings_Model settings;
+    Live_Values_Model values;
+    Link_Status_Model status;
+    Connection_Mode mode;
+    QStringList told;  // result signals in order
+
+    explicit Rig(Mode_Policy policy = Mode_Policy::usb())
+        : mode(&link, &settings, &values, &status, policy)
+    {
+        mode.set_step_gap(1);
+        mode.core->timing.first_pass_ms = 0;
+        QObject::connect(&mode, &Connection_Mode::settings_written,
+                         [this](Guarded_Write_Outcome o) { told << "written " + name(o); });
+        QObject::connect(&mode, &Connection_Mode::clock_set,
+                         [this](Guarded_Write_Outcome o) { told << "clock " + name(o); });
+        QObject::connect(&mode, &Connection_Mode::command_sent,
+                         [this](AB_Work_Command c, Guarded_Write_Outcome o) {
+                             told << QStringLiteral("command %1 ").arg(int(c)) + name(o);
+                         });
+        QObject::connect(&mode, &Connection_Mode::contactor_changed,
+                         [this](Guarded_Write_Outcome o) { told << "contactor " + name(o); });
+        QObject::connect(&mode, &Connection_Mode::event_log_ended,
+                         [this](Journal_End e) { told << "event log " + end(e); });
+        QObject::connect(&mode, &Connection_Mode::tests_ended,
+                         [this](Test_Files::Kind, Journal_End e) { told << "tests " + end(e); });
+        QObject::connect(&mode, &Connection_Mode::points_ended,
+                         [this](int place, Journal_End e) {
+                             told << QStringLiteral("points %1 ").arg(place) + end(e);
+                         });
+    }
+    static QString name(Guarded_Write_Outcome o)
+    {
+        return o == Guarded_Write_Outcome::Accepted ? "accepted"
+               : o == Guarded_Write_Outcome::Refused ? "refused" : "lost";
+    }
+    static QString end(Journal_End e)
+    {
+        return e == Journal_End::Done ? "done" : e == Journal_End::Failed ? "failed" : "cancelled";
+    }
+    // connected and a first pass done
+    bool polling()
+    {
+        QSignalSpy passes(mode.core, &Connection_Mode_Core::pass_finished);
+        return mode.start() && wait_until([&]() { return !passes.isEmpty(); }, 10000);
+    }
+    bool idle_polling(int timeout_ms = 30000)
+    {
+        return wait_until([this]() { return mode.polling_idle(); }, timeout_ms);
+    }
+    QString sim_status(const QString &key)
+    {
+        const QString line = link.control(QStringLiteral("status"));
+        for (const QString &part : line.split(QLatin1Char(' ')))
+            if (part.startsWith(key + QLatin1Char('=')))
+                return part.mid(key.size() + 1);
+        return QString();
+    }
+};
+
+} // namespace
+
+class Test_Connection_Mode : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        qRegisterMetaType<Connection_Mode_Core::Teardown>();
+        qRegisterMetaType<Connection_Mode::Operation>();
+        qRegisterMetaType<Pass_End>();
+    }
+
+    void connect_reads_the_settings_then_polls()
+    {
+        Rig rig;
+        QSignalSpy established(&rig.mode, &Connection_Mode::established);
+        QVERIFY(rig.polling());
+        QCOMPARE(established.count(), 1);
+        QStringList expected{"4:0x0001/1"};
+        for (int k = 0; k < 8; ++k)
+            expected << QStringLiteral("3:0x%1/100").arg(0x5000 + 100 * k, 4, 16, QLatin1Char('0'));
+        expected << "3:0x5320/87";
+        for (const Register_Block &b : Input_Register_Map::pass_requests())
+            expected << QStringLiteral("4:0x%1/%2").arg(b.start, 4, 16, QLatin1Char('0')).arg(b.count);
+        QCOMPARE(rig.link.requests().mid(0, expected.size()), expected);
+        // the image as the controller holds it, the link as answering
+        QByteArray held;
+        for (int r = 0; r < Settings_Store::read_words; ++r)
+            held += char(rig.link.data.settings.read_word(r) >> 8) + QByteArray(1, char(rig.link.data.settings.read_word(r)));
+        QCOMPARE(Settings_Read_Image::encode(rig.settings.image), held);
+        QCOMPARE(rig.settings.source, Link_Kind::Usb);
+        QCOMPARE(rig.status.link(), Link_Status_Model::Link::Connected);
+        QCOMPARE(rig.values.general_information().serial_number, 70412u);
+    }
+
+    void operations_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("status");   // a field of the controller's status afterwards
+        QTest::addColumn<bool>("reread");      // the settings are read again before the poll
+        QTest::newRow("apply") << "apply" << "written accepted" << "commits=1" << true;
+        QTest::newRow("apply, wrong password") << "apply wrong" << "written refused" << "commits=0" << false;
+        QTest::newRow("clock") << "clock" << "clock accepted" << "clock_sets=1" << true;
+        QTest::newRow("clock, wrong password") << "clock wrong" << "clock refused" << "clock_sets=0" << true;
+        QTest::newRow("battery command") << "command" << "command 5 accepted" << "battery_command=5" << true;
+        QTest::newRow("contactor") << "contactor" << "contactor accepted" << "contactor_mask=" << true;
+        QTest::newRow("refresh") << "refresh" << "" << "commits=0" << true;
+        QTest::newRow("event log") << "event log" << "event log done" << "commits=0" << true;
+        QTest::newRow("standard tests") << "standard" << "tests done" << "commits=0" << true;
+        QTest::newRow("short tests") << "short" << "tests done" << "commits=0" << true;
+        QTest::newRow("points of an empty place") << "no points" << "points 2 done" << "commits=0" << true;
+    }
+
+    void operations()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, told);
+        QFETCH(QString, status);
+        QFETCH(bool, reread);
+        Rig rig;
+        QVERIFY(rig.polling());
+        QSignalSpy reads(rig.mode.core, &Connection_Mode_Core::settings_read_started);
+        QSignalSpy ended(rig.mode.core, &Connection_Mode_Core::operation_finished);
+        bool queued = false;
+        if (name.startsWith("apply")) {
+            rig.settings.record.set_uint16_at(Settings_Field_Table::field("group_capacity").offset, 321);
+            rig.settings.build_register_image();
+            rig.settings.password = name.endsWith("wrong") ? QStringLiteral("Zz9999") : password;
+            queued = rig.mode.apply();
+        } else if (name.startsWith("clock")) {
+            queued = rig.mode.set_clock(name.endsWith("wrong") ? QStringLiteral("Zz9999") : password,
+                                        1700000000u);
+        } else if (name == "command") {
+            queued = rig.mode.battery_command(password, AB_Work_Command::Start_Short_Test);
+        } else if (name == "contactor") {
+            queued = rig.mode.contactor_change(password, 1, false);
+        } else if (name == "refresh") {
+            queued = rig.mode.refresh();
+        } else if (name == "event log") {
+            queued = rig.mode.read_event_log();
+        } else if (name == "standard") {
+            queued = rig.mode.read_tests(Test_Files::Kind::Standard);
+        } else if (name == "short") {
+            queued = rig.mode.read_tests(Test_Files::Kind::Short);
+        } else if (name == "no points") {
+            queued = rig.mode.read_control_points(2, -1);
+        }
+        QVERIFY(queued);
+        QVERIFY(rig.mode.operation() != Operation::None);
+        QVERIFY(!rig.mode.idle_for_operation());
+        // one at a time
+        QVERIFY(!rig.mode.refresh());
+        QVERIFY(wait_until([&]() { return ended.count() == 1; }, 60000));
+        QCOMPARE(rig.told, told.isEmpty() ? QStringList() : QStringList{told});
+        QVERIFY(rig.idle_polling());
+        QCOMPARE(reads.count(), reread ? 1 : 0);
+        QVERIFY2(rig.sim_status(status.section('=', 0, 0)).startsWith(status.section('=', 1)),
+                 qPrintable(rig.link.control("status")));
+        if (name == "apply")
+            QCOMPARE(int(rig.settings.image.uint16_at(
+                     rig.settings.image.position_of(Settings_Field_Table::field("group_capacity").offset))),
+                 321);
+    }
+
+    void event_log_and_tests_carry_what_was_read()
+    {
+        Rig rig;
+        QVERIFY(rig.polling());
+        QVERIFY(rig.mode.read_event_log());
+        QVERIFY(rig.idle_polling());
+        QCOMPARE(rig.mode.eventlog_read->records().size(), Event_Log_Read::ring_size);
+        QCOMPARE(rig.mode.eventlog_read->newest_index(),
+                 int(rig.values.general_information().newest_event_index));
+
+        QVERIFY(rig.mode.read_tests(Test_Files::Kind::Standard));
+        QVERIFY(rig.idle_polling());
+        const Test_Summary_List found = rig.mode.tests_read->result();
+        QVERIFY(!found.summaries.isEmpty());
+        QCOMPARE(found.source, Link_Kind::Usb);
+        const Test_Summary first = found.summaries.first();
+        QVERIFY(rig.mode.read_control_points(first.place, first.file));
+        QVERIFY(rig.idle_polling(60000));
+        QCOMPARE(rig.told.last(), QStringLiteral("points %1 done").arg(first.place));
+        QCOMPARE(rig.mode.points_read->result().source, Link_Kind::Usb);
+        QCOMPARE(rig.mode.points_read->result().points.size(), 22);
+        QCOMPARE(rig.mode.points_read->result().blocks.size(), 22 * 8);
+    }
+
+    void a_failed_chunk_ends_the_write_without_its_close()
+    {
+        Rig rig;
+        QVERIFY(rig.polling());
+        rig.link.control("fault usb 16 0x3068 silent");
+        rig.settings.build_register_image();
+        rig.settings.password = password;
+        QVERIFY(rig.mode.apply());
+        QVERIFY(rig.idle_polling());
+        QCOMPARE(rig.told, QStringList{"written lost"});
+        QVERIFY(!rig.link.requests().contains("16:0x4000/6"));
+        QCOMPARE(rig.sim_status("commits"), QString("0"));
+    }
+
+    void a_refused_write_changes_nothing_and_can_run_again()
+    {
+        Rig rig;
+        QVERIFY(rig.polling());
+        rig.settings.build_register_image();
+        rig.settings.password = QStringLiteral("Zz9999");
+        QVERIFY(rig.mode.apply());
+        QVERIFY(rig.idle_polling());
+        rig.settings.password = password;
+        QVERIFY(rig.mode.apply());
+        QVERIFY(rig.idle_polling());
+        QCOMPARE(rig.told, (QStringList{"written refused", "written accepted"}));
+        QCOMPARE(rig.sim_status("commits"), QString("1"));
+    }
+
+    void outdated_protocol_in_the_poll_is_refused_by_the_next_settings_read()
+    {
+        Rig rig;
+        QVERIFY(rig.polling());
+        QSignalSpy outdated(&rig.mode, &Connection_Mode::outdated);
+        QSignalSpy down(&rig.mode, &Connection_Mode::torn_down);
+        // the controller now reports protocol 5.00 (the general information's second register)
+        rig.link.control("input 1 500");
+        QVERIFY(wait_until([&]() { return down.count() == 1; }, 10000));
+        QCOMPARE(outdated.count(), 1);
+        QCOMPARE(down.first().first().value<Connection_Mode_Core::Teardown>(),
+                 Connection_Mode_Core::Teardown::Outdated);
+    }
+
+    void silent_controller_ends_the_session_after_the_missed_polls()
+    {
+        Mode_Policy policy = Mode_Policy::usb();
+        policy.missed_poll_limit = 2;
+        Rig rig(policy);
+        QVERIFY(rig.polling());
+        QSignalSpy down(&rig.mode, &Connection_Mode::torn_down);
+        rig.link.control("fault usb 4 0 silent");
+        QVERIFY(wait_until([&]() { return down.count() == 1; }, 10000));
+        QCOMPARE(down.first().first().value<Connection_Mode_Core::Teardown>(),
+                 Connection_Mode_Core::Teardown::Link_Lost);
+        QCOMPARE(rig.status.link(), Link_Status_Model::Link::Not_Connected);
+        const int asked = rig.link.requests().size();
+        QTest::qWait(50);
+        QCOMPARE(rig.link.requests().size(), asked);
+    }
+
+    void disconnect_during_an_event_log_read_cancels_it()
+    {
+        Rig rig;
+        QVERIFY(rig.polling());
+        QSignalSpy down(&rig.mode, &Connection_Mode::torn_down);
+        QVERIFY(rig.mode.read_event_log());
+        QVERIFY(wait_until([&]() { return rig.mode.eventlog_read->next_index() > 100; }, 10000));
+        rig.mode.request_disconnect();
+        QVERIFY(wait_until([&]() { return down.count() == 1; }, 10000));
+        QCOMPARE(down.first().first().value<Connection_Mode_Core::Teardown>(),
+                 Connection_Mode_Core::Teardown::Asked);
+        QCOMPARE(rig.told, QStringList{"event log cancelled"});
+        QVERIFY(rig.mode.eventlog_read->records().isEmpty());
+        QVERIFY(!rig.mode.active());
+        QCOMPARE(rig.mode.operation(), Operation::None);
+    }
+
+    void a_queued_operation_never_starts_after_the_teardown()
+    {
+        Rig rig;
+        QVERIFY(rig.polling());
+        QSignalSpy down(&rig.mode, &Connection_Mode::torn_down);
+        QSignalSpy began(&rig.mode, &Connection_Mode::operation_began);
+        rig.mode.core->timing.step_gap_ms = 200;
+        QVERIFY(wait_until([&]() { return rig.mode.poll->running(); }, 5000));
+        QVERIFY(rig.mode.set_clock(password, 1700000000u));
+        rig.mode.request_disconnect();
+        QVERIFY(wait_until([&]() { return down.count() == 1; }, 10000));
+        QCOMPARE(down.first().at(1).value<Connection_Mode::Operation>(), Operation::Clock);
+        QTest::qWait(250);
+        QCOMPARE(began.count(), 0);
+        QCOMPARE(rig.sim_status("clock_sets"), QString("0"));
+    }
+};
+
+QTEST_GUILESS_MAIN(Test_Connection_Mode)
+#include "test_connection_mode.moc"

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "link/Register_Link.h"
+#include "sim/Control_Commands.h"
+#include "sim/Controller_Data.h"
+#include "sim/Sim_Engine.h"
+
+#include <QList>
+#include <QPointer>
+#include <QQueue>
+#include <QTimer>
+
+// A register link to the simulated controller inside the test process: each request's PDU goes
+// through the simulator's engine (its fault switches included) and its reply through the Modbus
+// PDU judge, one request at a time in the order sent, as over a real link but in milliseconds.
+// A silent controller ends a request as Lost after silent_ms; a closed connection at once.
+class Engine_Link : public Register_Link
+{
+    Q_OBJECT
+public:
+    // the controller of the scenario named by KRD7_SCENARIO
+    explicit Engine_Link(QObject *parent = nullptr);
+    ~Engine_Link() override;
+
+    Controller_Data data;
+    Sim_Engine engine{data};
+    Control_Commands commands{engine};
+    int silent_ms = 30;
+    QList<Sim_Log_Entry> log;  // every request the controller got, in order
+
+    // a line of the simulator's control commands, e.g. "fault usb 4 0 silent"
+    QString control(const QString &line) { return commands.execute(line); }
+    // the requests of the log as "function:where/count"
+    QStringList requests() const;
+
+    quint64 send(const Register_Request &request, QObject *context, Handler handler) override;
+    void cancel(quint64 ticket) override;
+    void cancel_all() override;
+    bool idle() const override;
+
+private:
+    struct Entry
+    {
+        quint64 ticket = 0;
+        Register_Request request;
+        QPointer<QObject> context;
+        Handler handler;
+    };
+
+    void start_next();
+    void end_current(const Register_Verdict &verdict);
+    void deliver_later(const Entry &entry, const Register_Verdict &verdict);
+
+    QQueue<Entry> queue;
+    Entry current;
+    bool running = false;
+    Register_Verdict pending;
+    QTimer *answer_timer;
+    quint64 last_ticket = 0;
+};
