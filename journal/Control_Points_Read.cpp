@@ -63,9 +63,14 @@ void Control_Points_Read::take_reply(const Register_Verdict &verdict)
     if (block < Control_Points::groups_per_point) {
         ++block;
     } else if (group_record < Test_Files::last_group_record) {
+        qDebug() << group_record;
         group_record += Test_Files::records_per_group;
         block = 0;
     } else {
+        qDebug() << group_record;
+        qDebug().noquote() << QString(73, QLatin1Char('-'));
+        qDebug() << "Final:";
+        qDebug() << read.points.size() << read.blocks.size();
         end(End::Done);
         return;
     }

@@ -3,11 +3,14 @@
 #include "journal/Event_Ring.h"
 #include "journal/Event_Texts.h"
 
+#include <QDebug>
+
 Event_Log_Model::Event_Log_Model(QObject *parent) : QAbstractTableModel(parent) {}
 
 void Event_Log_Model::show_ring(const QVector<Event_Record> &records, int newest_index,
                                 qint16 time_zone)
 {
+    qDebug().noquote() << "Индекс последнего события:" << newest_index;
     show_records(Event_Ring::shown_records(records, newest_index), time_zone);
 }
 

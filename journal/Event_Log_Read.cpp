@@ -57,7 +57,6 @@ void Event_Log_Read::take_general_information(const Register_Verdict &verdict)
         return;
     }
     newest = General_Information_Record::decode(verdict.data).newest_event_index;
-    qDebug() << "event log: newest event index" << newest;
     steps->step_after(step_gap_ms);
 }
 
@@ -69,6 +68,9 @@ void Event_Log_Read::send_batch()
     for (int i = 0; i < count; ++i)
         indexes.append(quint16(first + i));
     next = first + count;
+    qDebug() << next;
+    if (next >= ring_size)
+        qDebug().noquote() << "Структуры:" << ring_size;
     steps->send(Register_Request::eventlog(indexes),
                 [this, first](const Register_Verdict &verdict) { take_reply(verdict, first); });
     // every eighth batch and the last: a repaint a batch would cost the GUI thread more than the
@@ -87,6 +89,7 @@ void Event_Log_Read::take_reply(const Register_Verdict &verdict, int first)
         return;
     }
     ring += Event_Record::decode_all(verdict.data);
+    qDebug().noquote() << "Байты:" << ring.size() * Event_Record::size;
     if (next >= ring_size) {
         end(End::Done);
         return;

@@ -48,6 +48,7 @@ void Test_Summary_Read::request()
                     [this](const Register_Verdict &verdict) { take_general_information(verdict); });
         return;
     }
+    qDebug().noquote() << "ЧИТАЕМ ФАЙЛ:" << files.at(file_index);
     steps->send(Register_Request::point_one(files.at(file_index), quint16(record)),
                 [this](const Register_Verdict &verdict) { take_reply(verdict); });
 }
@@ -96,6 +97,7 @@ void Test_Summary_Read::take_reply(const Register_Verdict &verdict)
         summary.file = file;
         summary.place = place;
         summary.record = Test_Info_Record::decode(verdict.data, true);
+        qDebug().noquote() << "Считано из файла:" << file;
         found.summaries.append(summary);
         if (found.kind == Test_Files::Kind::Short && place >= 0) {
             Test_Info_Record copy = summary.record;
@@ -128,6 +130,8 @@ void Test_Summary_Read::next_file()
 void Test_Summary_Read::end(End how)
 {
     steps->finish();
+    if (how == End::Done)
+        qDebug().noquote() << "Количество структур:" << found.summaries.size();
     if (how != End::Done) {
         const Test_Files::Kind kind = found.kind;
         const int slot = found.newest_slot;

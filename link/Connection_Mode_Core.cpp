@@ -127,7 +127,7 @@ void Connection_Mode_Core::pass_ended(quint64 session, Pass_End end)
     if (session != current_session)
         return;
     if (missed_in_a_row > missed_poll_limit && current_state != State::Disconnect_Pending) {
-        qDebug() << "no answer: disconnecting";
+        qDebug() << "Out";
         ending = Teardown::Link_Lost;
         set_state(State::Disconnect_Pending);
         queue.clear();

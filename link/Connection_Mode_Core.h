@@ -61,6 +61,8 @@ public:
     bool active() const { return current_state != State::Idle; }
     bool disconnect_requested() const { return current_state == State::Disconnect_Pending; }
     int missed_polls() const { return missed_in_a_row; }
+    // how long the last answered pass took; -1 before the first
+    qint64 last_answered_pass_ms() const { return answered_pass_ms; }
     int queued_operations() const { return queue.size(); }
 
     // Idle only: a new session starts with the settings read and the version check

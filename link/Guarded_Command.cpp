@@ -2,6 +2,8 @@
 
 #include "link/Register_Link.h"
 
+#include <QDebug>
+
 Guarded_Command::Guarded_Command(Register_Link *link, QObject *parent) : QObject(parent), link(link)
 {
 }
@@ -21,6 +23,8 @@ void Guarded_Command::send(const Register_Request &request)
         if (at != write || !busy)
             return;
         busy = false;
+        if (verdict.outcome == Register_Verdict::Outcome::Lost)
+            qDebug() << "TIMEOUT";
         emit finished(guarded_write_outcome(verdict));
     });
 }

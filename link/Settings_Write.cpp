@@ -51,6 +51,8 @@ void Settings_Write::step()
                 return;
             if (!verdict.good()) {
                 qDebug() << "settings write: no open reply";
+                if (verdict.outcome == Register_Verdict::Outcome::Lost)
+                    qDebug() << "TIMEOUT";
                 finish(Guarded_Write_Outcome::Lost);
                 return;
             }
@@ -61,10 +63,15 @@ void Settings_Write::step()
         return;
     }
     if (word_index >= image.size()) {
+        qDebug().noquote() << "Каунтер:" << word_index;
         link->send(Register_Request::close_write(session_key, password), this,
                    [this, at](const Register_Verdict &verdict) {
             if (!steps.still(at))
                 return;
+            if (verdict.outcome == Register_Verdict::Outcome::Lost)
+                qDebug() << "TIMEOUT";
+            else
+                qDebug() << "Write complete";
             finish(guarded_write_outcome(verdict));
         });
         return;
@@ -75,7 +82,9 @@ void Settings_Write::step()
         finish(Guarded_Write_Outcome::Lost);
         return;
     }
-    qDebug() << plan->label;
+    qDebug().noquote() << plan->label;
+    if (plan->flag >= 0)
+        qDebug().noquote() << (flags.test(plan->flag) ? "Пишем" : "Не пишем");
     if (plan->flag >= 0 && !flags.test(plan->flag)) {
         word_index += plan->words;
         schedule_step();
@@ -89,6 +98,8 @@ void Settings_Write::step()
             return;
         if (!verdict.good()) {
             qDebug() << "settings write: chunk not confirmed, no close";
+            if (verdict.outcome == Register_Verdict::Outcome::Lost)
+                qDebug() << "TIMEOUT";
             finish(Guarded_Write_Outcome::Lost);
             return;
         }

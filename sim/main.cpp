@@ -8,7 +8,7 @@
 #include "sim/Signal_Watcher.h"
 #include "sim/Sim_Engine.h"
 #include "sim/Sim_Options.h"
-#include "sim/Usb_Link.h"
+#include "sim/Usb_Frame_Server.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -78,7 +78,7 @@ int main(int argc, char *argv[])
             options.control_path = private_dir.filePath(QStringLiteral("control.sock"));
     }
 
-    Usb_Link usb(engine, log);
+    Usb_Frame_Server usb(engine, log);
     if (!usb.listen(options.usb_path, &error))
         return fail(error);
     Modbus_Tcp_Link tcp(engine, log);

@@ -551,6 +551,8 @@ private slots:
             s.serial_number = 1234;
             s.clock_text = "05.03.2024 14:07:09";
             s.description = "Ст.1";
+            s.time_zone = 12;
+            s.battery_group_count = 2;
             return s;
         };
         window.take_control_points(1, points_with({0, 0, 1}));
@@ -584,13 +586,15 @@ private slots:
         QCOMPARE(values.value("Считано по протоколу:"), QString("Modbus"));
         QCOMPARE(values.value("Время начала батарейного теста:"), QString("15.11.2023 00:11:15"));
         QCOMPARE(book.sheets.at(0).rows.at(0).cells.at(0).text, QString("КРД-7 Ст.1"));
-        QCOMPARE(book.sheets.at(0).rows.at(1).cells.at(0).text, QString("Серийный номер: 77"));
+        QCOMPARE(book.sheets.at(0).rows.at(1).cells.at(0).text, QString("Серийный номер: 1234"));
         QCOMPARE(book.sheets.at(1).rows.size(), 4 + 2);
         QCOMPARE(book.sheets.at(1).rows.at(4).cells.size(), 67);
         QCOMPARE(exporter->sheets.size(), 2);
 
         // points read over SNMP: the SNMP form and its file name
-        window.take_control_points(1, points_with({0}));
+        Control_Points over_snmp = points_with({0});
+        over_snmp.source = Link_Kind::Snmp;
+        window.take_control_points(1, over_snmp);
         boxes.expect("Сохранить данные", true, [&](QDialog *d) {
             proposed = QFileInfo(qobject_cast<QFileDialog *>(d)->selectedFiles().value(0)).fileName();
             qobject_cast<QFileDialog *>(d)->selectFile(path);

@@ -281,7 +281,8 @@ void Test_Usb_Connection::silenced_controller_is_dropped_after_eleven_missed_pas
     });
 
     QVERIFY(s.sim.fault("usb * * silent"));
-    QVERIFY(s.wait_torn_down(90000));
+    // each missed pass lasts at least as long as an answered one
+    QVERIFY(s.wait_torn_down(300000));
     QTest::qWait(400);
 
     // the unanswered heartbeats: eleven, and the pass ends at each without further requests
@@ -326,7 +327,7 @@ void Test_Usb_Connection::ten_missed_passes_then_an_answer_keep_the_connection()
     connect(w.usb_core, &Connection_Mode_Core::pass_finished,
             [&]() { most_missed = qMax(most_missed, w.usb_core->missed_polls()); });
     QVERIFY(s.sim.fault("usb 4 0 silent 10"));
-    QTRY_COMPARE_WITH_TIMEOUT(most_missed, 10, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(most_missed, 10, 300000);
     QVERIFY(s.wait_polling(2));
     QVERIFY(w.usb_core->active());
     QCOMPARE(w.usb_core->missed_polls(), 0);

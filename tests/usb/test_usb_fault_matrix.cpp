@@ -134,10 +134,12 @@ void Test_Usb_Fault_Matrix::faults()
                           && (QString(row.where) == "4 0" || action == "silent"
                               || action == "close" || action.startsWith("short"));
         if (lost) {
-            // the loss shows within one reply wait, the teardown after eleven missed passes
+            // the loss shows within one reply wait, the teardown after eleven missed passes, each
+            // as long as an answered pass at least
             QTRY_VERIFY_WITH_TIMEOUT(w.connection_type_label->text() == "Нет соединения",
                                      reply_wait_ms + 6000);
-            QVERIFY(s.wait_torn_down(11 * (reply_wait_ms + 4000)));
+            const qint64 pass_ms = qMax<qint64>(0, w.usb_core->last_answered_pass_ms());
+            QVERIFY(s.wait_torn_down(int(11 * (qMax<qint64>(reply_wait_ms, 2 * pass_ms) + 4000))));
         } else {
             QVERIFY(s.wait_polling(2, 60000));
             QVERIFY(w.usb_core->active());

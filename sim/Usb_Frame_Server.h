@@ -14,13 +14,13 @@ class Reply_Queue;
 // One message is one frame: a length byte counting the whole frame, then the Modbus PDU.
 // Every request gets at most one reply message. A connection without any message is a
 // device probe.
-class Usb_Link : public QObject
+class Usb_Frame_Server : public QObject
 {
     Q_OBJECT
 
 public:
-    Usb_Link(Sim_Engine &engine, Request_Log &log, QObject *parent = nullptr);
-    ~Usb_Link() override;
+    Usb_Frame_Server(Sim_Engine &engine, Request_Log &log, QObject *parent = nullptr);
+    ~Usb_Frame_Server() override;
 
     bool listen(const QString &path, QString *error);
     QString path() const { return socket_path; }

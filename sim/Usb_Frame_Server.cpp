@@ -1,4 +1,4 @@
-#include "sim/Usb_Link.h"
+#include "sim/Usb_Frame_Server.h"
 
 #include "sim/Monotonic_Clock.h"
 #include "sim/Reply_Queue.h"
@@ -16,12 +16,12 @@ namespace {
 constexpr int max_frame = 4096;
 }
 
-Usb_Link::Usb_Link(Sim_Engine &sim_engine, Request_Log &request_log, QObject *parent)
+Usb_Frame_Server::Usb_Frame_Server(Sim_Engine &sim_engine, Request_Log &request_log, QObject *parent)
     : QObject(parent), engine(sim_engine), log(request_log)
 {
 }
 
-Usb_Link::~Usb_Link()
+Usb_Frame_Server::~Usb_Frame_Server()
 {
     const auto ids = connections.keys();
     for (quint64 id : ids)
@@ -32,7 +32,7 @@ Usb_Link::~Usb_Link()
     }
 }
 
-bool Usb_Link::listen(const QString &path, QString *error)
+bool Usb_Frame_Server::listen(const QString &path, QString *error)
 {
     if (!Socket_Path::prepare(path, error))
         return false;
@@ -54,11 +54,11 @@ bool Usb_Link::listen(const QString &path, QString *error)
     }
     socket_path = path;
     listen_notifier = new QSocketNotifier(listen_fd, QSocketNotifier::Read, this);
-    connect(listen_notifier, &QSocketNotifier::activated, this, &Usb_Link::accept_connections);
+    connect(listen_notifier, &QSocketNotifier::activated, this, &Usb_Frame_Server::accept_connections);
     return true;
 }
 
-void Usb_Link::accept_connections()
+void Usb_Frame_Server::accept_connections()
 {
     for (;;) {
         const int fd = ::accept4(listen_fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
@@ -82,7 +82,7 @@ void Usb_Link::accept_connections()
     }
 }
 
-void Usb_Link::read_messages(quint64 id)
+void Usb_Frame_Server::read_messages(quint64 id)
 {
     char buffer[max_frame];
     while (Connection *c = connections.value(id)) {
@@ -110,7 +110,7 @@ void Usb_Link::read_messages(quint64 id)
     }
 }
 
-void Usb_Link::handle_frame(Connection *c, const QByteArray &frame)
+void Usb_Frame_Server::handle_frame(Connection *c, const QByteArray &frame)
 {
     const qint64 received = monotonic_ms();
     // byte 0 counts the whole frame (its low 8 bits); anything else is a broken frame
@@ -144,7 +144,7 @@ void Usb_Link::handle_frame(Connection *c, const QByteArray &frame)
     }
 }
 
-void Usb_Link::close_connection(quint64 id)
+void Usb_Frame_Server::close_connection(quint64 id)
 {
     Connection *c = connections.take(id);
     if (!c)
