@@ -110,6 +110,8 @@ void Test_Sim_Faults::usb_faults_data()
     // a reply cut short keeps the length byte of the whole frame
     QTest::newRow("short, half") << "usb 4 0x0001 short" << hex("060400010002") << hex("07040402") << 0 << false << true;
     QTest::newRow("short, 1 byte") << "usb 20 2 short:1" << hex("0A14070600020C450006") << hex("1114") << 0 << false << true;
+    // cut after its header: the length byte of the whole frame alone
+    QTest::newRow("header only") << "usb 4 0x0001 header_only" << read_version << hex("05") << 0 << false << true;
     QTest::newRow("close") << "usb 16 * close" << guarded("0F104200000408", "0001") << QByteArray() << 0 << true << true;
 }
 
