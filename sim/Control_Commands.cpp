@@ -117,6 +117,14 @@ QString Control_Commands::execute(const QString &line)
         return QStringLiteral("ok");
     }
 
+    if (word == QLatin1String("connections") && args.isEmpty()) {
+        return QStringLiteral("ok usb_open=%1 usb_accepted=%2 tcp_open=%3 tcp_accepted=%4")
+            .arg(engine.open_connections(Sim_Link::usb))
+            .arg(engine.accepted_connections(Sim_Link::usb))
+            .arg(engine.open_connections(Sim_Link::tcp))
+            .arg(engine.accepted_connections(Sim_Link::tcp));
+    }
+
     if (word == QLatin1String("status") && args.isEmpty()) {
         const Controller_Data &d = engine.data();
         return QStringLiteral("ok clock=%1 session=%2 commits=%3 clock_sets=%4 battery_command=%5 "
