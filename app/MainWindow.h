@@ -24,6 +24,7 @@ class Connection_Widget;
 class Eventlog_Block;
 class General_Information_Record;
 class Live_Values_Model;
+class Modbus_Link;
 class Modbus_TCP_AB_work_object;
 class Modbus_TCP_Client_For_Read_Eventlog;
 class Modbus_TCP_Client_For_Read_Parameters;
@@ -81,9 +82,11 @@ public:
     void update_exchange_counter_label();
 
     // empty port: the default; then refuses (with an "Ошибка" box) an address or port that
-    // cannot be a host or a port; true when the connection may start
+    // cannot be a host or a port, or an address the transport's own host check refuses; true
+    // when the connection may start
     bool connection_fields_accepted(QLineEdit *address_edit, QLineEdit *port_edit,
-                                    const QString &default_port);
+                                    const QString &default_port,
+                                    bool (*host_check)(const QString &) = nullptr);
 
     QPixmap *logo_pixmap = nullptr;
     QLabel *logo_label = nullptr;
@@ -165,6 +168,9 @@ public:
     Register_Link *usb_link = nullptr;
     Connection_Mode *usb_connection = nullptr;
     Connection_Mode_Core *usb_core = nullptr;
+    // Modbus TCP: the link (a connection per request) and the connection mode over it
+    Modbus_Link *modbus_link = nullptr;
+    Connection_Mode *modbus_connection = nullptr;
     // every connection mode of the window; at most one is active
     QList<Connection_Mode *> connection_modes;
     // the connection mode that runs, or nullptr
@@ -234,9 +240,18 @@ public slots:
     void update_monitoring_snmp_widget();
     void update_battery_tests_settings_widget();
 
-    // Modbus TCP connection mode
+    // Modbus TCP connection mode: "Подключиться" checks the address and port first
     void modbus_connect_btn_click_slot();
     void modbus_disconnect_slot();
+    void modbus_read_settings_finish_slot();
+    void modbus_save_settings_slot();
+    void modbus_update_settings_read_slot();
+    void modbus_set_time_slot();
+    void modbus_read_eventlog_slot();
+    void modbus_cancel_read_eventlog_slot();
+    void modbus_read_standart_battery_tests_slot();
+    void modbus_read_short_battery_tests_slot();
+    void modbus_ab_work_request_slot();
 
     // SNMP connection mode
     void snmp_read_settings_slot();

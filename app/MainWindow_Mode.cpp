@@ -21,6 +21,7 @@
 #include "link/Settings_Model.h"
 #include "link/Usb_Link.h"
 #include "link/Write_Settings_Block.h"
+#include "modbus/Modbus_Link.h"
 #include "parameters/General_Parameters_Tab.h"
 #include "parameters/Live_Settings.h"
 #include "parameters/Live_Values_Model.h"
@@ -34,6 +35,7 @@
 #include "widgets/Modal_Dialogs.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QDebug>
 #include <QLabel>
 #include <QPushButton>
@@ -48,7 +50,10 @@ void MainWindow::build_models_and_links()
     usb_connection = new Connection_Mode(usb_link, settings_model, live_values, link_status,
                                          Mode_Policy::usb(), this);
     usb_core = usb_connection->core;
-    connection_modes = {usb_connection};
+    modbus_link = new Modbus_Link(this);
+    modbus_connection = new Connection_Mode(modbus_link, settings_model, live_values, link_status,
+                                            Mode_Policy::modbus_tcp(), this);
+    connection_modes = {usb_connection, modbus_connection};
 
     connect(link_status, &Link_Status_Model::link_changed, this, &MainWindow::show_link_status);
     connect(link_status, &Link_Status_Model::counters_changed, this,
@@ -74,7 +79,7 @@ void MainWindow::wire_mode(Connection_Mode *mode)
     connect(mode->core, &Connection_Mode_Core::pass_started, this,
             [this, mode]() { mode_poll_pass(mode); });
     connect(mode, &Connection_Mode::torn_down, this,
-            [this, mode](Connection_Mode_Core::Teardown, Connection_Mode::Operation dropped) {
+            [this, mode](Connection_Mode_Core::Teardown reason, Connection_Mode::Operation dropped) {
                 mode_torn_down(mode);
                 // a hand change that never started leaves the switches free
                 contactors_hand_change_end();
@@ -82,6 +87,9 @@ void MainWindow::wire_mode(Connection_Mode *mode)
                 // an event log read cut off by the teardown has ended
                 if (dropped == Connection_Mode::Operation::Event_Log)
                     emit eventlog_block->read_finish();
+                if (reason == Connection_Mode_Core::Teardown::Link_Lost
+                    && mode->policy.report_link_lost)
+                    show_no_answer_box();
             });
     connect(mode, &Connection_Mode::operation_state_changed, this, [this, mode]() {
         follow_mode_state(mode);
@@ -131,10 +139,16 @@ void MainWindow::wire_mode(Connection_Mode *mode)
 
 void MainWindow::set_connection_buttons(Connection_Mode *mode, bool connected)
 {
-    Q_UNUSED(mode)
-    connection_widget->usb_page->disconnect_button->setEnabled(connected);
+    const bool usb = connected && mode == usb_connection;
+    const bool modbus = connected && mode == modbus_connection;
+    connection_widget->usb_page->disconnect_button->setEnabled(usb);
     connection_widget->usb_page->connect_button->setEnabled(!connected);
-    connection_widget->modbus_page->connect_button->setEnabled(!connected);
+    Modbus_Connection_Widget *modbus_page = connection_widget->modbus_page;
+    modbus_page->disconnect_button->setEnabled(modbus);
+    modbus_page->connect_button->setEnabled(!connected);
+    // the address and port stay as the session connected to
+    modbus_page->ip_edit->setEnabled(!modbus);
+    modbus_page->port_edit->setEnabled(!modbus);
     connection_widget->snmp_page->connect_button->setEnabled(!connected);
     connection_widget->local_page->connect_button->setEnabled(!connected);
 }
@@ -238,7 +252,10 @@ void MainWindow::disconnect_mode(Connection_Mode *mode)
     if (!mode->operation_allowed())
         return;
     // taken at once; the teardown follows the exchange that is running
-    connection_widget->usb_page->disconnect_button->setEnabled(false);
+    if (mode == modbus_connection)
+        connection_widget->modbus_page->disconnect_button->setEnabled(false);
+    else
+        connection_widget->usb_page->disconnect_button->setEnabled(false);
     settings_panel->forget_entered_password();
     mode->request_disconnect();
 }

@@ -60,6 +60,9 @@ Connection_Mode::Connection_Mode(Register_Link *link, Settings_Model *settings,
     points_read->source = policy.kind;
     points_read->point_registers = policy.point_registers;
     command->give_up_ms = policy.command_give_up_ms;
+    settings_write->give_up_ms = policy.settings_write_give_up_ms;
+    poll->count_chunk_reads = policy.count_chunk_reads;
+    set_step_gap(policy.step_gap_ms);
 
     connect(transport, &Register_Transport::settings_data_read, settings,
             [this](const QByteArray &data) { this->settings->take_read(this->policy.kind, data); });

@@ -89,7 +89,8 @@ void Modbus_Link::start_next()
 void Modbus_Link::exchange_sent()
 {
     current_sent = true;
-    emit request_sent();
+    if (current.request.counted)
+        emit request_sent();
 }
 
 void Modbus_Link::exchange_ended(const Register_Verdict &verdict)
@@ -99,7 +100,7 @@ void Modbus_Link::exchange_ended(const Register_Verdict &verdict)
     current = Entry();
     drop_exchange();
     const QPointer<Modbus_Link> self(this);
-    if (was_sent)
+    if (was_sent && ended.request.counted)
         emit reply_received();
     if (self && ended.context && ended.handler)
         ended.handler(verdict);

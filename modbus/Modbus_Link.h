@@ -16,7 +16,7 @@ class Modbus_Exchange;
 // time-out counted from its start: its own give_up_ms, else the link's give_up_ms, else
 // reply_timeout_ms. A cancelled request's client is closed and freed at once; the next request
 // then starts. request_sent() comes when a request goes to its client, reply_received() when a
-// request that went out ends other than cancelled.
+// request that went out ends other than cancelled; neither for a request that is not counted.
 class Modbus_Link : public Register_Link
 {
     Q_OBJECT
