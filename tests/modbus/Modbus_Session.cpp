@@ -3,6 +3,7 @@
 #include "app/Connection_Widget.h"
 #include "app/MainWindow.h"
 #include "app/Modbus_Connection_Widget.h"
+#include "link/Settings_Write.h"
 #include "modbus/Modbus_Link.h"
 #include "parameters/Read_Parameters_Block.h"
 #include "support/Wait_Until.h"
@@ -25,6 +26,8 @@ bool Modbus_Session::start(const QStringList &faults, int reply_timeout_ms)
     qputenv("KRD7_DEVICE", sim.usb_path().toLocal8Bit());
     window.reset(new MainWindow);
     window->modbus_link->reply_timeout_ms = reply_timeout_ms;
+    // the settings write waits three reply time-outs, as the program's 45 s to its 15 s
+    window->modbus_connection->settings_write->give_up_ms = 3 * reply_timeout_ms;
     Modbus_Connection_Widget *page = window->connection_widget->modbus_page;
     page->ip_edit->setText(QStringLiteral("127.0.0.1"));
     page->port_edit->setText(QString::number(sim.tcp_port()));

@@ -17,7 +17,8 @@ public:
     Modbus_Session();
     ~Modbus_Session();
 
-    // reply_timeout_ms: the link's reply time-out (the program's is 15000 ms)
+    // reply_timeout_ms: the link's reply time-out (the program's is 15000 ms); the settings
+    // write's is three times as long
     bool start(const QStringList &faults = {}, int reply_timeout_ms = 15000);
     QString error() const { return sim.error(); }
 

@@ -160,9 +160,13 @@ void Test_Modbus_Fault_Matrix::faults()
     QFETCH(QString, action);
     QFETCH(int, reply_timeout_ms);
     const Target &row = targets[target];
-    const QString rule = QStringLiteral("tcp %1 %2").arg(row.where, action);
-    // from the exchange's start: its reply time-out, and room for a loaded machine
-    const int bound_ms = reply_timeout_ms + 6000;
+    // a slow controller: its first three replies of the kind come late, within the time-out
+    const bool fails = !action.startsWith("slow");
+    const QString rule =
+        QStringLiteral("tcp %1 %2").arg(row.where, fails ? action : action + QStringLiteral(" 3"));
+    // from the failed exchange's start: its reply time-out, and room for a loaded machine
+    const bool write_row = row.stage == Stage::Write || row.stage == Stage::Close;
+    const int bound_ms = (write_row ? 3 : 1) * reply_timeout_ms + 6000;
 
     Modbus_Session s;
     QVERIFY2(s.start(row.stage == Stage::Connect ? QStringList{rule} : QStringList{},
@@ -188,7 +192,6 @@ void Test_Modbus_Fault_Matrix::faults()
                      Settings_Read_Image::encode(Settings_File_Image()));
         } else {
             QVERIFY(s.wait_polling(1, 60000));
-            took = clock.elapsed();
         }
     } else {
         s.press_connect();
@@ -208,13 +211,13 @@ void Test_Modbus_Fault_Matrix::faults()
         clock.start();
         if (ends_session(row.stage, action)) {
             QVERIFY(s.wait_torn_down(bound_ms + 30000));
+            took = clock.elapsed();
         } else {
             // three whole passes with the fault in place
             QVERIFY(s.wait_polling(3, 60000));
             QVERIFY(w.modbus_connection->active());
             QCOMPARE(w.connection_type_label->text(), QString("Modbus TCP"));
         }
-        took = clock.elapsed();
         break;
     }
     default: {
@@ -245,8 +248,9 @@ void Test_Modbus_Fault_Matrix::faults()
             QTest::mousePress(box, Qt::LeftButton);
             QTest::mouseRelease(box, Qt::LeftButton);
         }
-        QVERIFY(wait_until([&]() { return operations.count() >= 1; }, bound_ms + 30000));
-        took = clock.elapsed();
+        QVERIFY(wait_until([&]() { return operations.count() >= 1; }, bound_ms + 120000));
+        if (fails)
+            took = clock.elapsed();
         QVERIFY(s.wait_idle_polling());
         QVERIFY(s.wait_polling(1, 60000));
         QVERIFY(w.modbus_connection->active());
@@ -258,7 +262,9 @@ void Test_Modbus_Fault_Matrix::faults()
     QCOMPARE(shown(boxes), expected_texts(row.stage, action));
     BOX_SCRIPT_CLEAN(boxes);
     QCOMPARE(boxes.pending(), 0);
-    QVERIFY2(took >= 0 && took < bound_ms, qPrintable(QString::number(took)));
+    // a failure is told within one reply time-out of the exchange that failed
+    if (fails)
+        QVERIFY2(took >= 0 && took < bound_ms, qPrintable(QString::number(took)));
     if (reply_timeout_ms == 15000)
         QVERIFY2(took >= 15000, qPrintable(QString::number(took)));
 
@@ -291,7 +297,6 @@ void Test_Modbus_Fault_Matrix::faults()
                               Controller_Text::encode(typed, 10));
         QCOMPARE(held, Settings_Read_Image::encode(image));
     }
-    const bool write_row = row.stage == Stage::Write || row.stage == Stage::Close;
     if (!write_row)
         QCOMPARE(commits, 0);
     // a failed step before the close sends no close

@@ -54,6 +54,7 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QtTest>
 
 namespace {
@@ -334,7 +335,7 @@ void Test_Modbus_Window::event_log_tests_and_control_points()
     log = Modbus_Requests::logged(s.sim, from);
     QVERIFY(count(log, "20:3") > 0);
     QCOMPARE(count(log, "20:1"), 0);
-    QVERIFY(st->place(0).shown);
+    QVERIFY(st->shown(0));
     BOX_SCRIPT_CLEAN(boxes);
 }
 
