@@ -262,8 +262,10 @@ void Test_Modbus_Fault_Matrix::faults()
     QCOMPARE(shown(boxes), expected_texts(row.stage, action));
     BOX_SCRIPT_CLEAN(boxes);
     QCOMPARE(boxes.pending(), 0);
-    // a failure is told within one reply time-out of the exchange that failed
-    if (fails)
+    // a failure is told within one reply time-out of the exchange that failed (a block that
+    // fails its check is only left out of the pass: nothing to tell)
+    const bool poll_row = row.stage == Stage::Heartbeat || row.stage == Stage::Block;
+    if (fails && (!poll_row || ends_session(row.stage, action)))
         QVERIFY2(took >= 0 && took < bound_ms, qPrintable(QString::number(took)));
     if (reply_timeout_ms == 15000)
         QVERIFY2(took >= 15000, qPrintable(QString::number(took)));
