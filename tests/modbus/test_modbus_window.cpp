@@ -46,6 +46,7 @@
 #include "usb/Usb_Session.h"
 
 #include <QDateTimeEdit>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -127,6 +128,7 @@ private slots:
     void event_log_tests_and_control_points();
     void commands_clock_and_contactor();
     void refused_protocol_reads_nothing();
+    void disconnect_within_one_reply_timeout();
     void address_refused_before_any_connection_data();
     void address_refused_before_any_connection();
 };
@@ -410,6 +412,39 @@ void Test_Modbus_Window::refused_protocol_reads_nothing()
     QCOMPARE(w.connection_type_label->text(), QString("Не подключен"));
     QCOMPARE(Settings_Read_Image::encode(w.read_settings_block->settings_image),
              Settings_Read_Image::encode(Settings_File_Image()));
+    BOX_SCRIPT_CLEAN(boxes);
+}
+
+void Test_Modbus_Window::disconnect_within_one_reply_timeout()
+{
+    // a controller that stops answering the battery block: "Отключиться" while its read waits
+    const int reply_timeout_ms = 3000;
+    Modbus_Session s;
+    QVERIFY2(s.start({}, reply_timeout_ms), qPrintable(s.error()));
+    MainWindow &w = *s.window;
+    QVERIFY(connected(s));
+    Box_Script boxes;
+    QVERIFY(s.sim.fault("tcp 4 0x0300 silent"));
+    bool load_read = false;
+    connect(w.live_values, &Live_Values_Model::block_changed,
+            [&](Live_Block key) { load_read = load_read || key == Live_Block::Load; });
+    QVERIFY(wait_until([&]() { return load_read; }, 10000));
+    QVERIFY(wait_until([&]() { return !w.modbus_link->idle(); }, 5000));
+    QElapsedTimer clock;
+    clock.start();
+    s.press_disconnect();
+    QVERIFY(!w.connection_widget->modbus_page->disconnect_button->isEnabled());
+    QVERIFY(s.wait_torn_down(reply_timeout_ms + 30000));
+    const qint64 took = clock.elapsed();
+    QVERIFY2(took < reply_timeout_ms + 3000, qPrintable(QString::number(took)));
+    // asked for: no box, nothing more asked, no connection left
+    QVERIFY(boxes.seen.isEmpty());
+    QCOMPARE(w.connection_type_label->text(), QString("Не подключен"));
+    QVERIFY(wait_until([&]() { return s.sim.control("connections").contains("tcp_open=0"); }, 5000));
+    const int asked = s.sim.log().size();
+    QTest::qWait(300);
+    QCOMPARE(s.sim.log().size(), asked);
+    QCOMPARE(Modbus_Requests::logged(s.sim).last(), Modbus_Requests::text(4, 0x0300, 35));
     BOX_SCRIPT_CLEAN(boxes);
 }
 
