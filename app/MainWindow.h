@@ -302,7 +302,7 @@ private:
     void read_short_tests(Connection_Mode *mode);
     void tests_ended(Connection_Mode *mode, Test_Files::Kind kind, Journal_End end);
     void ab_work_request(Connection_Mode *mode, QObject *button);
-    void command_sent(AB_Work_Command command, Guarded_Write_Outcome outcome);
+    void command_sent(Connection_Mode *mode, AB_Work_Command command, Guarded_Write_Outcome outcome);
     void contactors_hand_change(Connection_Mode *mode, QObject *box);
     void set_connection_buttons(Connection_Mode *mode, bool connected);
     void set_pages_enabled(bool enabled);

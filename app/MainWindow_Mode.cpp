@@ -110,13 +110,22 @@ void MainWindow::wire_mode(Connection_Mode *mode)
             });
     connect(mode, &Connection_Mode::settings_written, this,
             [this, mode](Guarded_Write_Outcome outcome) { settings_written(mode, outcome); });
-    connect(mode, &Connection_Mode::clock_set, this, [this](Guarded_Write_Outcome outcome) {
+    connect(mode, &Connection_Mode::clock_set, this, [this, mode](Guarded_Write_Outcome outcome) {
         if (outcome == Guarded_Write_Outcome::Refused)
             settings_panel->password_entered = false;
-        Guarded_Write_Report::show(this, outcome);
+        // over Modbus TCP the controller's refusal of the clock has a text of its own
+        if (outcome == Guarded_Write_Outcome::Refused && mode->policy.kind == Link_Kind::Modbus_Tcp)
+            Modal_Dialogs::critical(this, QStringLiteral("Ошибка"),
+                                    QStringLiteral("Данные не записаны\nУбедитесь, что пароль "
+                                                   "мониторинга введен верно"));
+        else
+            Guarded_Write_Report::show(this, outcome);
         emit time_widget->finish_set_new_date_time();
     });
-    connect(mode, &Connection_Mode::command_sent, this, &MainWindow::command_sent);
+    connect(mode, &Connection_Mode::command_sent, this,
+            [this, mode](AB_Work_Command command, Guarded_Write_Outcome outcome) {
+                command_sent(mode, command, outcome);
+            });
     connect(mode, &Connection_Mode::contactor_changed, this, [this](Guarded_Write_Outcome outcome) {
         contactors_hand_change_end();
         if (outcome == Guarded_Write_Outcome::Refused) {

@@ -251,7 +251,8 @@ void MainWindow::ab_work_request(Connection_Mode *mode, QObject *button)
     mode->battery_command(settings_panel->password_edit->text(), command);
 }
 
-void MainWindow::command_sent(AB_Work_Command command, Guarded_Write_Outcome outcome)
+void MainWindow::command_sent(Connection_Mode *mode, AB_Work_Command command,
+                              Guarded_Write_Outcome outcome)
 {
     switch (outcome) {
     case Guarded_Write_Outcome::Accepted:
@@ -260,9 +261,13 @@ void MainWindow::command_sent(AB_Work_Command command, Guarded_Write_Outcome out
         break;
     case Guarded_Write_Outcome::Refused:
         settings_panel->password_entered = false;
+        // over Modbus TCP the controller's refusal is told as the refusal of a write
         Modal_Dialogs::critical(this, QStringLiteral("Ошибка"),
-                                QStringLiteral("Команда не отправлена\nУбедитесь что "
-                                               "пароль мониторинга введен верно"));
+                                mode->policy.kind == Link_Kind::Modbus_Tcp
+                                    ? QStringLiteral("Данные на записаны\nУбедитесь что пароль "
+                                                     "мониторинга введен верно")
+                                    : QStringLiteral("Команда не отправлена\nУбедитесь что "
+                                                     "пароль мониторинга введен верно"));
         break;
     case Guarded_Write_Outcome::Lost:
         Modal_Dialogs::critical(this, QStringLiteral("Ошибка"),

@@ -43,7 +43,7 @@ namespace {
 const QString no_answer = "Нет ответа от контроллера\nПроверьте подключение";
 const QString no_connection = "Нет соединения с контроллером";
 const QString refused = "Данные на записаны\nУбедитесь что пароль мониторинга введен верно";
-const QString command_refused = "Команда не отправлена\nУбедитесь что пароль мониторинга введен верно";
+const QString clock_refused = "Данные не записаны\nУбедитесь, что пароль мониторинга введен верно";
 const QString contactor_lost = "Данные на записаны\nНет ответа от устройства";
 const QString command_accepted = "Короткий батарейный тест запущен";
 const QString password = "T3st01";
@@ -97,10 +97,11 @@ QStringList expected_texts(Stage stage, const QString &action)
     case Stage::Write:
         return ok ? QStringList() : QStringList{no_connection};
     case Stage::Close:
-    case Stage::Clock:
         return ok ? QStringList() : QStringList{exception ? refused : no_connection};
+    case Stage::Clock:
+        return ok ? QStringList() : QStringList{exception ? clock_refused : no_connection};
     case Stage::Command:
-        return QStringList{ok ? command_accepted : exception ? command_refused : no_connection};
+        return QStringList{ok ? command_accepted : exception ? refused : no_connection};
     case Stage::Contactor:
         return ok ? QStringList() : QStringList{exception ? refused : contactor_lost};
     }
