@@ -35,9 +35,9 @@
 #include "widgets/Modal_Dialogs.h"
 
 #include <QCheckBox>
-#include <QLineEdit>
 #include <QDebug>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 

@@ -72,7 +72,7 @@ void Settings_Write::step()
     if (word_index >= image.size()) {
         qDebug().noquote() << "Каунтер:" << word_index;
         send(Register_Request::close_write(session_key, password),
-                   [this, at](const Register_Verdict &verdict) {
+             [this, at](const Register_Verdict &verdict) {
             if (!steps.still(at))
                 return;
             if (verdict.outcome == Register_Verdict::Outcome::Lost)
