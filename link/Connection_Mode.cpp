@@ -13,6 +13,8 @@
 #include "parameters/Live_Values_Model.h"
 #include "parameters/Read_Parameters_Block.h"
 
+#include <QTimer>
+
 #include <memory>
 
 namespace {
@@ -197,6 +199,21 @@ void Connection_Mode::end(const Mode_Operation::Finish &finish, Operation_End ho
     emit operation_state_changed();
 }
 
+void Connection_Mode::settle_then_end(const Mode_Operation::Finish &finish, Operation_End how)
+{
+    // refused: nothing changed on the controller
+    if (policy.guarded_write_settle_ms <= 0 || how == Operation_End::Unchanged) {
+        end(finish, how);
+        return;
+    }
+    // the controller applies what it accepted before the settings are read again
+    const quint64 at = serial;
+    QTimer::singleShot(policy.guarded_write_settle_ms, this, [this, at, finish, how]() {
+        if (at == serial)
+            end(finish, how);
+    });
+}
+
 void Connection_Mode::torn(Connection_Mode_Core::Teardown reason)
 {
     eventlog_read->stop();
@@ -231,9 +248,9 @@ bool Connection_Mode::apply()
                                     return;
                                 // refused: nothing was written, the edits stay as they are
                                 emit settings_written(outcome);
-                                end(finish, outcome == Guarded_Write_Outcome::Refused
-                                                ? Operation_End::Unchanged
-                                                : Operation_End::Done);
+                                settle_then_end(finish, outcome == Guarded_Write_Outcome::Refused
+                                                            ? Operation_End::Unchanged
+                                                            : Operation_End::Done);
                             });
                        settings_write->start(settings->register_image, settings->write_flags,
                                              settings->password);
@@ -261,7 +278,7 @@ bool Connection_Mode::set_clock(const QString &monitoring_password, quint32 seco
                                       if (at != serial)
                                           return;
                                       emit clock_set(outcome);
-                                      end(finish, Operation_End::Done);
+                                      settle_then_end(finish, Operation_End::Done);
                                   });
                              clock->send(request);
                          });
@@ -280,7 +297,7 @@ bool Connection_Mode::battery_command(const QString &monitoring_password, AB_Wor
                      if (at != serial)
                          return;
                      emit command_sent(what, outcome);
-                     end(finish, Operation_End::Done);
+                     settle_then_end(finish, Operation_End::Done);
                  });
             command->send(request);
         });

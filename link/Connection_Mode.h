@@ -135,6 +135,8 @@ private:
                  std::function<void()> cancel = {}, bool cut_pass = false);
     // the operation ends: nothing is marked as running any more, then the core hears of it
     void end(const Mode_Operation::Finish &finish, Operation_End how);
+    // a settings write, clock set or battery command ends after the policy's settling time
+    void settle_then_end(const Mode_Operation::Finish &finish, Operation_End how);
     void torn(Connection_Mode_Core::Teardown reason);
 
     Operation current = Operation::None;

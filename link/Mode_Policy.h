@@ -23,6 +23,9 @@ struct Mode_Policy
     bool count_chunk_reads = true;
     // a session ended by a link that stopped answering is told with the no-answer box
     bool report_link_lost = false;
+    // after a settings write, clock set or battery command has been answered, the settings are
+    // read again this much later
+    int guarded_write_settle_ms = 0;
 
     static Mode_Policy usb() { return Mode_Policy(); }
 
@@ -39,6 +42,7 @@ struct Mode_Policy
         p.step_gap_ms = 0;
         p.count_chunk_reads = false;
         p.report_link_lost = true;
+        p.guarded_write_settle_ms = 500;
         return p;
     }
 };

@@ -220,6 +220,21 @@ private slots:
             if (sent.startsWith("16:0x4"))
                 QCOMPARE(count, 1);
         }
+        // the settings, clock and battery command: the controller is given half a second to
+        // apply what it accepted before the settings are read again
+        if (name == "apply" || name == "clock" || name == "command") {
+            const QList<Sim_Process::Log_Entry> entries = fresh.log();
+            int at = -1;
+            for (int i = 0; i < entries.size(); ++i)
+                if (entries[i].function == 16 && (entries[i].address & 0xFF00) == sent.mid(5, 4).toInt(nullptr, 16))
+                    at = i;
+            QVERIFY(at >= 0 && at + 1 < entries.size());
+            QCOMPARE(Modbus_Requests::text(entries[at + 1].function, entries[at + 1].address,
+                                           entries[at + 1].count),
+                     Modbus_Requests::text(4, 1, 1));
+            QVERIFY2(entries[at + 1].ms - entries[at].ms >= 500,
+                     qPrintable(QString::number(entries[at + 1].ms - entries[at].ms)));
+        }
         const QString line = fresh.control("status");
         QVERIFY2(field(line, status.section('=', 0, 0)).startsWith(status.section('=', 1)),
                  qPrintable(line));
