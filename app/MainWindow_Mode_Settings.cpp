@@ -115,6 +115,9 @@ void MainWindow::set_time(Connection_Mode *mode)
 {
     if (!mode || !mode->operation_allowed())
         return;
+    // a time the controller's 32-bit clock cannot hold is refused with its box
+    if (!time_widget->editor_time_accepted())
+        return;
     if (!settings_panel->password_gate())
         return;
     if (!mode->operation_allowed())

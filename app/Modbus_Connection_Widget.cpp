@@ -1,4 +1,5 @@
 #include "app/Modbus_Connection_Widget.h"
+#include "widgets/Accessible_Names.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -41,6 +42,7 @@ Modbus_Connection_Widget::Modbus_Connection_Widget(QWidget *parent) : QWidget(pa
     layout->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 5);
     layout->addWidget(connect_button, 2, 1);
     layout->addWidget(disconnect_button, 3, 1);
+    Accessible_Names::name_by_labels(this);
 }
 
 Modbus_Connection_Widget::~Modbus_Connection_Widget() = default;

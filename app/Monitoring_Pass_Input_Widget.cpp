@@ -4,6 +4,7 @@
 #include "link/Monitoring_Password.h"
 #include "widgets/Modal_Dialogs.h"
 #include "widgets/Pictures.h"
+#include "widgets/Accessible_Names.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
@@ -72,6 +73,9 @@ Monitoring_Pass_Input_Widget::Monitoring_Pass_Input_Widget(QWidget *parent) : QW
 
     password_dialog = new Password_Input_Dialog(this);
     password_input = password_dialog->password_input;
+    password_edit->setAccessibleName(QStringLiteral("Пароль мониторинга"));
+    eye_button->setAccessibleName(QStringLiteral("Пароль мониторинга: показать или скрыть"));
+    Accessible_Names::name_by_labels(this);
 }
 
 Monitoring_Pass_Input_Widget::~Monitoring_Pass_Input_Widget() = default;

@@ -2,6 +2,8 @@
 
 #include "app/Modbus_Connection_Widget.h"
 #include "widgets/Pictures.h"
+#include "settings/Form_Widgets.h"
+#include "widgets/Accessible_Names.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -138,6 +140,19 @@ SNMP_Connection_Widget::SNMP_Connection_Widget(QWidget *parent)
             &SNMP_Connection_Widget::show_hide_priv_pass_slot);
 
     auth_proto_combo_change_slot(auth_protocol_combo->currentIndex());
+    // the headings stand above their fields, the port label beside its field in a row of its own
+    port_label->setBuddy(port_edit);
+    user_name_label->setBuddy(user_name_edit);
+    const QList<QPair<QLabel *, QPair<QLineEdit *, QPushButton *>>> secrets{
+        {auth_password_label, {auth_password_edit, auth_password_eye}},
+        {privacy_password_label, {privacy_password_edit, privacy_password_eye}},
+        {read_community_label, {read_community_edit, read_community_eye}},
+        {write_community_label, {write_community_edit, write_community_eye}}};
+    for (const auto &secret : secrets) {
+        secret.second.first->setAccessibleName(secret.first->text());
+        Form_Widgets::name_eye(secret.second.second, secret.first->text());
+    }
+    Accessible_Names::name_by_labels(this);
 }
 
 SNMP_Connection_Widget::~SNMP_Connection_Widget() = default;

@@ -8,7 +8,8 @@ class Short_Tests_Window;
 class Tests_Window;
 
 // Page 4 of the main window: the battery-test settings and commands, the four latest standard
-// tests with their control points and the four latest short tests, one tab each.
+// tests with their control points and the four latest short tests, one tab each. The two result
+// tabs scroll: four result boxes are wider than the window at its default size.
 class Battery_Tests_Page : public QWidget
 {
     Q_OBJECT

@@ -7,6 +7,7 @@
 #include "settings/SNMP_Set_Request_List.h"
 #include "widgets/CustomDoubleSpinBox.h"
 #include "widgets/CustomSpinBox.h"
+#include "widgets/Accessible_Names.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -99,6 +100,7 @@ Battery_Tests_Settings::Battery_Tests_Settings(QWidget *parent) : QWidget(parent
             &Battery_Tests_Settings::standart_fixed_amp_on_check_slot);
     connect_edit_marks();
     apply_enable_rules();
+    Accessible_Names::name_by_labels(this);
 }
 
 Battery_Tests_Settings::~Battery_Tests_Settings() = default;
@@ -225,12 +227,15 @@ void Battery_Tests_Settings::update_standart_min_amp_lbl_2(double value)
         Battery_Test_Fields::min_current_edit_text(value, filled.group_count, filled.group_capacity));
 }
 
+// The guards ask whether the end-voltage editor itself is usable (an SNMP agent without the
+// test's objects disables it), not whether the page around the form is enabled: a fill or an
+// enable runs while the page is still disabled.
 void Battery_Tests_Settings::short_period_on_check_slot(int state)
 {
     if (state == 0) {
         short_period_days->setEnabled(false);
         short_first_start->setEnabled(false);
-    } else if (short_end_voltage->isEnabled()) {
+    } else if (short_end_voltage->isEnabledTo(this)) {
         short_period_days->setEnabled(true);
         short_first_start->setEnabled(true);
     }
@@ -241,7 +246,7 @@ void Battery_Tests_Settings::sandart_period_on_check_slot(int state)
     if (state == 0) {
         standart_period_months->setEnabled(false);
         standart_first_start->setEnabled(false);
-    } else if (standart_end_voltage->isEnabled()) {
+    } else if (standart_end_voltage->isEnabledTo(this)) {
         standart_period_months->setEnabled(true);
         standart_first_start->setEnabled(true);
     }

@@ -83,11 +83,12 @@ void Process_Worker_Thread::run()
     run_active = false;
 }
 
-void Process_Worker_Thread::run_ended(quint64 run_id, const QByteArray &output)
+void Process_Worker_Thread::run_ended(quint64 run_id, const QByteArray &output, int exit_code)
 {
     // a reply of a run that a newer request has replaced reaches nobody
     if (run_id != last_request_id)
         return;
     response = output;
+    this->exit_code = exit_code;
     emit data_response();
 }

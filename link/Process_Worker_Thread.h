@@ -34,6 +34,9 @@ public:
     QStringList environment;
     // whole standard output of the last finished run; set before data_response()
     QByteArray response;
+    // its exit code, set with it: -1 when the program did not end by itself (it could not
+    // start, crashed, was killed or overstayed its time limit)
+    int exit_code = -1;
     // a run still going after this long is killed (0: no limit)
     int time_limit_ms = default_time_limit_ms;
 
@@ -47,7 +50,7 @@ protected:
     void run() override;
 
 private slots:
-    void run_ended(quint64 run_id, const QByteArray &output);
+    void run_ended(quint64 run_id, const QByteArray &output, int exit_code);
     void start_waiting_request();
 
 private:

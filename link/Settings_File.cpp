@@ -7,6 +7,7 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
@@ -54,8 +55,9 @@ Settings_File_Result Settings_File::save(const QString &path, const Device_Setti
 
 Settings_File_Result Settings_File::load(const QString &path, Settings_File_Image &image)
 {
+    // a regular file only: opening a named pipe waits for a writer, a device may never end
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         qDebug() << "Не удалось открыть файл";
         return refused(QStringLiteral("Не удалось открыть файл"));
     }

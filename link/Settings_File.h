@@ -28,8 +28,9 @@ public:
     // failed write
     static Settings_File_Result save(const QString &path, const Device_Settings &settings);
 
-    // reads a settings file into image. A file that cannot be read, is not exactly 1778 bytes or
-    // lacks the magic is refused and image stays as it was. The file's secret bytes and read-only
+    // reads a settings file into image. A file that is not a regular file (a named pipe, a
+    // device, a folder) is refused unopened; one that cannot be read, is not exactly 1778 bytes or
+    // lacks the magic is refused too, and image stays as it was. The file's secret bytes and read-only
     // values are never taken.
     static Settings_File_Result load(const QString &path, Settings_File_Image &image);
 

@@ -225,6 +225,7 @@ General_Parameters_Tab::General_Parameters_Tab(QWidget *parent) : QWidget(parent
             l->setFont(label_font);
         }
         Custom_Check_Box *box = new Custom_Check_Box;
+        box->setAccessibleName(QStringLiteral("Ручное управление: ") + names[i]);
         box->setFixedWidth(40);
         box->setStyleSheet(active_switch_style);
         hand_on_labels.append(on);

@@ -7,6 +7,7 @@ PACKAGES=(
   build-essential cmake
   qtbase5-dev qtbase5-dev-tools libqt5serialbus5-dev
   fonts-dejavu-core qttranslations5-l10n
+  snmpd snmp                      # the test agent (krd7-sim --snmp) and the tools it is reached with
   "$@"
 )
 

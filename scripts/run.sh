@@ -3,6 +3,9 @@
 # KRD-7_Control against it. The simulator stops when the program exits.
 #   USB:        "Подключиться" on the USB page (KRD7_DEVICE points at the simulator's socket)
 #   Modbus TCP: address 127.0.0.1, the port printed below (default 1502; KRD7_SIM_TCP_PORT=...)
+#   SNMP:       address 127.0.0.1, the port printed below (default 1161; KRD7_SIM_SNMP_PORT=...),
+#               v2c with the communities or v3 with a user of the scenario's [snmp] section, as
+#               printed below (test values)
 #   The monitoring password (T3st01 in the scenario) is typed in the dialog that "Применить" or
 #   "Установить" opens.
 set -euo pipefail
@@ -10,7 +13,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   "$root/scripts/deps.sh" xvfb xauth
 fi
-"$root/scripts/build.sh" KRD-7_Control dravex krd7-sim
+"$root/scripts/build.sh" KRD-7_Control dravex krd7-sim krd7-snmp-pass krd7_mibs
 
 bin="$root/build/bin"
 rundir=$(mktemp -d "${TMPDIR:-/tmp}/krd7-run.XXXXXX")
@@ -23,7 +26,8 @@ trap cleanup EXIT INT TERM
 
 "$bin/krd7-sim" --scenario "$root/sim/scenario.txt" \
   --usb "$rundir/krd7.sock" --control "$rundir/control.sock" \
-  --tcp "${KRD7_SIM_TCP_PORT:-1502}" --tcp-address 127.0.0.1 >"$rundir/sim.out" 2>&1 &
+  --tcp "${KRD7_SIM_TCP_PORT:-1502}" --tcp-address 127.0.0.1 \
+  --snmp "${KRD7_SIM_SNMP_PORT:-1161}" >"$rundir/sim.out" 2>&1 &
 sim_pid=$!
 for _ in $(seq 1 50); do
   grep -q '^krd7-sim ready' "$rundir/sim.out" 2>/dev/null && break
@@ -31,6 +35,19 @@ for _ in $(seq 1 50); do
   sleep 0.1
 done
 grep '^krd7-sim ready' "$rundir/sim.out" || { echo "krd7-sim did not start" >&2; cat "$rundir/sim.out" >&2; exit 1; }
+
+# how to reach the SNMP agent: the scenario's test values
+snmp_port=$(sed -n 's/^krd7-sim ready.* snmp=\([0-9]*\).*/\1/p' "$rundir/sim.out")
+echo "SNMP agent: 127.0.0.1, port $snmp_port"
+sed -n '/^\[snmp\]/,/^\[/{s/#.*//;s/[[:space:]]*$//;/=/p}' "$root/sim/scenario.txt" | while IFS='=' read -r key value; do
+  value=$(echo "$value" | sed 's/^ *//')
+  case "$key" in
+    read_community*)  echo "  v2c read community:  $value" ;;
+    write_community*) echo "  v2c write community: $value" ;;
+    user*)            set -- $value
+                      echo "  v3 user $1: authentication ${2:-none} ${3:-}, privacy ${4:-none} ${5:-}" ;;
+  esac
+done
 
 export KRD7_DEVICE="$rundir/krd7.sock"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then

@@ -8,6 +8,8 @@
 #include "widgets/CustomComboBox.h"
 #include "widgets/CustomDoubleSpinBox.h"
 #include "widgets/CustomSpinBox.h"
+#include "widgets/Accessible_Names.h"
+#include "widgets/Cell_Widget_Table.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -110,7 +112,9 @@ AB_Widget::AB_Widget(QWidget *parent) : QWidget(parent)
     bms_count_spin->setRange(1, 16);
     revert_button = Form_Widgets::revert_button();
 
-    skeb_table = new QTableWidget(group_rows, 3);
+    // the address and channel editors sit in the table's cells: a table that exposes them
+    skeb_table = new Cell_Widget_Table(group_rows, 3);
+    skeb_table->setAccessibleName(QStringLiteral("Начальный адрес для группы"));
     skeb_table->setFont(Form_Widgets::font());
     skeb_table->verticalHeader()->hide();
     skeb_table->setHorizontalHeaderLabels({QStringLiteral("Группа АБ"), QStringLiteral("Адрес СКЭБ"),
@@ -129,6 +133,8 @@ AB_Widget::AB_Widget(QWidget *parent) : QWidget(parent)
         CustomComboBox *channel = Form_Widgets::combo(channel_texts);
         skeb_table->setCellWidget(r, 1, address);
         skeb_table->setCellWidget(r, 2, channel);
+        address->setAccessibleName(QStringLiteral("Адрес СКЭБ, ") + item->text());
+        channel->setAccessibleName(QStringLiteral("Канал, ") + item->text());
         skeb_address_spins << address;
         skeb_channel_combos << channel;
     }
@@ -265,6 +271,7 @@ AB_Widget::AB_Widget(QWidget *parent) : QWidget(parent)
     li_ion_battery_combo_change(li_ion_combo->currentIndex());
     if (!snmp_lock)
         show_group_rows(group_count_combo->currentIndex());
+    Accessible_Names::name_by_labels(this);
 }
 
 AB_Widget::~AB_Widget() = default;

@@ -8,6 +8,7 @@
 #include "settings/SNMP_Set_Request_List.h"
 #include "settings/Striped_Rows_Widget.h"
 #include "widgets/CustomComboBox.h"
+#include "widgets/Accessible_Names.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -127,6 +129,7 @@ Accident_Masks_Widget::Accident_Masks_Widget(QWidget *parent) : QWidget(parent)
 
     hide_row_by_text(Event_Mask_Table::rows().at(Event_Mask_Table::hidden_row).text);
     restripe_rows();
+    Accessible_Names::name_by_labels(this);
 }
 
 Accident_Masks_Widget::~Accident_Masks_Widget() = default;
@@ -155,10 +158,18 @@ void Accident_Masks_Widget::build_table()
     const QFontMetrics header_metrics(header_font);
     QPushButton set_probe(QStringLiteral("Установить все"));
     QPushButton clear_probe(QStringLiteral("Снять все"));
-    int cell = qMax(set_probe.sizeHint().width(), clear_probe.sizeHint().width());
+    // a cell as wide as the longer button text with its frame and a few pixels a side (not the
+    // style's roomier button size), or a header with a small gap: six columns then fit the
+    // window at its default size
+    const QFontMetrics button_metrics(set_probe.font());
+    const int button_room = 2 * set_probe.style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2 * 3;
+    int cell = qMax(button_metrics.horizontalAdvance(set_probe.text()),
+                    button_metrics.horizontalAdvance(clear_probe.text())) + button_room;
     for (int c = 0; c < columns; ++c)
-        cell = qMax(cell, header_metrics.horizontalAdvance(Event_Mask_Table::column_header(c)) + 8);
+        cell = qMax(cell, header_metrics.horizontalAdvance(Event_Mask_Table::column_header(c)) + 4);
     g.cell_width = cell;
+    caption_width = g.caption_width;
+    cell_width = g.cell_width;
 
     QVBoxLayout *layout = new QVBoxLayout(table_body);
     layout->setSpacing(0);
@@ -178,10 +189,13 @@ void Accident_Masks_Widget::build_table()
     title->setGeometry(0, 0, g.caption_width, header_row->height());
     column_headers << title;
     for (int c = 0; c < columns; ++c) {
+        const QString header_text = Event_Mask_Table::column_header(c);
         QPushButton *set = new QPushButton(QStringLiteral("Установить все"), set_row);
+        set->setAccessibleName(set->text() + QStringLiteral(", ") + header_text);
         set->setGeometry(g.cell_x(c), 0, g.cell_width, button_height);
         set_column_buttons << set;
         QPushButton *clear = new QPushButton(QStringLiteral("Снять все"), clear_row);
+        clear->setAccessibleName(clear->text() + QStringLiteral(", ") + header_text);
         clear->setGeometry(g.cell_x(c), 0, g.cell_width, button_height);
         clear_column_buttons << clear;
         QLabel *header = new QLabel(Event_Mask_Table::column_header(c), header_row);
@@ -193,7 +207,12 @@ void Accident_Masks_Widget::build_table()
     for (QWidget *w : qAsConst(header_rows))
         layout->addWidget(w);
 
-    // the 299 event rows: caption and eight boxes placed by hand, no layout per row
+    QStringList column_texts;
+    for (int c = 0; c < columns; ++c)
+        column_texts << Event_Mask_Table::column_header(c);
+
+    // the 299 event rows: caption and eight boxes placed by hand, no layout per row; each box
+    // named by its row and column
     row_labels.reserve(Event_Mask_Table::row_count);
     row_boxes.reserve(Event_Mask_Table::row_count);
     row_widgets.reserve(Event_Mask_Table::row_count);
@@ -206,6 +225,7 @@ void Accident_Masks_Widget::build_table()
         boxes.reserve(columns);
         for (int c = 0; c < columns; ++c) {
             QCheckBox *box = new QCheckBox(row);
+            box->setAccessibleName(row_texts.at(r) + QStringLiteral(", ") + column_texts.at(c));
             box->setGeometry(g.cell_x(c) + 4, box_y, g.box_width, g.box_height);
             connect(box, &QCheckBox::stateChanged, this, &Accident_Masks_Widget::activate_reset_btn_slot);
             boxes << box;
@@ -329,6 +349,12 @@ void Accident_Masks_Widget::set_relay_columns(int count)
         for (const QVector<QCheckBox *> &boxes : qAsConst(row_boxes))
             boxes.at(c)->setHidden(!shown);
     }
+    // the hidden relay columns are the last ones: the rows end after the shown ones
+    const int width = caption_width + (2 + count) * cell_width;
+    if (!row_widgets.isEmpty() && row_widgets.first()->width() == width)
+        return;
+    for (QWidget *row : header_rows + row_widgets)
+        row->setFixedWidth(width);
 }
 
 bool Accident_Masks_Widget::set_box(QCheckBox *box, bool on)

@@ -96,6 +96,8 @@ private:
     Striped_Rows_Widget *table_body = nullptr;
     QVector<QWidget *> row_widgets;
     QVector<QWidget *> header_rows;
+    int caption_width = 0;   // of the row captions
+    int cell_width = 0;      // of each box column
     As_Read<bool> buzzer_read;
     As_Read<int> relay_count_read;
 

@@ -8,6 +8,7 @@
 #include "widgets/CustomComboBox.h"
 #include "widgets/CustomDoubleSpinBox.h"
 #include "widgets/CustomSpinBox.h"
+#include "widgets/Accessible_Names.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -108,6 +109,7 @@ Contactors_Widget::Contactors_Widget(QWidget *parent) : QWidget(parent)
         connect(capacity_spins.at(k), QOverload<int>::of(&QSpinBox::valueChanged), this,
                 &Contactors_Widget::activate_reset_btn_slot);
     }
+    Accessible_Names::name_by_labels(this);
 }
 
 Contactors_Widget::~Contactors_Widget() = default;

@@ -7,6 +7,7 @@
 #include "settings/SNMP_Set_Request_List.h"
 #include "widgets/CustomComboBox.h"
 #include "widgets/CustomSpinBox.h"
+#include "widgets/Accessible_Names.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -66,6 +67,7 @@ DZU_Widget::DZU_Widget(QWidget *parent) : QWidget(parent)
     connect(energy_efficiency_check, &QCheckBox::stateChanged, this, &DZU_Widget::activate_reset_btn_slot);
     connect(delayed_start_check, &QCheckBox::stateChanged, this, &DZU_Widget::activate_reset_btn_slot);
     connect(delay_spin, QOverload<int>::of(&QSpinBox::valueChanged), this, &DZU_Widget::activate_reset_btn_slot);
+    Accessible_Names::name_by_labels(this);
 }
 
 DZU_Widget::~DZU_Widget() = default;
@@ -94,7 +96,9 @@ void DZU_Widget::fill(const Settings_File_Image &image)
     type_read.remember(type_combo->currentIndex(), type);
     const qint64 flags = image.value(field("rectifier_flags"));
     energy_efficiency_check->setChecked(flags & 1);
+    efficiency_read.remember(energy_efficiency_check->isChecked(), flags & 1);
     delayed_start_check->setChecked(flags & 2);
+    delayed_start_read.remember(delayed_start_check->isChecked(), (flags >> 1) & 1);
     const qint64 delay = (flags >> 2) & 0x3FF;
     delay_spin->setValue(int(delay));
     delay_read.remember(delay_spin->value(), delay);
@@ -112,9 +116,16 @@ qint64 DZU_Widget::type_value() const
     return type_read.value(i, i < 0 ? type_read.stored() : type_codes.at(i));
 }
 
+bool DZU_Widget::flags_edited() const
+{
+    return efficiency_read.edited(energy_efficiency_check->isChecked())
+           || delayed_start_read.edited(delayed_start_check->isChecked())
+           || delay_read.edited(delay_spin->value());
+}
+
 qint64 DZU_Widget::delay_value() const
 {
-    return delay_read.value(delay_spin->value(), delay_spin->value() & 0x3FF);
+    return delay_read.part_value(flags_edited(), delay_spin->value(), delay_spin->value() & 0x3FF);
 }
 
 quint16 DZU_Widget::flags_value() const

@@ -53,8 +53,11 @@ public slots:
 private:
     int last_group_index = 0;
     As_Read<int> count_read, type_read, delay_read;
+    As_Read<bool> efficiency_read, delayed_start_read;
     qint64 count_value() const;
     qint64 type_value() const;
+    // the flags word packs both boxes and the delay: edited as a whole once any of them is
+    bool flags_edited() const;
     qint64 delay_value() const;
     quint16 flags_value() const;
 };

@@ -6,6 +6,7 @@
 #include "settings/Form_Widgets.h"
 #include "settings/SNMP_Set_Request_List.h"
 #include "widgets/CustomSpinBox.h"
+#include "widgets/Accessible_Names.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -49,6 +50,9 @@ Dry_Contacts_Widget::Dry_Contacts_Widget(QWidget *parent) : QWidget(parent)
         QRadioButton *open = new QRadioButton(QStringLiteral("НР"));
         closed->setFont(Form_Widgets::font());
         open->setFont(Form_Widgets::font());
+        // each row's pair named by its contact
+        closed->setAccessibleName(label->text() + QStringLiteral(": ") + closed->text());
+        open->setAccessibleName(label->text() + QStringLiteral(": ") + open->text());
         QButtonGroup *group = new QButtonGroup(this);
         group->setExclusive(true);
         group->addButton(closed, closed_id);
@@ -81,6 +85,7 @@ Dry_Contacts_Widget::Dry_Contacts_Widget(QWidget *parent) : QWidget(parent)
             &Dry_Contacts_Widget::activate_reset_btn_slot);
     if (!snmp_lock)
         dry_contacts_count_change_slot(count_spin->value());
+    Accessible_Names::name_by_labels(this);
 }
 
 Dry_Contacts_Widget::~Dry_Contacts_Widget() = default;

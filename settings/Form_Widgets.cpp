@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 QFont Form_Widgets::font()
 {
@@ -77,6 +79,26 @@ CustomComboBox *Form_Widgets::combo(const QStringList &items, int width)
     return c;
 }
 
+int Form_Widgets::width_for_text(const QLineEdit *edit, const QString &text)
+{
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = QRect(0, 0, 1000, edit->sizeHint().height());
+    option.lineWidth = edit->hasFrame()
+                           ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit)
+                           : 0;
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    const QMargins margins = edit->textMargins();
+    // the frame, the text margins, the line edit's own 2 pixels a side and the cursor
+    const int chrome = option.rect.width() - contents.width() + margins.left() + margins.right() + 2 * 2 + 1;
+    return edit->fontMetrics().horizontalAdvance(text) + chrome;
+}
+
+void Form_Widgets::fix_width_for_text(QLineEdit *edit, const QString &text, int width)
+{
+    edit->setFixedWidth(qMax(width, width_for_text(edit, text)));
+}
+
 QFrame *Form_Widgets::line()
 {
     QFrame *f = new QFrame;
@@ -106,6 +128,11 @@ QPushButton *Form_Widgets::eye_button()
     b->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     b->setFixedWidth(30);
     return b;
+}
+
+void Form_Widgets::name_eye(QPushButton *eye, const QString &field)
+{
+    eye->setAccessibleName(field + QStringLiteral(": показать или скрыть"));
 }
 
 bool Form_Widgets::toggle_echo(QLineEdit *edit, QPushButton *eye, bool shown)

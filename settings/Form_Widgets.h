@@ -33,11 +33,17 @@ public:
                                             double step, const QString &tool_tip = QString(),
                                             int width = 50);
     static CustomComboBox *combo(const QStringList &items, int width = -1);
+    // the width at which the line edit shows text whole, in its own font and style
+    static int width_for_text(const QLineEdit *edit, const QString &text);
+    // a fixed width of at least width that shows text whole
+    static void fix_width_for_text(QLineEdit *edit, const QString &text, int width);
     static QFrame *line();
     static QSpacerItem *spacer();
     static QPushButton *revert_button();
     // a flat 30-pixel push button with the hidden-state eye
     static QPushButton *eye_button();
+    // the eye button's accessible name: the field it shows or hides
+    static void name_eye(QPushButton *eye, const QString &field);
     // flips the field between password and normal echo and the button's eye; returns shown
     static bool toggle_echo(QLineEdit *edit, QPushButton *eye, bool shown);
 

@@ -8,6 +8,7 @@
 #include "settings/Form_Widgets.h"
 #include "settings/SNMP_Set_Request_List.h"
 #include "widgets/CustomSpinBox.h"
+#include "widgets/Accessible_Names.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -85,8 +86,11 @@ General_Monitoring::General_Monitoring(QWidget *parent) : QWidget(parent)
     password_row->addWidget(password_edit, 0, 0, 1, 4);
     password_row->addWidget(password_eye_button, 0, 3);
 
+    // left and top by a stretching last column and row: an aligned grid squeezes its label
+    // column below the labels' width
     QGridLayout *grid = new QGridLayout(group_box);
-    grid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(13, 1);
     grid->addWidget(row_label(QStringLiteral("IP-адрес")), 0, 0);
     grid->addWidget(ip_edit, 0, 1);
     grid->addWidget(row_label(QStringLiteral("Маска")), 1, 0);
@@ -137,6 +141,8 @@ General_Monitoring::General_Monitoring(QWidget *parent) : QWidget(parent)
             &General_Monitoring::activate_reset_btn_slot);
     for (QCheckBox *box : {modbus_check, web_check, firmware_check})
         connect(box, &QCheckBox::stateChanged, this, &General_Monitoring::activate_reset_btn_slot);
+    Form_Widgets::name_eye(password_eye_button, QStringLiteral("Новый пароль мониторинга"));
+    Accessible_Names::name_by_labels(this);
 }
 
 General_Monitoring::~General_Monitoring() = default;

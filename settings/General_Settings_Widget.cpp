@@ -9,6 +9,7 @@
 #include "settings/SNMP_Set_Request_List.h"
 #include "widgets/CustomComboBox.h"
 #include "widgets/Pictures.h"
+#include "widgets/Accessible_Names.h"
 
 #include <QCheckBox>
 #include <QFont>
@@ -149,6 +150,8 @@ General_Settings_Widget::General_Settings_Widget(QWidget *parent) : QWidget(pare
             &General_Settings_Widget::activate_reset_btn_slot);
     connect(summer_time_check, &QCheckBox::stateChanged, this, &General_Settings_Widget::activate_reset_btn_slot);
     connect(menu_password_edit, &QLineEdit::textChanged, this, &General_Settings_Widget::activate_reset_btn_slot);
+    Form_Widgets::name_eye(password_eye_button, QStringLiteral("Пароль меню"));
+    Accessible_Names::name_by_labels(this);
 }
 
 General_Settings_Widget::~General_Settings_Widget() = default;

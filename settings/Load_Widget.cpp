@@ -7,6 +7,7 @@
 #include "settings/SNMP_Set_Request_List.h"
 #include "widgets/CustomDoubleSpinBox.h"
 #include "widgets/CustomSpinBox.h"
+#include "widgets/Accessible_Names.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -39,6 +40,7 @@ Load_Widget::Load_Widget(QWidget *parent) : QWidget(parent)
             &Load_Widget::activate_reset_btn_slot);
     connect(load_voltage_spin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
             &Load_Widget::activate_reset_btn_slot);
+    Accessible_Names::name_by_labels(this);
 }
 
 Load_Widget::~Load_Widget() = default;

@@ -7,6 +7,7 @@
 #include "settings/SNMP_Set_Request_List.h"
 #include "widgets/CustomComboBox.h"
 #include "widgets/CustomSpinBox.h"
+#include "widgets/Accessible_Names.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -71,6 +72,7 @@ Network_Widget::Network_Widget(QWidget *parent) : QWidget(parent)
             &Network_Widget::activate_reset_btn_slot);
     digital_sensor_check_slot(digital_sensor_check->isChecked() ? 1 : 0);
     thunder_check_slot(lightning_check->isChecked() ? 1 : 0);
+    Accessible_Names::name_by_labels(this);
 }
 
 Network_Widget::~Network_Widget() = default;

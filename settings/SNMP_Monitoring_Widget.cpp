@@ -8,6 +8,7 @@
 #include "settings/Form_Widgets.h"
 #include "settings/SNMP_Set_Request_List.h"
 #include "widgets/CustomComboBox.h"
+#include "widgets/Accessible_Names.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -148,7 +149,8 @@ SNMP_Monitoring_Widget::SNMP_Monitoring_Widget(QWidget *parent) : QWidget(parent
         edit->setInputMask(QStringLiteral("000.000.000.000"));
         edit->setText(QStringLiteral("000.000.000.000"));
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QLatin1String(ipv4_expression)), edit));
-        edit->setFixedWidth(120);
+        // 120 pixels, or what the widest address needs in the substituted font
+        Form_Widgets::fix_width_for_text(edit, QStringLiteral("000.000.000.000"), 120);
         trap_edits << edit;
         QCheckBox *check = new QCheckBox(QStringLiteral("Рассылать"));
         check->setFont(Form_Widgets::font());
@@ -167,6 +169,8 @@ SNMP_Monitoring_Widget::SNMP_Monitoring_Widget(QWidget *parent) : QWidget(parent
     v2c_grid->addLayout(with_eye(read_community_edit, eye_buttons.at(0)), 0, 1);
     v2c_grid->addWidget(Form_Widgets::label(QStringLiteral("Сообщество для записи")), 1, 0);
     v2c_grid->addLayout(with_eye(write_community_edit, eye_buttons.at(1)), 1, 1);
+    Form_Widgets::name_eye(eye_buttons.at(0), QStringLiteral("Сообщество для чтения"));
+    Form_Widgets::name_eye(eye_buttons.at(1), QStringLiteral("Сообщество для записи"));
 
     v3_group = group(QStringLiteral("SNMP v3"));
     QGridLayout *v3_grid = new QGridLayout(v3_group);
@@ -196,6 +200,13 @@ SNMP_Monitoring_Widget::SNMP_Monitoring_Widget(QWidget *parent) : QWidget(parent
         user_table->addWidget(name_edits.at(u), u + 1, 1);
         user_table->addLayout(with_eye(auth_password_edits.at(u), eye_buttons.at(2 + u)), u + 1, 2);
         user_table->addLayout(with_eye(privacy_password_edits.at(u), eye_buttons.at(5 + u)), u + 1, 3);
+        // the column heading and the user name the fields of the table
+        const QString user = QStringLiteral(", ") + user_titles.at(u);
+        name_edits.at(u)->setAccessibleName(headings.at(0) + user);
+        auth_password_edits.at(u)->setAccessibleName(headings.at(1) + user);
+        privacy_password_edits.at(u)->setAccessibleName(headings.at(2) + user);
+        Form_Widgets::name_eye(eye_buttons.at(2 + u), headings.at(1) + user);
+        Form_Widgets::name_eye(eye_buttons.at(5 + u), headings.at(2) + user);
     }
     QLabel *note = new QLabel(QStringLiteral("Длина имени и пароля должна быть от 8 до 10 символов"));
     note->setStyleSheet(QStringLiteral("QLabel{color: #646464; font-style: italic}"));
@@ -210,6 +221,7 @@ SNMP_Monitoring_Widget::SNMP_Monitoring_Widget(QWidget *parent) : QWidget(parent
         trap_grid->addWidget(Form_Widgets::label(QStringLiteral("Trap №%1").arg(t + 1)), t, 0);
         trap_grid->addWidget(trap_edits.at(t), t, 1);
         trap_grid->addWidget(trap_checks.at(t), t, 2);
+        trap_checks.at(t)->setAccessibleName(trap_checks.at(t)->text() + QStringLiteral(", Trap №%1").arg(t + 1));
     }
     QGridLayout *bottom = new QGridLayout;
     bottom->setSpacing(5);
@@ -275,6 +287,7 @@ SNMP_Monitoring_Widget::SNMP_Monitoring_Widget(QWidget *parent) : QWidget(parent
 
     for (int t = 0; t < traps; ++t)
         trap_check_change(t, trap_checks.at(t)->checkState());
+    Accessible_Names::name_by_labels(this);
 }
 
 SNMP_Monitoring_Widget::~SNMP_Monitoring_Widget() = default;

@@ -7,6 +7,7 @@
 #include "settings/SNMP_Set_Request_List.h"
 #include "widgets/CustomComboBox.h"
 #include "widgets/CustomDoubleSpinBox.h"
+#include "widgets/Accessible_Names.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -85,6 +86,7 @@ Temperature_Widget::Temperature_Widget(QWidget *parent) : QWidget(parent)
                 &Temperature_Widget::activate_reset_btn_slot);
     connect(use_t2_check, &QCheckBox::stateChanged, this, &Temperature_Widget::activate_reset_btn_slot);
     temperature_sensor_count_change_slot(sensor_count_combo->currentIndex());
+    Accessible_Names::name_by_labels(this);
 }
 
 Temperature_Widget::~Temperature_Widget() = default;

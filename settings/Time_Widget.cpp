@@ -1,5 +1,8 @@
 #include "settings/Time_Widget.h"
 
+#include "widgets/Modal_Dialogs.h"
+#include "widgets/Accessible_Names.h"
+
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QDateTimeEdit>
@@ -17,6 +20,15 @@ namespace {
 QFont page_font()
 {
     return QFont(QStringLiteral("MS Shell Dlg 2"), 10);
+}
+
+// the controller's clock: unsigned 32-bit seconds since 1970 UTC
+constexpr qint64 last_clock_second = 0xFFFFFFFFLL;
+
+qint64 local_seconds(const QDate &date, const QTime &time)
+{
+    const QTime whole(time.hour(), time.minute(), time.second());
+    return QDateTime(date, whole, Qt::LocalTime).toSecsSinceEpoch();
 }
 
 }
@@ -42,7 +54,10 @@ Time_Widget::Time_Widget(QWidget *parent) : QWidget(parent)
     calendar->setGridVisible(true);
     calendar->setFixedSize(400, 300);
     calendar->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
+    // only the days the controller's clock reaches
+    calendar->setDateRange(earliest_clock().date(), latest_clock().date());
     date_edit = new QDateEdit(calendar->selectedDate());
+    date_edit->setDateRange(earliest_clock().date(), latest_clock().date());
     date_edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     time_edit = new QTimeEdit(QTime::currentTime());
     time_edit->setDisplayFormat(QStringLiteral("hh:mm:ss"));
@@ -85,6 +100,8 @@ Time_Widget::Time_Widget(QWidget *parent) : QWidget(parent)
 
     connect(calendar, &QCalendarWidget::clicked, this, &Time_Widget::set_calendar_date_slot);
     connect(set_from_computer_button, &QPushButton::clicked, this, &Time_Widget::set_local_time_slot);
+    title_label->setBuddy(controller_clock);
+    Accessible_Names::name_by_labels(this);
 }
 
 Time_Widget::~Time_Widget() = default;
@@ -101,11 +118,37 @@ void Time_Widget::set_local_time_slot()
     time_edit->setTime(now.time());
 }
 
+QDateTime Time_Widget::earliest_clock()
+{
+    return QDateTime::fromSecsSinceEpoch(0, Qt::LocalTime);
+}
+
+QDateTime Time_Widget::latest_clock()
+{
+    return QDateTime::fromSecsSinceEpoch(last_clock_second, Qt::LocalTime);
+}
+
 quint32 Time_Widget::editor_seconds() const
 {
-    const QTime t = time_edit->time();
-    const QDateTime local(date_edit->date(), QTime(t.hour(), t.minute(), t.second()), Qt::LocalTime);
-    return quint32(local.toSecsSinceEpoch());
+    return quint32(local_seconds(date_edit->date(), time_edit->time()));
+}
+
+bool Time_Widget::editor_time_fits() const
+{
+    const qint64 seconds = local_seconds(date_edit->date(), time_edit->time());
+    return seconds >= 0 && seconds <= last_clock_second;
+}
+
+bool Time_Widget::editor_time_accepted()
+{
+    if (editor_time_fits())
+        return true;
+    const QString format = QStringLiteral("dd.MM.yyyy hh:mm:ss");
+    Modal_Dialogs::critical(this, QStringLiteral("Ошибка"),
+                            QStringLiteral("Часы контроллера не вмещают это время\nДопустимо от ")
+                                + earliest_clock().toString(format) + QStringLiteral(" до ")
+                                + latest_clock().toString(format));
+    return false;
 }
 
 void Time_Widget::show_controller_time(quint32 controller_seconds)

@@ -25,6 +25,16 @@ public:
     // the controller's clock in the editors' sense: the date and time of the editors taken in the
     // computer's time zone, as seconds since 1970 UTC (low 32 bits)
     quint32 editor_seconds() const;
+    // the editors' time fits the controller's 32-bit clock (01.01.1970 00:00:00 to 07.02.2106
+    // 06:28:15 UTC); the date editor holds only dates of that span, the first and last day may
+    // still hold times outside it
+    bool editor_time_fits() const;
+    // true when the editors' time fits; else shows the "Ошибка" box that refuses it
+    bool editor_time_accepted();
+
+    // the first and the last second the controller's clock holds, in the computer's time zone
+    static QDateTime earliest_clock();
+    static QDateTime latest_clock();
 
     // shows the controller's clock (UTC seconds) shifted by time_zone quarter hours
     void show_controller_time(quint32 controller_seconds);

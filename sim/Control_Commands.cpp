@@ -41,6 +41,13 @@ QString Control_Commands::execute(const QString &line)
     if (word == QLatin1String("ping") && args.isEmpty())
         return QStringLiteral("ok");
 
+    const bool snmp_rule = args.value(0) == QLatin1String("snmp");
+    if ((word == QLatin1String("fault") || word == QLatin1String("clear")) && snmp_rule && !snmp)
+        return error(QStringLiteral("the SNMP agent is not running (--snmp)"));
+
+    if (word == QLatin1String("fault") && snmp_rule)
+        return snmp->set_fault(rest.section(QLatin1Char(' '), 1));
+
     if (word == QLatin1String("fault")) {
         Fault_Rule rule;
         QString message;
@@ -53,7 +60,15 @@ QString Control_Commands::execute(const QString &line)
     if (word == QLatin1String("clear")) {
         if (args.isEmpty()) {
             engine.faults().clear_all();
+            if (snmp)
+                snmp->clear_faults(QString());
             return QStringLiteral("ok");
+        }
+        if (snmp_rule) {
+            if (args.size() != 2)
+                return error(QStringLiteral("expected: clear snmp <object|*>"));
+            return snmp->clear_faults(args[1]) ? QStringLiteral("ok")
+                                               : error(QStringLiteral("no such fault switch"));
         }
         Fault_Rule target;
         QString message;
@@ -67,6 +82,8 @@ QString Control_Commands::execute(const QString &line)
         QStringList rules;
         for (const auto &r : engine.faults().rules())
             rules << r.text();
+        if (snmp)
+            rules << snmp->fault_texts();
         return rules.isEmpty() ? QStringLiteral("ok") : QStringLiteral("ok ") + rules.join(QStringLiteral("; "));
     }
 
@@ -123,6 +140,12 @@ QString Control_Commands::execute(const QString &line)
             .arg(engine.accepted_connections(Sim_Link::usb))
             .arg(engine.open_connections(Sim_Link::tcp))
             .arg(engine.accepted_connections(Sim_Link::tcp));
+    }
+
+    if (word == QLatin1String("snmp") && args.isEmpty()) {
+        if (!snmp)
+            return error(QStringLiteral("the SNMP agent is not running (--snmp)"));
+        return QStringLiteral("ok port=%1").arg(snmp->port());
     }
 
     if (word == QLatin1String("status") && args.isEmpty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sim/Sim_Engine.h"
+#include "sim/Snmp_Control.h"
 
 #include <QString>
 
@@ -24,13 +25,19 @@
 //                                          and accepted since the start, per link
 //   status                                 ok clock=<s> session=<open|closed> commits=<n>
 //                                          clock_sets=<n> battery_command=<n> contactor_mask=<n>
+// With the SNMP agent running:
+//   fault snmp <object|*> <action> [<times>]  an SNMP fault switch (see Snmp_Fault_Rule); clear
+//                                          and faults take them too; clear snmp <object|*>
+//   snmp                                   ok port=<n>: the agent's UDP port on 127.0.0.1
 class Control_Commands
 {
 public:
     explicit Control_Commands(Sim_Engine &engine);
 
     QString execute(const QString &line);
+    void set_snmp(Snmp_Control *control) { snmp = control; }
 
 private:
     Sim_Engine &engine;
+    Snmp_Control *snmp = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "sim/File_Store.h"
 #include "sim/Input_Registers.h"
 #include "sim/Settings_Store.h"
+#include "sim/Snmp_Access.h"
 
 // Everything one simulated controller holds.
 class Controller_Data
@@ -18,6 +19,7 @@ public:
     Settings_Store settings;
     File_Store files;
     Controller_Clock clock;
+    Snmp_Access snmp_access;   // communities and v3 users of the SNMP agent
 
     // last accepted guarded commands (-1: none yet)
     int battery_command = -1;   // group 0x4200

@@ -132,6 +132,7 @@ private:
     bool typed_line(const QString &key, const QString &value);
     bool event_line(const QString &key, const QString &value);
     bool test_key(const QString &key, const QString &value);
+    bool snmp_key(const QString &key, const QString &value);
 
     Controller_Data *data;
     QString name;
@@ -168,6 +169,8 @@ bool Loader::run(const QString &text, QString *error)
                     ok = event_line(key, value);
                 else if (section == QLatin1String("test"))
                     ok = test_key(key, value);
+                else if (section == QLatin1String("snmp"))
+                    ok = snmp_key(key, value);
                 else
                     ok = fail(QStringLiteral("value outside a section"));
             }
@@ -197,7 +200,7 @@ bool Loader::section_header(const QString &line)
     if (parts.size() == 1
         && (word == QLatin1String("controller") || word == QLatin1String("settings")
             || word == QLatin1String("settings_read_only") || word == QLatin1String("input")
-            || word == QLatin1String("events"))) {
+            || word == QLatin1String("events") || word == QLatin1String("snmp"))) {
         section = word;
         return true;
     }
@@ -345,6 +348,27 @@ bool Loader::event_line(const QString &key, const QString &value)
         return fail(QStringLiteral("expected <index> = <date> <time> <kind> <code> [<extra>]"));
     data->files.write(File_Store::event_file, int(index), event_words(time, kind, int(code), int(extra)));
     return true;
+}
+
+bool Loader::snmp_key(const QString &key, const QString &value)
+{
+    // test values of the agent: blanks would split the snmpd.conf line
+    Snmp_Access &a = data->snmp_access;
+    if (key == QLatin1String("read_community") || key == QLatin1String("write_community")) {
+        if (value.isEmpty() || value.contains(QLatin1Char(' ')) || value.contains(QLatin1Char('"')))
+            return fail(QStringLiteral("a community is one word"));
+        (key == QLatin1String("read_community") ? a.read_community : a.write_community) = value;
+        return true;
+    }
+    if (key == QLatin1String("user")) {
+        Snmp_User user;
+        QString message;
+        if (!Snmp_User::parse(value, &user, &message))
+            return fail(message);
+        a.users.append(user);
+        return true;
+    }
+    return fail(QStringLiteral("unknown key: %1").arg(key));
 }
 
 bool Loader::test_key(const QString &key, const QString &value)

@@ -17,6 +17,8 @@
 //                                  <index> = erased
 //   [standard_test <slot>]         rated_capacity, groups, monoblocks, result,
 //   [short_test <slot>]            point = <date> <time> <s> <Ah> <V> <degC|-> <A>  (last = summary)
+//   [snmp]                         read_community, write_community, user = <name> [<MD5|SHA> <pass>
+//                                  [<DES|AES> <pass>]] (test values of the SNMP agent)
 class Scenario_Loader
 {
 public:

@@ -18,4 +18,11 @@ public:
     QString log_path;        // empty: no request log
     QStringList faults;
     bool exit_with_parent = false;
+    // the SNMP agent (snmpd with our pass_persist handler); off unless --snmp is given
+    bool snmp = false;
+    quint16 snmp_port = 0;                  // 0: a free one, printed in the ready line
+    QString snmp_read_community;            // empty: the scenario's
+    QString snmp_write_community;
+    QStringList snmp_users;                 // given: they replace the scenario's users
+    QString snmpd_program;                  // empty: snmpd from the system
 };

@@ -1,4 +1,5 @@
-// krd7-sim: one simulated KRD-7 controller, served over the USB frame socket and Modbus TCP.
+// krd7-sim: one simulated KRD-7 controller, served over the USB frame socket, Modbus TCP and
+// (with --snmp) SNMP.
 
 #include "sim/Control_Commands.h"
 #include "sim/Control_Server.h"
@@ -8,9 +9,12 @@
 #include "sim/Signal_Watcher.h"
 #include "sim/Sim_Engine.h"
 #include "sim/Sim_Options.h"
+#include "sim/Snmp_Service.h"
 #include "sim/Usb_Frame_Server.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QStandardPaths>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 
@@ -85,12 +89,44 @@ int main(int argc, char *argv[])
     if (!tcp.listen(options.tcp_address, options.tcp_port, &error))
         return fail(error);
     Control_Commands commands(engine);
+    Snmp_Service snmp(data);
+    if (options.snmp) {
+        if (!options.snmp_read_community.isEmpty())
+            data.snmp_access.read_community = options.snmp_read_community;
+        if (!options.snmp_write_community.isEmpty())
+            data.snmp_access.write_community = options.snmp_write_community;
+        if (!options.snmp_users.isEmpty()) {
+            data.snmp_access.users.clear();
+            for (const QString &text : options.snmp_users) {
+                Snmp_User user;
+                Snmp_User::parse(text, &user, nullptr);
+                data.snmp_access.users.append(user);
+            }
+        }
+        QFile table(QStringLiteral(":/krd7_objects.txt"));
+        table.open(QIODevice::ReadOnly);
+        QString snmpd = options.snmpd_program;
+        if (snmpd.isEmpty())
+            snmpd = QStandardPaths::findExecutable(QStringLiteral("snmpd"));
+        if (snmpd.isEmpty())
+            snmpd = QStandardPaths::findExecutable(QStringLiteral("snmpd"),
+                                                   {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"),
+                                                    QStringLiteral("/usr/local/sbin")});
+        if (snmpd.isEmpty())
+            return fail(QStringLiteral("snmpd not found (Debian package snmpd)"));
+        const QString relay = QCoreApplication::applicationDirPath() + QStringLiteral("/krd7-snmp-pass");
+        if (!snmp.start(QString::fromUtf8(table.readAll()), options.snmp_port, snmpd, relay, &error))
+            return fail(QStringLiteral("SNMP agent: ") + error);
+        commands.set_snmp(&snmp);
+    }
     Control_Server control(commands);
     if (!control.listen(options.control_path, &error))
         return fail(error);
 
     QString ready = QStringLiteral("krd7-sim ready usb=%1 tcp=%2 control=%3")
                         .arg(options.usb_path).arg(tcp.port()).arg(options.control_path);
+    if (options.snmp)
+        ready += QStringLiteral(" snmp=%1").arg(snmp.port());
     if (!options.log_path.isEmpty())
         ready += QStringLiteral(" log=") + options.log_path;
     std::fprintf(stdout, "%s\n", qPrintable(ready));

@@ -5,6 +5,7 @@
 #include "journal/Battery_Tests_Page.h"
 #include "journal/Battery_Tests_Settings.h"
 #include "journal/Control_Point_Grid.h"
+#include "journal/Control_Points_Table_Model.h"
 #include "journal/Event_Log_Model.h"
 #include "journal/Eventlog_Block.h"
 #include "journal/Short_Tests_Window.h"
@@ -25,9 +26,10 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTableWidget>
 #include <QTextEdit>
 #include <QtTest>
+
+#include <time.h>
 
 namespace {
 
@@ -87,6 +89,37 @@ Test_Summary_List summaries(Test_Files::Kind kind, const QVector<qint16> &result
     return list;
 }
 
+// 22 point records, the first in_use of them in use, groups 1 and 3 in each mask; monoblock 7
+// without values
+Control_Points control_points(int in_use)
+{
+    Control_Points points;
+    for (int i = 0; i < 22; ++i) {
+        Test_Info_Record p = summary_record(1, 1600000000 + 3600 * i);
+        p.duration = 3600 * i;
+        p.group_mask = 0x0005;
+        p.record_state = i < in_use ? 0 : -1;
+        points.points.append(p);
+        for (int g = 0; g < 8; ++g) {
+            Control_Point_Block b;
+            b.group_capacity = quint32(1000 * (g + 1));
+            for (int k = 0; k < 30; ++k) {
+                b.block_voltage[k] = k == 6 ? 0xFFFF : quint16(12000 + k);
+                b.block_temperature[k] = k == 6 ? 0x7FFF : qint16(200 + g);
+            }
+            points.blocks.append(b);
+        }
+    }
+    return points;
+}
+
+qint64 thread_cpu_ns()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
 } // namespace
 
 class Test_Journal_Pages : public QObject
@@ -102,11 +135,14 @@ private slots:
     void edits_are_written_and_marked();
     void first_start_editors_hold_32_bit_utc();
     void enable_rules();
+    void period_editors_follow_their_boxes_on_an_enabled_page_data();
+    void period_editors_follow_their_boxes_on_an_enabled_page();
     void snmp_requests();
     void run_and_stop_buttons_follow_the_procedures_data();
     void run_and_stop_buttons_follow_the_procedures();
     void standard_result_boxes();
     void control_point_table();
+    void a_full_control_point_table_is_built_and_drawn_at_once();
     void short_result_boxes();
 };
 
@@ -140,8 +176,13 @@ void Test_Journal_Pages::battery_tests_page_tabs()
     QCOMPARE(page.tab_widget->tabText(1), QString("Стандартные батарейные тесты"));
     QCOMPARE(page.tab_widget->tabText(2), QString("Короткие батарейные тесты"));
     QCOMPARE(page.tab_widget->widget(0), static_cast<QWidget *>(page.settings_widget));
-    QCOMPARE(page.tab_widget->widget(1), static_cast<QWidget *>(page.tests_window));
-    QCOMPARE(page.tab_widget->widget(2), static_cast<QWidget *>(page.short_tests_window));
+    // the result tabs scroll their windows
+    const auto scrolled = [&page](int tab) {
+        auto *area = qobject_cast<QScrollArea *>(page.tab_widget->widget(tab));
+        return area ? area->widget() : nullptr;
+    };
+    QCOMPARE(scrolled(1), static_cast<QWidget *>(page.tests_window));
+    QCOMPARE(scrolled(2), static_cast<QWidget *>(page.short_tests_window));
     QCOMPARE(page.tab_widget->currentIndex(), 0);
     QVERIFY(page.settings_tab_active);
     QVERIFY(!page.tests_window->read_button->isEnabled());
@@ -187,7 +228,7 @@ void Test_Journal_Pages::fill_shows_the_image_and_writes_it_back_unchanged()
     QCOMPARE(form.standart_min_current->value(), 0.05);
     QVERIFY(form.standart_periodic->isChecked());
     QCOMPARE(form.standart_first_start->text(), QString("02.10.2096 07:06:40"));
-    QCOMPARE(form.min_current_amps_label->text(), QString("(10 А)"));
+    QCOMPARE(form.min_current_amps_label->text(), QString("(10.0 А)"));
     // the fill's own changes mark nothing
     QCOMPARE(form.short_group->styleSheet(), plain_group);
     QCOMPARE(form.standart_group->styleSheet(), plain_group);
@@ -312,6 +353,53 @@ void Test_Journal_Pages::enable_rules()
     QVERIFY(!form.standart_discharge_current->isEnabled());
 }
 
+// The page around the form is disabled until a connection is up; the fill and the enabling of
+// every control run before it is enabled. Once it is, the period and first-start editors follow
+// "Запускать периодично" (before, they stayed greyed after every connect).
+void Test_Journal_Pages::period_editors_follow_their_boxes_on_an_enabled_page_data()
+{
+    QTest::addColumn<QString>("while_disabled");  // what runs while the page is disabled
+    QTest::addColumn<int>("short_flag");
+    QTest::addColumn<int>("standard_flag");
+    QTest::addColumn<bool>("agent_lacks_short");  // the short end voltage disabled itself
+    QTest::addColumn<bool>("short_usable");
+    QTest::addColumn<bool>("standard_usable");
+    QTest::newRow("fill, both periodic") << "fill" << 1 << 2 << false << true << true;
+    QTest::newRow("fill, short only") << "fill" << 1 << 0 << false << true << false;
+    QTest::newRow("fill, none periodic") << "fill" << 0 << 0 << false << false << false;
+    QTest::newRow("enable all, both periodic") << "enable" << 1 << 1 << false << true << true;
+    QTest::newRow("fill, agent lacks the short test") << "fill" << 1 << 1 << true << false << true;
+}
+
+void Test_Journal_Pages::period_editors_follow_their_boxes_on_an_enabled_page()
+{
+    QFETCH(QString, while_disabled);
+    QFETCH(int, short_flag);
+    QFETCH(int, standard_flag);
+    QFETCH(bool, agent_lacks_short);
+    QFETCH(bool, short_usable);
+    QFETCH(bool, standard_usable);
+    QWidget page;
+    Battery_Tests_Settings *form = new Battery_Tests_Settings(&page);
+    Settings_File_Image image = plant_image();
+    image.set_uint16_at(1534, quint16(short_flag));
+    image.set_uint16_at(1514, quint16(standard_flag));
+    page.setEnabled(false);
+    if (while_disabled == "enable") {
+        form->fill(image);
+        form->enable_all_controls();
+    } else {
+        if (agent_lacks_short)
+            form->short_end_voltage->setEnabled(false);
+        form->fill(image);
+    }
+    page.setEnabled(true);
+    QCOMPARE(form->short_period_days->isEnabled(), short_usable);
+    QCOMPARE(form->short_first_start->isEnabled(), short_usable);
+    QCOMPARE(form->standart_period_months->isEnabled(), standard_usable);
+    QCOMPARE(form->standart_first_start->isEnabled(), standard_usable);
+}
+
 void Test_Journal_Pages::snmp_requests()
 {
     Battery_Tests_Settings form;
@@ -430,35 +518,19 @@ void Test_Journal_Pages::control_point_table()
 {
     Tests_Window w;
     w.show_tests(summaries(Test_Files::Kind::Standard, {0, 0, 0, 0}));
-    Control_Points points;
-    for (int i = 0; i < 22; ++i) {
-        Test_Info_Record p = summary_record(1, 1600000000 + 3600 * i);
-        p.duration = 3600 * i;
-        p.group_mask = 0x0005;
-        p.record_state = i < 5 ? 0 : -1;
-        points.points.append(p);
-        for (int g = 0; g < 8; ++g) {
-            Control_Point_Block b;
-            b.group_capacity = quint32(1000 * (g + 1));
-            for (int k = 0; k < 30; ++k) {
-                b.block_voltage[k] = k == 6 ? 0xFFFF : quint16(12000 + k);
-                b.block_temperature[k] = k == 6 ? 0x7FFF : qint16(200 + g);
-            }
-            points.blocks.append(b);
-        }
-    }
-    w.take_control_points(2, points);
+    w.take_control_points(2, control_points(5));
     QVERIFY(w.place(2).points_loaded);
     QVERIFY(!w.points_table->isHidden());
-    QCOMPARE(w.points_table->rowCount(), 5);
-    QCOMPARE(w.points_table->item(1, 0)->text(), QString("13.09.2020\n13:26:40"));
-    QCOMPARE(w.points_table->item(1, 1)->text(), QString("3600"));
-    QCOMPARE(w.points_table->horizontalHeaderItem(1)->text(), QString("Время от\nначала теста, c"));
+    const Control_Points_Table_Model *model = w.points_model;
+    QCOMPARE(w.points_table->model(), model);
+    QCOMPARE(model->rowCount(), 5);
+    QCOMPARE(model->index(1, 0).data().toString(), QString("13.09.2020\n13:26:40"));
+    QCOMPARE(model->index(1, 1).data().toString(), QString("3600"));
+    QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QString("Время от\nначала теста, c"));
     QVERIFY(w.result_boxes[2]->styleSheet().contains("#80d9ff"));
     QVERIFY(w.colour_strip->styleSheet().contains("#80d9ff"));
     QVERIFY(!w.save_buttons[2]->isHidden());
-    auto *grid = qobject_cast<Control_Point_Grid *>(
-        qobject_cast<QScrollArea *>(w.points_table->cellWidget(0, 6))->widget());
+    const Control_Point_Grid *grid = model->grid(0);
     QVERIFY(grid);
     QCOMPARE(grid->cell_text(2, 1), QString("1.000"));        // group 1
     QCOMPARE(grid->cell_text(3, 1), QString());               // group 2: bit clear
@@ -475,13 +547,43 @@ void Test_Journal_Pages::control_point_table()
     // over SNMP the table has no monoblock grids
     w.snmp_mode = true;
     w.show_control_points(2);
-    QCOMPARE(w.points_table->cellWidget(0, 6), static_cast<QWidget *>(nullptr));
+    QCOMPARE(model->grid(0), static_cast<const Control_Point_Grid *>(nullptr));
+    QCOMPARE(model->index(0, 1).data().toString(), QString("0"));
     // a loaded place keeps its buttons usable while another read runs
     w.set_test_buttons_enabled(false);
     QVERIFY(w.points_buttons[2]->isEnabled());
     QVERIFY(w.save_panels[2]->isEnabled());
     QVERIFY(!w.points_buttons[1]->isEnabled());
     QVERIFY(!w.read_button->isEnabled());
+}
+
+void Test_Journal_Pages::a_full_control_point_table_is_built_and_drawn_at_once()
+{
+    Tests_Window w;
+    w.resize(1150, 720);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.show_tests(summaries(Test_Files::Kind::Standard, {0, 0, 0, 0}));
+    QTest::qWait(50);
+
+    // 22 points with their monoblock grids: the GUI thread's own time, so a busy machine does
+    // not stretch it, from the points taken to the table drawn
+    const qint64 start = thread_cpu_ns();
+    w.take_control_points(0, control_points(22));
+    w.points_table->viewport()->repaint();
+    const double ms = double(thread_cpu_ns() - start) / 1e6;
+    QVERIFY2(ms < 100, qPrintable(QString::number(ms) + " ms"));
+
+    QCOMPARE(w.points_model->rowCount(), 22);
+    // each row shows its whole grid, "Группа 4" included; the grid's column holds all 30 blocks
+    const int grid_column = Control_Points_Table_Model::grid_column;
+    const QSize grid = w.points_table->itemDelegate()->sizeHint(
+        QStyleOptionViewItem(), w.points_model->index(0, grid_column));
+    QVERIFY(grid.width() > 30 * 2 * w.fontMetrics().horizontalAdvance("12.00"));
+    QVERIFY(grid.height() > 6 * w.fontMetrics().height());
+    for (int row = 0; row < 22; ++row)
+        QVERIFY(w.points_table->rowHeight(row) >= grid.height());
+    QVERIFY(w.points_table->columnWidth(grid_column) >= grid.width());
 }
 
 void Test_Journal_Pages::short_result_boxes()

@@ -18,6 +18,7 @@
 #include "app/USB_Connection_Widget.h"
 #include "journal/Battery_Tests_Page.h"
 #include "journal/Battery_Tests_Settings.h"
+#include "journal/Control_Points_Table_Model.h"
 #include "journal/Event_Log_Model.h"
 #include "journal/Eventlog_Block.h"
 #include "journal/Short_Tests_Window.h"
@@ -308,7 +309,7 @@ void Test_Modbus_Window::event_log_tests_and_control_points()
     QCOMPARE(heads, 22);
     QCOMPARE(blocks, 176);
     QVERIFY(t->place(0).points_loaded);
-    QCOMPARE(t->points_table->item(0, 3)->text(), QString("50.71"));
+    QCOMPARE(t->points_model->index(0, 3).data().toString(), QString("50.71"));
 
     // and their workbook, read over Modbus
     QTemporaryDir dir;

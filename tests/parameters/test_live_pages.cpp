@@ -25,6 +25,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QAccessible>
 #include <QtTest>
 
 namespace {
@@ -86,6 +87,8 @@ private slots:
     void page_has_four_tabs();
     void general_tab_before_the_first_poll();
     void switch_emits_before_it_flips();
+    void switch_driven_without_the_mouse_data();
+    void switch_driven_without_the_mouse();
     void clock_in_the_controller_zone();
     void load_block();
     void battery_block();
@@ -144,6 +147,60 @@ void Test_Live_Pages::switch_emits_before_it_flips()
     QCOMPARE(clicks.count(), 1);
     QVERIFY(box.isChecked());
     QCOMPARE(clicked.count(), 0);
+}
+
+// The keyboard and an accessibility tool press the switch the way the mouse does: click_signal()
+// first (the main window's confirmation), then the flip; refused, the switch ends where it was.
+// Before, both flipped the switch without click_signal(): no confirmation, nothing sent.
+void Test_Live_Pages::switch_driven_without_the_mouse_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("refused");
+    for (const char *how : {"space", "toggle action", "press action"}) {
+        QTest::newRow(qPrintable(QString::fromLatin1(how) + QStringLiteral(", confirmed"))) << how << false;
+        QTest::newRow(qPrintable(QString::fromLatin1(how) + QStringLiteral(", refused"))) << how << true;
+    }
+}
+
+void Test_Live_Pages::switch_driven_without_the_mouse()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, refused);
+    QWidget window;
+    Custom_Check_Box *box = new Custom_Check_Box(&window);
+    box->setAccessibleName(QStringLiteral("Ручное управление: Батарейный BLVD"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QList<bool> checked_at_signal;
+    connect(box, &Custom_Check_Box::click_signal, [&]() {
+        checked_at_signal << box->isChecked();
+        // the main window's refusal: flipped once ahead of the switch's own flip
+        if (refused)
+            box->setChecked(!box->isChecked());
+    });
+    QSignalSpy clicked(box, &QCheckBox::clicked);
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(box);
+    QVERIFY(face && face->actionInterface());
+    QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Ручное управление: Батарейный BLVD"));
+    QVERIFY(face->state().checkable);
+    if (how == "space") {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Space);
+    } else {
+        const QString action = how == "toggle action" ? QAccessibleActionInterface::toggleAction()
+                                                      : QAccessibleActionInterface::pressAction();
+        QVERIFY(face->actionInterface()->actionNames().contains(action));
+        face->actionInterface()->doAction(action);
+    }
+    QCOMPARE(checked_at_signal, QList<bool>{false});
+    QCOMPARE(clicked.count(), 0);
+    QCOMPARE(box->isChecked(), !refused);
+    QCOMPARE(face->state().checked, !refused);
+    // a disabled switch does nothing
+    box->setEnabled(false);
+    if (how != "space")
+        face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QCOMPARE(checked_at_signal.size(), 1);
 }
 
 void Test_Live_Pages::clock_in_the_controller_zone()

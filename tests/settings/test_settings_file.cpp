@@ -18,6 +18,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
 namespace {
 
 // a record whose every byte differs from its neighbours, secrets included
@@ -177,6 +185,71 @@ private slots:
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].kind, QStringLiteral("critical"));
         QCOMPARE(boxes.seen[0].text, text);
+    }
+
+    // a named pipe, a device, a link to either: refused with "Не удалось открыть файл" before
+    // anything opens them; before, the window waited for a writer to the pipe
+    void special_files_are_refused_unopened_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("named pipe") << "pipe" << false;
+        QTest::newRow("link to a named pipe") << "pipe link" << false;
+        QTest::newRow("device") << "device" << false;
+        QTest::newRow("link to a device") << "device link" << false;
+        QTest::newRow("link to a settings file") << "file link" << true;
+    }
+
+    void special_files_are_refused_unopened()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, taken);
+        const QByteArray pipe = QFile::encodeName(dir.filePath(QStringLiteral("pipe.krd7set")));
+        const QString file = dir.filePath(QStringLiteral("good.krd7set"));
+        QByteArray good(1778, '\x22');
+        good.replace(0, 4, QByteArray::fromHex("7f9a5403"));
+        QVERIFY(write_file(file, good));
+        ::unlink(pipe.constData());
+        QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+        QString path = dir.filePath(QStringLiteral("link.krd7set"));
+        QFile::remove(path);
+        if (kind == "pipe")
+            path = QFile::decodeName(pipe);
+        else if (kind == "device")
+            path = QStringLiteral("/dev/zero");
+        else
+            QVERIFY(QFile::link(kind == "pipe link" ? QFile::decodeName(pipe)
+                                : kind == "device link" ? QStringLiteral("/dev/zero") : file, path));
+
+        // whoever opens the pipe to read is let go at once, and noted: nothing may wait on it
+        std::atomic<bool> stop{false};
+        std::atomic<bool> pipe_opened{false};
+        std::thread writer([&]() {
+            const timespec pause{0, 1000000};
+            while (!stop) {
+                const int fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    pipe_opened = true;
+                    ::close(fd);
+                }
+                nanosleep(&pause, nullptr);
+            }
+        });
+        Settings_File_Image image = earlier_image();
+        const QByteArray earlier = image.bytes();
+        const Settings_File_Result r = Settings_File::load(path, image);
+        stop = true;
+        writer.join();
+
+        QVERIFY(!pipe_opened);
+        QCOMPARE(r.ok, taken);
+        if (taken) {
+            QCOMPARE(image.bytes().mid(18, 8), good.mid(18, 8));
+            return;
+        }
+        QCOMPARE(r.title, QStringLiteral("Ошибка"));
+        QCOMPARE(r.text, QStringLiteral("Не удалось открыть файл"));
+        QCOMPARE(image.bytes(), earlier);
     }
 
     void secrets_in_a_file_are_not_taken()

@@ -132,6 +132,8 @@ private slots:
     void edits_collect_and_request();
     void values_the_editors_cannot_show_go_back_as_read();
     void edited_after_a_clamped_fill();
+    void packed_word_edited_goes_back_as_shown_data();
+    void packed_word_edited_goes_back_as_shown();
     void revert_returns_a_tab_to_the_image();
     void battery_voltage_ranges_data();
     void battery_voltage_ranges();
@@ -388,6 +390,55 @@ void Test_Settings_Tabs::edited_after_a_clamped_fill()
     // a contactor count outside the table leaves the boxes as they were: collected, not sent
     QVERIFY(!c->llvd1_box->isEnabled());
     QVERIFY(!requests.contains("stLLVD1DisconnectedVoltage.0 i 29"));
+}
+
+// The rectifier flags word packs energy efficiency, delayed start and the delay. Read with a
+// delay the spin box cannot show (0 shown as 10 s), the word goes back as read while untouched;
+// once any part of it is edited it is collected from what the tab shows. Before, ticking delayed
+// start sent "delayed start, 0 s" while the tab showed 10 s.
+void Test_Settings_Tabs::packed_word_edited_goes_back_as_shown_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<int>("collected");
+    QTest::addColumn<QStringList>("snmp");
+    const QString delay_10 = QStringLiteral("stDZUDelayValue.0 i 10");
+    QTest::newRow("untouched") << 0 << "" << 0 << QStringList();
+    QTest::newRow("delayed start ticked") << 0 << "delayed" << (2 | 10 << 2)
+                                          << QStringList{"stDZUDelayedStartEnable.0 i 1", delay_10};
+    QTest::newRow("energy efficiency ticked") << 0 << "efficiency" << (1 | 10 << 2)
+                                              << QStringList{"stDZUEnergyEfEnable.0 i 1", delay_10};
+    QTest::newRow("both ticked") << 0 << "delayed efficiency" << 43
+                                 << QStringList{"stDZUEnergyEfEnable.0 i 1", "stDZUDelayedStartEnable.0 i 1", delay_10};
+    QTest::newRow("ticked and cleared again") << 0 << "delayed delayed" << 0 << QStringList();
+    QTest::newRow("delayed start cleared, 5 s read") << (2 | 5 << 2) << "delayed" << (10 << 2)
+                                                     << QStringList{"stDZUDelayedStartEnable.0 i 0", delay_10};
+    QTest::newRow("delay set, 5 s read") << (2 | 5 << 2) << "delay 20" << (2 | 20 << 2)
+                                         << QStringList{"stDZUDelayValue.0 i 20"};
+}
+
+void Test_Settings_Tabs::packed_word_edited_goes_back_as_shown()
+{
+    QFETCH(int, stored);
+    QFETCH(QString, edit);
+    QFETCH(int, collected);
+    QFETCH(QStringList, snmp);
+    Settings_File_Image image = Scenario_Settings::image();
+    Tab_Edits::set(image, "rectifier_flags", stored);
+    Filled_Forms f(image);
+    DZU_Widget *d = f.settings.dzu_widget;
+    QCOMPARE(d->delay_spin->value(), 10);
+    const QStringList steps = edit.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (int i = 0; i < steps.size(); ++i) {
+        if (steps[i] == "delayed")
+            d->delayed_start_check->toggle();
+        else if (steps[i] == "efficiency")
+            d->energy_efficiency_check->toggle();
+        else if (steps[i] == "delay")
+            d->delay_spin->setValue(steps[++i].toInt());
+    }
+    QCOMPARE(f.collected().value("rectifier_flags"), qint64(collected));
+    QCOMPARE(f.snmp_requests(), snmp);
 }
 
 void Test_Settings_Tabs::revert_returns_a_tab_to_the_image()

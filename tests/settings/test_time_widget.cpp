@@ -150,6 +150,47 @@ private slots:
         QCOMPARE(w.editor_seconds(), 0x65E6DF10u);
     }
 
+    // the editors offer only the days of the controller's 32-bit clock; on the first and the last
+    // day a time outside it is told apart (TZ is Moscow, three hours ahead of UTC)
+    void editors_hold_the_clock_span_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QDate>("shown");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("first second") << QDate(1970, 1, 1) << QTime(3, 0) << QDate(1970, 1, 1) << true;
+        QTest::newRow("second before") << QDate(1970, 1, 1) << QTime(2, 59, 59) << QDate(1970, 1, 1) << false;
+        QTest::newRow("1969") << QDate(1969, 12, 31) << QTime(23, 0) << QDate(1970, 1, 1) << true;
+        QTest::newRow("last second") << QDate(2106, 2, 7) << QTime(9, 28, 15) << QDate(2106, 2, 7) << true;
+        QTest::newRow("second after") << QDate(2106, 2, 7) << QTime(9, 28, 16) << QDate(2106, 2, 7) << false;
+        QTest::newRow("2200") << QDate(2200, 1, 1) << QTime(12, 0) << QDate(2106, 2, 7) << false;
+    }
+
+    void editors_hold_the_clock_span()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QTime, time);
+        QFETCH(QDate, shown);
+        QFETCH(bool, fits);
+        Time_Widget w;
+        QCOMPARE(w.date_edit->minimumDate(), QDate(1970, 1, 1));
+        QCOMPARE(w.date_edit->maximumDate(), QDate(2106, 2, 7));
+        QCOMPARE(w.calendar->maximumDate(), QDate(2106, 2, 7));
+        w.date_edit->setDate(date);
+        w.time_edit->setTime(time);
+        QCOMPARE(w.date_edit->date(), shown);
+        QCOMPARE(w.editor_time_fits(), fits);
+        Box_Script boxes;
+        if (!fits)
+            boxes.expect(QStringLiteral("Ошибка"));
+        QCOMPARE(w.editor_time_accepted(), fits);
+        BOX_SCRIPT_CLEAN(boxes);
+        QCOMPARE(boxes.seen.size(), fits ? 0 : 1);
+        if (!fits)
+            QCOMPARE(boxes.seen[0].text, QStringLiteral("Часы контроллера не вмещают это время\n"
+                                                        "Допустимо от 01.01.1970 03:00:00 до 07.02.2106 09:28:15"));
+    }
+
     void calendar_and_computer_clock()
     {
         Time_Widget w;
@@ -199,6 +240,57 @@ private slots:
         QVERIFY2(from_computer.clock >= now - 1 && from_computer.clock <= now + 3,
                  qPrintable(QString::number(from_computer.clock - now)));
         QCOMPARE(Sim_Settings::status_value(s.sim, "clock_sets"), 2);
+    }
+
+    // "Установить" with a time the controller's clock cannot hold: refused with a box, nothing
+    // sent; before, its low 32 bits were sent (01.01.2200 12:00 set 25.11.2063 02:31 UTC)
+    void clock_outside_the_span_refused_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<qint64>("sent");  // -1: refused
+        QTest::newRow("2200") << QDate(2200, 1, 1) << QTime(12, 0) << qint64(-1);
+        QTest::newRow("before 1970 UTC") << QDate(1970, 1, 1) << QTime(1, 0) << qint64(-1);
+        QTest::newRow("second after") << QDate(2106, 2, 7) << QTime(9, 28, 16) << qint64(-1);
+        QTest::newRow("first second") << QDate(1970, 1, 1) << QTime(3, 0) << qint64(0);
+        QTest::newRow("last day") << QDate(2106, 2, 7) << QTime(9, 0) << qint64(0xFFFFFFFFLL - 1695);
+    }
+
+    void clock_outside_the_span_refused()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QTime, time);
+        QFETCH(qint64, sent);
+        Usb_Session s;
+        QVERIFY(connect_session(s));
+        Box_Script boxes;
+        MainWindow &w = *s.window;
+        const qint64 before = Sim_Settings::status_value(s.sim, "clock");
+        const int from = s.sim.log().size();
+        w.time_widget->date_edit->setDate(date);
+        w.time_widget->time_edit->setTime(time);
+        if (sent < 0) {
+            boxes.expect(QStringLiteral("Ошибка"));
+            w.time_widget->set_button->click();
+            BOX_SCRIPT_CLEAN(boxes);
+            QCOMPARE(boxes.seen.size(), 1);
+            QCOMPARE(boxes.seen[0].kind, QStringLiteral("critical"));
+            QVERIFY(boxes.seen[0].text.startsWith(QStringLiteral("Часы контроллера не вмещают это время")));
+            // nothing locked, nothing queued: the next passes run and write nothing
+            QVERIFY(w.time_widget->isEnabled());
+            QVERIFY(s.wait_polling(2));
+            QCOMPARE(Sim_Settings::writes(s.sim, from), (QList<QPair<int, int>>{}));
+            QCOMPARE(Sim_Settings::status_value(s.sim, "clock_sets"), 0);
+            const qint64 clock = Sim_Settings::status_value(s.sim, "clock");
+            QVERIFY2(clock >= before && clock < before + 60, qPrintable(QString::number(clock - before)));
+            return;
+        }
+        const Set_Result set = set_clock(s);
+        QVERIFY(set.ok);
+        BOX_SCRIPT_CLEAN(boxes);
+        QVERIFY(boxes.seen.isEmpty());
+        QCOMPARE(Sim_Settings::status_value(s.sim, "clock_sets"), 1);
+        QVERIFY2(set.clock >= sent && set.clock <= sent + 2, qPrintable(QString::number(set.clock - sent)));
     }
 
     void failed_set_data()

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+// The value an snmpset run writes: its type letter and its text, which travels as one argument.
+struct Snmp_Set_Value
+{
+    QString type; // "i", "s" or "x"
+    QString text;
+
+    // a decimal integer
+    static Snmp_Set_Value integer(qint64 value);
+    // a text, as it is
+    static Snmp_Set_Value string(const QString &value);
+    // bytes as two lower-case hex digits each, no separators; "0x" for none
+    static Snmp_Set_Value octets(const QByteArray &value);
+    // the controller clock: the 14 digits DDMMYYYYhhmmss of the moment in UTC
+    static Snmp_Set_Value clock(const QDateTime &moment);
+};

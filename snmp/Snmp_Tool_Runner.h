@@ -1,0 +1,45 @@
+#pragma once
+
+#include "snmp/Snmp_Tool_Command.h"
+#include "snmp/Snmp_Tool_Reply.h"
+
+#include <QObject>
+
+#include <memory>
+
+class Process_Worker_Thread;
+class Snmp_Private_Conf;
+
+// Runs one net-snmp tool at a time in the command runner: the command's program and arguments,
+// its private snmp.conf made for the run and removed when the run ends. Every run that starts
+// ends with finished(), unless stop() dropped it; a run is bounded by time_limit_ms on top of
+// the tools' own time-out and retries. Nothing of a command reaches the debug stream.
+class Snmp_Tool_Runner : public QObject
+{
+    Q_OBJECT
+public:
+    // beyond the tools' own bound (5 s, 5 retries: 30 s), so a silent agent ends the tool itself
+    static constexpr int default_time_limit_ms = 40000;
+
+    explicit Snmp_Tool_Runner(QObject *parent = nullptr);
+    ~Snmp_Tool_Runner() override;
+
+    int time_limit_ms = default_time_limit_ms;
+
+    // starts a run (a run under way is dropped first); false, and nothing runs or is reported,
+    // for a command that is not valid or whose private snmp.conf could not be made
+    bool run(const Snmp_Tool_Command &command);
+    // the run under way ends now: its tool is killed and nothing of it is reported
+    void stop();
+    bool running() const { return busy; }
+
+signals:
+    void finished(const Snmp_Tool_Reply &reply);
+
+private:
+    void take_response();
+
+    Process_Worker_Thread *worker;
+    std::unique_ptr<Snmp_Private_Conf> conf;
+    bool busy = false;
+};
