@@ -3,8 +3,6 @@
 #include "modbus/Modbus_Exchange.h"
 #include "modbus/Modbus_Logging.h"
 
-#include <QTimer>
-
 Modbus_Link::Modbus_Link(QObject *parent) : Register_Link(parent)
 {
     Modbus_Logging::force_off();
@@ -23,48 +21,36 @@ bool Modbus_Link::check_address(const QString &host, const QString &port)
 
 quint64 Modbus_Link::send(const Register_Request &request, QObject *context, Handler handler)
 {
-    Entry entry;
-    entry.ticket = ++last_ticket;
-    entry.request = request;
-    entry.context = context;
-    entry.handler = std::move(handler);
-    queue.enqueue(entry);
+    const quint64 ticket = queue.add(request, context, std::move(handler));
     start_next();
-    return entry.ticket;
+    return ticket;
 }
 
 void Modbus_Link::cancel(quint64 ticket)
 {
     if (exchange && current.ticket == ticket) {
         drop_exchange();
-        deliver_later(current, Register_Verdict::of(Register_Verdict::Outcome::Cancelled));
-        current = Entry();
+        Link_Queue::cancelled(current);
+        current = Link_Queue::Entry();
         start_next();
         return;
     }
-    for (int i = 0; i < queue.size(); ++i) {
-        if (queue.at(i).ticket == ticket) {
-            deliver_later(queue.takeAt(i),
-                          Register_Verdict::of(Register_Verdict::Outcome::Cancelled));
-            return;
-        }
-    }
+    queue.cancel_waiting(ticket);
 }
 
 void Modbus_Link::cancel_all()
 {
     if (exchange) {
         drop_exchange();
-        deliver_later(current, Register_Verdict::of(Register_Verdict::Outcome::Cancelled));
-        current = Entry();
+        Link_Queue::cancelled(current);
+        current = Link_Queue::Entry();
     }
-    while (!queue.isEmpty())
-        deliver_later(queue.dequeue(), Register_Verdict::of(Register_Verdict::Outcome::Cancelled));
+    queue.cancel_all_waiting();
 }
 
 bool Modbus_Link::idle() const
 {
-    return !exchange && queue.isEmpty();
+    return !exchange && !queue.waiting();
 }
 
 int Modbus_Link::timeout_of(const Register_Request &request) const
@@ -76,9 +62,9 @@ int Modbus_Link::timeout_of(const Register_Request &request) const
 
 void Modbus_Link::start_next()
 {
-    if (exchange || queue.isEmpty())
+    if (exchange || !queue.waiting())
         return;
-    current = queue.dequeue();
+    current = queue.next();
     current_sent = false;
     exchange = new Modbus_Exchange(current.request, address, timeout_of(current.request), this);
     connect(exchange, &Modbus_Exchange::sent, this, &Modbus_Link::exchange_sent);
@@ -95,15 +81,15 @@ void Modbus_Link::exchange_sent()
 
 void Modbus_Link::exchange_ended(const Register_Verdict &verdict)
 {
-    const Entry ended = current;
+    const Link_Queue::Entry ended = current;
     const bool was_sent = current_sent;
-    current = Entry();
+    current = Link_Queue::Entry();
     drop_exchange();
     const QPointer<Modbus_Link> self(this);
     if (was_sent && ended.request.counted)
         emit reply_received();
-    if (self && ended.context && ended.handler)
-        ended.handler(verdict);
+    if (self)
+        Link_Queue::deliver(ended, verdict);
     // a handler may have sent the next request already, or ended the link
     if (self)
         start_next();
@@ -118,12 +104,4 @@ void Modbus_Link::drop_exchange()
     exchange->deleteLater();
     exchange = nullptr;
     current_sent = false;
-}
-
-void Modbus_Link::deliver_later(const Entry &entry, const Register_Verdict &verdict)
-{
-    if (!entry.context || !entry.handler)
-        return;
-    const Handler handler = entry.handler;
-    QTimer::singleShot(0, entry.context.data(), [handler, verdict]() { handler(verdict); });
 }

@@ -1,10 +1,8 @@
 #pragma once
 
+#include "link/Link_Queue.h"
 #include "link/Register_Link.h"
 #include "modbus/Modbus_Address.h"
-
-#include <QPointer>
-#include <QQueue>
 
 class Modbus_Exchange;
 
@@ -39,25 +37,15 @@ public:
     bool idle() const override;
 
 private:
-    struct Entry
-    {
-        quint64 ticket = 0;
-        Register_Request request;
-        QPointer<QObject> context;
-        Handler handler;
-    };
-
     void start_next();
     void exchange_sent();
     void exchange_ended(const Register_Verdict &verdict);
     // ends the request under way: its client is closed and freed
     void drop_exchange();
     int timeout_of(const Register_Request &request) const;
-    static void deliver_later(const Entry &entry, const Register_Verdict &verdict);
 
-    QQueue<Entry> queue;
-    Entry current;
+    Link_Queue queue;
+    Link_Queue::Entry current;
     Modbus_Exchange *exchange = nullptr;
     bool current_sent = false;
-    quint64 last_ticket = 0;
 };
