@@ -19,10 +19,18 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
 namespace {
+
+QStringList debug_lines;
+
+void keep_debug_line(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    debug_lines << message;
+}
 
 const QString password = QStringLiteral("T3st01"); // the scenario's monitoring password
 using Operation = Connection_Mode::Operation;
@@ -297,6 +305,39 @@ private slots:
         QVERIFY(rig.mode.eventlog_read->records().isEmpty());
         QVERIFY(!rig.mode.active());
         QCOMPARE(rig.mode.operation(), Operation::None);
+    }
+
+    // what the debug stream tells of a write and the reads: the lines the engineer's notes know,
+    // never the password or a command line
+    void diagnostics_of_the_write_and_the_reads()
+    {
+        Rig rig;
+        QVERIFY(rig.polling());
+        debug_lines.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(keep_debug_line);
+        rig.settings.build_register_image();
+        rig.settings.password = password;
+        rig.settings.write_flags.set(Settings_Write_Flags::Monitoring_Password);
+        rig.mode.apply();
+        const bool written = rig.idle_polling();
+        rig.mode.read_event_log();
+        const bool read = rig.idle_polling();
+        rig.mode.read_tests(Test_Files::Kind::Standard);
+        const bool tests = rig.idle_polling();
+        qInstallMessageHandler(previous);
+        QVERIFY(written && read && tests);
+        for (const char *line : {"Первый регистр", "Пароль меню", "Не пишем", "Пароль мониторинга",
+                                 "Пишем", "Каунтер: 881", "Write complete", "15", "12288",
+                                 "Структуры: 12288", "Байты: 147456", "ЧИТАЕМ ФАЙЛ: 17",
+                                 "Считано из файла: 17"})
+            QVERIFY2(debug_lines.contains(QString::fromUtf8(line)), line);
+        QVERIFY(std::any_of(debug_lines.begin(), debug_lines.end(), [](const QString &l) {
+            return l.startsWith(QStringLiteral("Количество структур: "));
+        }));
+        for (const QString &line : qAsConst(debug_lines)) {
+            QVERIFY2(!line.contains(password), qPrintable(line));
+            QVERIFY2(!line.contains(QStringLiteral("close_write")), qPrintable(line));
+        }
     }
 
     void a_queued_operation_never_starts_after_the_teardown()
