@@ -26,7 +26,8 @@ cleanup() {
     [ -n "$capture_pid" ] && kill -INT "$capture_pid" 2>/dev/null && wait "$capture_pid" || true
     rm -rf "$work"
 }
-trap cleanup EXIT INT TERM
+trap cleanup EXIT
+trap 'exit 1' INT TERM
 
 capture=$work/modbus.pcapng
 dumpcap -q -i lo -f tcp -w "$capture" >"$work/dumpcap.log" 2>&1 &
@@ -58,29 +59,37 @@ ports=$(tshark -r "$capture" -Y 'tcp.flags.syn == 1 && tcp.flags.ack == 1' \
             -T fields -e tcp.srcport 2>/dev/null | sort -un)
 [ -n "$ports" ] || { echo "no connection in the capture" >&2; exit 1; }
 
-requests=0
-bad=0
-for port in $ports; do
-    decode="-o mbtcp.tcp.port:$port"
-    # shellcheck disable=SC2086
-    n=$(tshark -r "$capture" $decode -Y "tcp.dstport == $port && modbus" 2>/dev/null | wc -l)
-    # shellcheck disable=SC2086
-    b=$(tshark -r "$capture" $decode \
-            -Y "tcp.dstport == $port && (mbtcp || modbus || _ws.malformed) &&
-                (_ws.malformed || _ws.expert.severity >= 6291456)" 2>/dev/null | wc -l)
-    echo "port $port: $n requests, $b not clean; by function code:"
-    # shellcheck disable=SC2086
-    tshark -r "$capture" $decode -Y "tcp.dstport == $port && modbus" \
-        -T fields -e modbus.func_code 2>/dev/null | sort | uniq -c | sed 's/^/    /'
-    if [ "$b" -gt 0 ]; then
-        # shellcheck disable=SC2086
-        tshark -r "$capture" $decode -Y "tcp.dstport == $port &&
-                (_ws.malformed || _ws.expert.severity >= 6291456)" -O mbtcp,modbus 2>/dev/null |
-            head -40
-    fi
-    requests=$((requests + n))
-    bad=$((bad + b))
-done
+# every frame of a simulator port that carries Modbus, decoded with those ports as Modbus/TCP:
+# its function code and whether the dissector found it malformed or warned about it
+port_set=$(echo $ports | tr ' ' ',')
+frames() {
+    tshark -r "$capture" -o "mbtcp.tcp.port:$port_set" \
+        -Y "tcp.$1 in {$port_set} && (mbtcp || modbus || _ws.malformed)" \
+        -T fields -E separator=/t -e frame.number -e modbus.func_code -e _ws.malformed \
+        -e _ws.expert.severity 2>/dev/null
+}
+frames dstport >"$work/requests.txt"
+frames srcport >"$work/replies.txt"
 
-echo "$requests requests decoded, $bad not clean"
-[ "$requests" -gt 0 ] && [ "$bad" -eq 0 ]
+# a clean frame: a function code, nothing malformed, no warning or error of the dissector
+# (severity 6291456 is a warning; a frame may carry several)
+judge='
+    function worst(list,   parts, i, m) {
+        m = 0
+        for (i = split(list, parts, ","); i > 0; --i) if (parts[i] + 0 > m) m = parts[i] + 0
+        return m
+    }
+    { n++; code[$2]++ }
+    $2 == "" || $3 != "" || worst($4) >= 6291456 {
+        bad++
+        if (show && bad <= 20) print "not clean: frame " $1
+    }
+    END {
+        for (c in code) printf "    function %s: %d\n", c, code[c]
+        printf "%d %s decoded, %d not clean\n", n, what, bad + 0
+        exit (n > 0 && bad == 0) ? 0 : 1
+    }'
+echo "replies (cut on purpose by the fault rows):"
+awk -F'\t' -v what=replies -v show=0 "$judge" "$work/replies.txt" || true
+echo "requests:"
+awk -F'\t' -v what=requests -v show=1 "$judge" "$work/requests.txt"

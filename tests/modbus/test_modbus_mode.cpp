@@ -15,6 +15,7 @@
 #include "Modbus_Requests.h"
 #include "parameters/Live_Values_Model.h"
 #include "parameters/Read_Parameters_Block.h"
+#include "support/Mode_Results.h"
 #include "support/Sim_Process.h"
 #include "support/Wait_Until.h"
 
@@ -25,17 +26,6 @@ namespace {
 
 const QString password = QStringLiteral("T3st01"); // the scenario's monitoring password
 using Operation = Connection_Mode::Operation;
-
-QString outcome_name(Guarded_Write_Outcome o)
-{
-    return o == Guarded_Write_Outcome::Accepted ? "accepted"
-           : o == Guarded_Write_Outcome::Refused ? "refused" : "lost";
-}
-
-QString end_name(Journal_End e)
-{
-    return e == Journal_End::Done ? "done" : e == Journal_End::Failed ? "failed" : "cancelled";
-}
 
 QString field(const QString &line, const QString &key)
 {
@@ -61,23 +51,7 @@ struct Rig
     {
         link.address = Modbus_Address::from_text(QStringLiteral("127.0.0.1"),
                                                  QString::number(sim.tcp_port()));
-        QObject::connect(&mode, &Connection_Mode::settings_written,
-                         [this](Guarded_Write_Outcome o) { told << "written " + outcome_name(o); });
-        QObject::connect(&mode, &Connection_Mode::clock_set,
-                         [this](Guarded_Write_Outcome o) { told << "clock " + outcome_name(o); });
-        QObject::connect(&mode, &Connection_Mode::command_sent,
-                         [this](AB_Work_Command c, Guarded_Write_Outcome o) {
-                             told << QStringLiteral("command %1 ").arg(int(c)) + outcome_name(o);
-                         });
-        QObject::connect(&mode, &Connection_Mode::contactor_changed,
-                         [this](Guarded_Write_Outcome o) { told << "contactor " + outcome_name(o); });
-        QObject::connect(&mode, &Connection_Mode::event_log_ended,
-                         [this](Journal_End e) { told << "event log " + end_name(e); });
-        QObject::connect(&mode, &Connection_Mode::tests_ended,
-                         [this](Test_Files::Kind, Journal_End e) { told << "tests " + end_name(e); });
-        QObject::connect(&mode, &Connection_Mode::points_ended, [this](int place, Journal_End e) {
-            told << QStringLiteral("points %1 ").arg(place) + end_name(e);
-        });
+        Mode_Results::record(mode, told);
         QObject::connect(&status, &Link_Status_Model::counters_changed,
                          [this](int sent, int) { most_requests = std::max(most_requests, sent); });
     }
