@@ -198,9 +198,10 @@ private slots:
         // apply what it accepted before the settings are read again
         if (name == "apply" || name == "clock" || name == "command") {
             const QList<Sim_Process::Log_Entry> entries = fresh.log();
+            const int guarded = sent.mid(5, 4).toInt(nullptr, 16);
             int at = -1;
             for (int i = 0; i < entries.size(); ++i)
-                if (entries[i].function == 16 && (entries[i].address & 0xFF00) == sent.mid(5, 4).toInt(nullptr, 16))
+                if (entries[i].function == 16 && (entries[i].address & 0xFF00) == guarded)
                     at = i;
             QVERIFY(at >= 0 && at + 1 < entries.size());
             QCOMPARE(Modbus_Requests::text(entries[at + 1].function, entries[at + 1].address,
