@@ -49,7 +49,7 @@ const QString command_accepted = "Короткий батарейный тест
 const QString password = "T3st01";
 const QString typed = "Щит 7";
 
-enum class Stage { Connect, Heartbeat, Block, Write, Close, Clock, Command, Contactor, Journal };
+enum class Stage { Connect, Heartbeat, Block, Write, Close, Clock, Command, Contactor, Journal, Points };
 
 struct Target
 {
@@ -72,6 +72,7 @@ const Target targets[] = {
     {"contactor", Stage::Contactor, "16 0x4700"},
     {"event log", Stage::Journal, "20 2"},
     {"test records", Stage::Journal, "20 16-21"},
+    {"control points", Stage::Points, "20 17"},
 };
 
 const char *const actions[] = {"silent", "slow:200", "exception:4", "wrong_echo", "short",
@@ -91,6 +92,7 @@ QStringList expected_texts(Stage stage, const QString &action)
     case Stage::Connect:
     case Stage::Heartbeat:
     case Stage::Journal:
+    case Stage::Points:
         return ok ? QStringList() : QStringList{no_answer};
     case Stage::Block:
         return is_lost(action) ? QStringList{no_answer} : QStringList();
@@ -222,6 +224,14 @@ void Test_Modbus_Fault_Matrix::faults()
         break;
     }
     default: {
+        int earlier = 0;
+        if (row.stage == Stage::Points) {
+            // the stored tests first: control points are read for a test shown
+            w.battery_tests_page->tests_window->read_button->click();
+            QVERIFY(wait_until([&]() { return operations.count() >= 1; }, 120000));
+            QVERIFY(s.wait_idle_polling());
+            earlier = operations.count();
+        }
         QVERIFY(s.sim.fault(rule));
         QAbstractButton *button = nullptr;
         if (row.stage == Stage::Write || row.stage == Stage::Close) {
@@ -236,6 +246,9 @@ void Test_Modbus_Fault_Matrix::faults()
             QVERIFY(wait_until([&]() { return button->isEnabled(); }, 10000));
         } else if (row.stage == Stage::Contactor) {
             boxes.expect("Ручное управление контакторами");
+        } else if (row.stage == Stage::Points) {
+            button = w.battery_tests_page->tests_window->points_buttons[0];
+            QVERIFY(button->isEnabled());
         } else if (QString(row.where) == "20 2") {
             button = w.eventlog_block->read_button;
         } else {
@@ -249,12 +262,16 @@ void Test_Modbus_Fault_Matrix::faults()
             QTest::mousePress(box, Qt::LeftButton);
             QTest::mouseRelease(box, Qt::LeftButton);
         }
-        QVERIFY(wait_until([&]() { return operations.count() >= 1; }, bound_ms + 120000));
+        QVERIFY(wait_until([&]() { return operations.count() >= earlier + 1; },
+                           bound_ms + 120000));
         if (fails)
             took = clock.elapsed();
         QVERIFY(s.wait_idle_polling());
         QVERIFY(s.wait_polling(1, 60000));
         QVERIFY(w.modbus_connection->active());
+        // a failed read leaves the test without control points
+        if (row.stage == Stage::Points)
+            QCOMPARE(w.battery_tests_page->tests_window->place(0).points_loaded, !fails);
         break;
     }
     }
