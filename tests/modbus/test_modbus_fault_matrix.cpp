@@ -12,6 +12,7 @@
 #include "journal/Battery_Tests_Page.h"
 #include "journal/Battery_Tests_Settings.h"
 #include "journal/Eventlog_Block.h"
+#include "journal/Short_Tests_Window.h"
 #include "journal/Tests_Window.h"
 #include "link/Controller_Text.h"
 #include "link/Read_Settings_Block.h"
@@ -49,7 +50,8 @@ const QString command_accepted = "Короткий батарейный тест
 const QString password = "T3st01";
 const QString typed = "Щит 7";
 
-enum class Stage { Connect, Heartbeat, Block, Write, Close, Clock, Command, Contactor, Journal, Points };
+enum class Stage { Connect, Heartbeat, Block, Write, Close, Clock, Command, Contactor, Journal, Points,
+                   Refresh };
 
 struct Target
 {
@@ -61,6 +63,7 @@ struct Target
 const Target targets[] = {
     {"version", Stage::Connect, "4 1"},
     {"settings chunk", Stage::Connect, "3 0x5190"},
+    {"settings re-read", Stage::Refresh, "3 0x5190"},
     {"heartbeat", Stage::Heartbeat, "4 0"},
     {"live block", Stage::Block, "4 0x0300"},
     {"long block chunk", Stage::Block, "4 0x1364"},
@@ -72,6 +75,7 @@ const Target targets[] = {
     {"contactor", Stage::Contactor, "16 0x4700"},
     {"event log", Stage::Journal, "20 2"},
     {"test records", Stage::Journal, "20 16-21"},
+    {"short test records", Stage::Journal, "20 32-37"},
     {"control points", Stage::Points, "20 17"},
 };
 
@@ -90,6 +94,7 @@ QStringList expected_texts(Stage stage, const QString &action)
     const bool exception = action.startsWith("exception");
     switch (stage) {
     case Stage::Connect:
+    case Stage::Refresh:
     case Stage::Heartbeat:
     case Stage::Journal:
     case Stage::Points:
@@ -115,7 +120,7 @@ bool ends_session(Stage stage, const QString &action)
 {
     if (action.startsWith("slow"))
         return false;
-    return stage == Stage::Connect || stage == Stage::Heartbeat
+    return stage == Stage::Connect || stage == Stage::Refresh || stage == Stage::Heartbeat
            || (stage == Stage::Block && is_lost(action));
 }
 
@@ -208,6 +213,23 @@ void Test_Modbus_Fault_Matrix::faults()
     switch (row.stage) {
     case Stage::Connect:
         break;
+    case Stage::Refresh: {
+        QVERIFY(s.sim.fault(rule));
+        boxes.expect("Обновить настройки");
+        const QByteArray before = Settings_Read_Image::encode(w.read_settings_block->settings_image);
+        clock.start();
+        w.settings_panel->refresh_button->click();
+        if (ends_session(row.stage, action)) {
+            QVERIFY(s.wait_torn_down(bound_ms + 30000));
+            took = clock.elapsed();
+        } else {
+            QVERIFY(wait_until([&]() { return operations.count() >= 1; }, 120000));
+            QVERIFY(s.wait_polling(1, 60000));
+        }
+        // a failed read leaves the settings as they were read before
+        QCOMPARE(Settings_Read_Image::encode(w.read_settings_block->settings_image), before);
+        break;
+    }
     case Stage::Heartbeat:
     case Stage::Block: {
         QVERIFY(s.sim.fault(rule));
@@ -251,6 +273,8 @@ void Test_Modbus_Fault_Matrix::faults()
             QVERIFY(button->isEnabled());
         } else if (QString(row.where) == "20 2") {
             button = w.eventlog_block->read_button;
+        } else if (QString(row.where) == "20 32-37") {
+            button = w.battery_tests_page->short_tests_window->read_button;
         } else {
             button = w.battery_tests_page->tests_window->read_button;
         }
