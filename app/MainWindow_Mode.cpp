@@ -55,6 +55,7 @@ void MainWindow::build_models_and_links()
             &MainWindow::update_exchange_counter_label);
     connect(live_values, &Live_Values_Model::general_information_changed, this,
             &MainWindow::show_general_information);
+    build_snmp_mode();
 }
 
 Connection_Mode *MainWindow::active_mode() const
@@ -68,13 +69,18 @@ Connection_Mode *MainWindow::active_mode() const
 void MainWindow::wire_mode(Connection_Mode *mode)
 {
     connect(mode, &Connection_Mode::established, this, [this, mode]() { mode_established(mode); });
-    connect(mode, &Connection_Mode::read_failed, this, &MainWindow::show_no_answer_box);
+    connect(mode, &Connection_Mode::read_failed, this, [this, mode]() {
+        if (mode->policy.kind == Link_Kind::Snmp)
+            snmp_no_answer();
+        else
+            show_no_answer_box();
+    });
     connect(mode, &Connection_Mode::outdated, this,
             [this]() { CustomMessageBox::show_outdated_protocol(this); });
     connect(mode->core, &Connection_Mode_Core::pass_started, this,
             [this, mode]() { mode_poll_pass(mode); });
     connect(mode, &Connection_Mode::torn_down, this,
-            [this, mode](Connection_Mode_Core::Teardown, Connection_Mode::Operation dropped) {
+            [this, mode](Connection_Mode_Core::Teardown reason, Connection_Mode::Operation dropped) {
                 mode_torn_down(mode);
                 // a hand change that never started leaves the switches free
                 contactors_hand_change_end();
@@ -82,6 +88,9 @@ void MainWindow::wire_mode(Connection_Mode *mode)
                 // an event log read cut off by the teardown has ended
                 if (dropped == Connection_Mode::Operation::Event_Log)
                     emit eventlog_block->read_finish();
+                if (mode->policy.kind == Link_Kind::Snmp
+                    && reason == Connection_Mode_Core::Teardown::Link_Lost)
+                    snmp_no_answer();
             });
     connect(mode, &Connection_Mode::operation_state_changed, this, [this, mode]() {
         follow_mode_state(mode);
@@ -137,6 +146,8 @@ void MainWindow::set_connection_buttons(Connection_Mode *mode, bool connected)
     connection_widget->modbus_page->connect_button->setEnabled(!connected);
     connection_widget->snmp_page->connect_button->setEnabled(!connected);
     connection_widget->local_page->connect_button->setEnabled(!connected);
+    if (mode == snmp_connection)
+        set_snmp_page_connected(connected);
 }
 
 void MainWindow::set_pages_enabled(bool enabled)
@@ -169,6 +180,7 @@ void MainWindow::follow_mode_state(Connection_Mode *mode)
     const State state = mode->core->state();
     if (state == State::Polling && mode->polling_idle()) {
         set_pages_enabled(true);
+        lock_unsupported_controls(mode);
         return;
     }
     if (state != State::Operation_Pending && state != State::Operation_Running)
@@ -185,7 +197,9 @@ void MainWindow::connect_mode(Connection_Mode *mode)
         return;
     enable_all_settings_controls();
     set_connection_buttons(mode, true);
-    settings_page->general_widget->summer_time_check->setEnabled(true);
+    // the agent has no summer-time object
+    settings_page->general_widget->summer_time_check->setEnabled(mode->policy.kind
+                                                                 != Link_Kind::Snmp);
     mode->start();
 }
 
@@ -229,6 +243,9 @@ void MainWindow::mode_established(Connection_Mode *mode)
     parameters_page->general_tab->boxes_synced = false;
     battery_tests_page->tests_window->read_button->setEnabled(true);
     battery_tests_page->short_tests_window->read_button->setEnabled(true);
+    if (mode->policy.kind == Link_Kind::Snmp)
+        snmp_established();
+    lock_unsupported_controls(mode);
 }
 
 // ---- disconnect ----
@@ -238,7 +255,10 @@ void MainWindow::disconnect_mode(Connection_Mode *mode)
     if (!mode->operation_allowed())
         return;
     // taken at once; the teardown follows the exchange that is running
-    connection_widget->usb_page->disconnect_button->setEnabled(false);
+    if (mode == snmp_connection)
+        connection_widget->snmp_page->disconnect_button->setEnabled(false);
+    else
+        connection_widget->usb_page->disconnect_button->setEnabled(false);
     settings_panel->forget_entered_password();
     mode->request_disconnect();
 }

@@ -5,7 +5,6 @@
 
 #include "app/Connection_Widget.h"
 #include "app/Modbus_Connection_Widget.h"
-#include "app/SNMP_Connection_Widget.h"
 
 #include <QLineEdit>
 
@@ -17,12 +16,3 @@ void MainWindow::modbus_connect_btn_click_slot()
 }
 
 void MainWindow::modbus_disconnect_slot() {}
-
-void MainWindow::snmp_read_settings_slot()
-{
-    SNMP_Connection_Widget *page = connection_widget->snmp_page;
-    if (!connection_fields_accepted(page->ip_edit, page->port_edit, QStringLiteral("161")))
-        return;
-}
-
-void MainWindow::snmp_disconnect_slot() {}

@@ -222,6 +222,10 @@ void MainWindow::show_link_status(Link_Status_Model::Link link,
         connection_type_label->setStyleSheet(type_style.arg(QLatin1String("blue")));
         return;
     }
+    if (transport == Link_Status_Model::Transport::Snmp) {
+        show_snmp_link(link == Link::Connected);
+        return;
+    }
     if (transport != Link_Status_Model::Transport::Usb)
         return;
     if (link == Link::Connected) {

@@ -16,4 +16,14 @@ struct Mode_Policy
     int command_give_up_ms = 11000;
 
     static Mode_Policy usb() { return Mode_Policy(); }
+
+    // a walk that got no answer has waited out the tools' own time-out and retries: the first
+    // pass without an answer ends the session
+    static Mode_Policy snmp()
+    {
+        Mode_Policy p;
+        p.kind = Link_Kind::Snmp;
+        p.missed_poll_limit = 0;
+        return p;
+    }
 };
