@@ -2,6 +2,7 @@
 
 #include "app/MainWindow.h"
 
+#include "app/Label_Repaint_Limiter.h"
 #include "app/Monitoring_Pass_Input_Widget.h"
 #include "app/Tool_Bar_Button_With_Icon.h"
 #include "journal/Battery_Tests_Page.h"
@@ -197,8 +198,10 @@ void MainWindow::connection_indicator_update_lbl_slot()
 
 void MainWindow::update_exchange_counter_label()
 {
-    exchange_counter_label->setText(three_digits(link_status->requests_sent()) + QLatin1Char('/')
-                                    + three_digits(link_status->responses_received()));
+    // the text follows every exchange; the label is drawn at most every 100 ms
+    Label_Repaint_Limiter::set_text(exchange_counter_label,
+                                    three_digits(link_status->requests_sent()) + QLatin1Char('/')
+                                        + three_digits(link_status->responses_received()));
 }
 
 void MainWindow::show_link_status(Link_Status_Model::Link link,

@@ -1,6 +1,7 @@
 #include "journal/Tests_Window.h"
 
-#include "journal/Control_Point_Grid.h"
+#include "journal/Control_Point_Grid_Delegate.h"
+#include "journal/Control_Points_Table_Model.h"
 #include "journal/Test_Texts.h"
 #include "reports/XML_Save_Obj.h"
 #include "widgets/Pictures.h"
@@ -12,8 +13,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTextEdit>
 
 namespace {
@@ -114,13 +114,13 @@ Tests_Window::Tests_Window(QWidget *parent) : QWidget(parent)
     progress_bar->hide();
     colour_strip = new QLabel;
 
-    points_table = new QTableWidget;
-    points_table->setColumnCount(7);
+    // a model and a delegate that draws each grid: no widget a cell, so that a table of 22
+    // points with their monoblocks is built and drawn without holding the window
+    points_model = new Control_Points_Table_Model(this);
+    points_table = new QTableView;
+    points_table->setModel(points_model);
+    points_table->setItemDelegate(new Control_Point_Grid_Delegate(points_model, points_table));
     points_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    points_table->setHorizontalHeaderLabels(
-        {QStringLiteral("Время точки"), QStringLiteral("Время от начала теста, c"),
-         QStringLiteral("Емкость, Ач"), QStringLiteral("Напряжение, В"),
-         QStringLiteral("Температура, С"), QStringLiteral("Ток, А"), QString()});
     points_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     points_table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     points_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -148,7 +148,7 @@ void Tests_Window::clear_places()
         exporters[size_t(p)]->clear_blocks();
     }
     points_table->hide();
-    points_table->setRowCount(0);
+    points_model->clear();
     colour_strip->setStyleSheet(QString());
     progress_bar->setValue(0);
 }
@@ -212,33 +212,7 @@ void Tests_Window::show_control_points(int p)
 
 void Tests_Window::fill_points_table(const Control_Points &points)
 {
-    points_table->clear();
-    points_table->setColumnCount(7);
-    points_table->setHorizontalHeaderLabels(
-        {QStringLiteral("Время"), QStringLiteral("Время от\nначала теста, c"),
-         QStringLiteral("Емкость, Ач"), QStringLiteral("Напряжение, В"),
-         QStringLiteral("Температура, С"), QStringLiteral("Ток, А"), QString()});
-    points_table->setRowCount(Test_Files::groups);
-    const int shown = points.shown_count();
-    if (shown < points.points.size())
-        points_table->setRowCount(shown);
-    for (int i = 0; i < shown; ++i) {
-        const Test_Info_Record &point = points.points.at(i);
-        const QStringList cells{Test_Texts::point_time_text(point, time_zone),
-                                Test_Texts::point_seconds_text(point),
-                                Test_Texts::point_capacity_text(point),
-                                Test_Texts::voltage_text(point.end_voltage),
-                                Test_Texts::point_temperature_text(point),
-                                Test_Texts::current_text(point.mean_current)};
-        for (int column = 0; column < cells.size(); ++column)
-            points_table->setItem(i, column, new QTableWidgetItem(cells.at(column)));
-        if (snmp_mode)
-            continue;
-        QScrollArea *area = new QScrollArea;
-        area->setWidgetResizable(true);
-        area->setWidget(new Control_Point_Grid(points, i));
-        points_table->setCellWidget(i, 6, area);
-    }
+    points_model->show_points(points, time_zone, !snmp_mode);
     points_table->resizeRowsToContents();
     points_table->resizeColumnsToContents();
     points_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);

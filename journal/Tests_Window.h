@@ -7,10 +7,11 @@
 
 #include <array>
 
+class Control_Points_Table_Model;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 class QTextEdit;
 class XML_Save_Obj;
 
@@ -69,7 +70,9 @@ public:
     std::array<QPushButton *, places> points_buttons{};
     QProgressBar *progress_bar = nullptr;  // 0 .. 344
     QLabel *colour_strip = nullptr;
-    QTableWidget *points_table = nullptr;
+    // the points of the place shown: a row a point, the seventh column its monoblock grid
+    QTableView *points_table = nullptr;
+    Control_Points_Table_Model *points_model = nullptr;
     // one hidden exporter per result box; its save button starts it
     std::array<XML_Save_Obj *, places> exporters{};
 

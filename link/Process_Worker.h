@@ -1,18 +1,21 @@
 #pragma once
 
+#include "link/Spawned_Process.h"
+
 #include <QByteArray>
 #include <QObject>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
+class QSocketNotifier;
 class QTimer;
 
 // One run of an external program inside the runner's thread: starts the program with its
-// arguments, writes its standard input (then closes it), collects its whole standard output and reports it once. A program that cannot be
-// started, or is still running when the time limit passes, is reported with an empty output.
-// The exit code goes with the output: -1 when the program did not end by itself (it could not
-// start, crashed, was killed or overstayed).
+// arguments (posix_spawn: nothing of the window's process is copied), writes its standard input
+// (then closes it), collects its whole standard output and reports it once, when the program has
+// ended. A program that cannot be started, or is still running when the time limit passes, is
+// reported with an empty output. The exit code goes with the output: -1 when the program did not
+// end by itself (it could not start, crashed, was killed or overstayed).
 class Process_Worker : public QObject
 {
     Q_OBJECT
@@ -30,20 +33,28 @@ signals:
     void run_ended(quint64 run_id, const QByteArray &output, int exit_code);
 
 private slots:
-    void onFinished();
-    void on_error(QProcess::ProcessError error);
+    void on_output();
+    void on_input();
+    void on_exit();
     void on_time_limit();
 
 private:
+    void read_output();
+    void stop_input();
     void report(const QByteArray &output, int exit_code);
-    void stop_process();
 
     quint64 run_id;
     QString program;
     QStringList arguments;
     QByteArray standard_input;
+    int input_written = 0;
     int time_limit_ms;
-    QProcess *process;
+    Spawned_Process process;
+    QByteArray output;
+    QSocketNotifier *output_notifier = nullptr;
+    QSocketNotifier *input_notifier = nullptr;
+    QSocketNotifier *exit_notifier = nullptr;
+    QTimer *exit_poll = nullptr;  // where the system has no process descriptors
     QTimer *limit_timer;
     bool reported = false;
 };

@@ -19,36 +19,25 @@ Usb_Link::Usb_Link(QObject *parent)
 Usb_Link::~Usb_Link()
 {
     queue.clear();
-    current = Entry();
+    current = Link_Queue::Entry();
     worker->disconnect(this);
 }
 
 quint64 Usb_Link::send(const Register_Request &request, QObject *context, Handler handler)
 {
-    Entry entry;
-    entry.ticket = ++last_ticket;
-    entry.request = request;
-    entry.context = context;
-    entry.handler = std::move(handler);
-    queue.enqueue(entry);
+    const quint64 ticket = queue.add(request, context, std::move(handler));
     start_next();
-    return entry.ticket;
+    return ticket;
 }
 
 void Usb_Link::cancel(quint64 ticket)
 {
     if (run_going && current.ticket == ticket && !current_delivered) {
         current_delivered = true;
-        deliver_later(current, Register_Verdict::of(Register_Verdict::Outcome::Cancelled));
+        Link_Queue::cancelled(current);
         return;
     }
-    for (int i = 0; i < queue.size(); ++i) {
-        if (queue.at(i).ticket == ticket) {
-            deliver_later(queue.takeAt(i),
-                          Register_Verdict::of(Register_Verdict::Outcome::Cancelled));
-            return;
-        }
-    }
+    queue.cancel_waiting(ticket);
 }
 
 void Usb_Link::cancel_all()
@@ -56,26 +45,26 @@ void Usb_Link::cancel_all()
     give_up_timer->stop();
     if (run_going && !current_delivered) {
         current_delivered = true;
-        deliver_later(current, Register_Verdict::of(Register_Verdict::Outcome::Cancelled));
+        Link_Queue::cancelled(current);
     }
-    while (!queue.isEmpty())
-        deliver_later(queue.dequeue(), Register_Verdict::of(Register_Verdict::Outcome::Cancelled));
+    queue.cancel_all_waiting();
 }
 
 bool Usb_Link::idle() const
 {
-    return !run_going && queue.isEmpty();
+    return !run_going && !queue.waiting();
 }
 
 void Usb_Link::start_next()
 {
-    while (!run_going && !queue.isEmpty()) {
-        current = queue.dequeue();
+    while (!run_going && queue.waiting()) {
+        current = queue.next();
         const Dravex_Command_Line line = Dravex_Command_Line::of(current.request);
         if (line.arguments.isEmpty()) {
             qDebug() << "USB:" << current.request.label << "has no dravex command";
-            deliver_later(current, Register_Verdict::of(Register_Verdict::Outcome::Malformed));
-            current = Entry();
+            Link_Queue::deliver_later(current,
+                                      Register_Verdict::of(Register_Verdict::Outcome::Malformed));
+            current = Link_Queue::Entry();
             continue;
         }
         current_delivered = false;
@@ -98,11 +87,11 @@ void Usb_Link::run_ended()
     worker->exit(0);
     give_up_timer->stop();
     run_going = false;
-    Entry ended = current;
-    current = Entry();
+    const Link_Queue::Entry ended = current;
+    current = Link_Queue::Entry();
     if (!current_delivered) {
         emit reply_received();
-        deliver(ended, Usb_Reply_Judge::judge(ended.request, output));
+        Link_Queue::deliver(ended, Usb_Reply_Judge::judge(ended.request, output));
     }
     current_delivered = false;
     start_next();
@@ -115,19 +104,5 @@ void Usb_Link::give_up()
     qDebug() << "USB:" << current.request.label << "unanswered, given up";
     current_delivered = true;
     emit reply_received();
-    deliver(current, Register_Verdict::of(Register_Verdict::Outcome::Lost));
-}
-
-void Usb_Link::deliver(const Entry &entry, const Register_Verdict &verdict)
-{
-    if (entry.context && entry.handler)
-        entry.handler(verdict);
-}
-
-void Usb_Link::deliver_later(const Entry &entry, const Register_Verdict &verdict)
-{
-    if (!entry.context || !entry.handler)
-        return;
-    const Handler handler = entry.handler;
-    QTimer::singleShot(0, entry.context.data(), [handler, verdict]() { handler(verdict); });
+    Link_Queue::deliver(current, Register_Verdict::of(Register_Verdict::Outcome::Lost));
 }

@@ -1,9 +1,7 @@
 #pragma once
 
+#include "link/Link_Queue.h"
 #include "link/Register_Link.h"
-
-#include <QPointer>
-#include <QQueue>
 
 class Process_Worker_Thread;
 class QTimer;
@@ -34,25 +32,12 @@ private slots:
     void give_up();
 
 private:
-    struct Entry
-    {
-        quint64 ticket = 0;
-        Register_Request request;
-        QPointer<QObject> context;
-        Handler handler;
-    };
-
     void start_next();
-    // a reply's verdict, while the handler's context lives
-    void deliver(const Entry &entry, const Register_Verdict &verdict);
-    // a verdict decided inside a call of the owner's: the handler runs from the event loop
-    void deliver_later(const Entry &entry, const Register_Verdict &verdict);
 
     Process_Worker_Thread *worker;
     QTimer *give_up_timer;
-    QQueue<Entry> queue;
-    Entry current;
+    Link_Queue queue;
+    Link_Queue::Entry current;
     bool run_going = false;
     bool current_delivered = false;
-    quint64 last_ticket = 0;
 };

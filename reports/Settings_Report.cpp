@@ -34,7 +34,6 @@
 #include <QPdfWriter>
 #include <QRadioButton>
 #include <QTextDocument>
-#include <QTextFrame>
 
 namespace {
 
@@ -339,13 +338,12 @@ QByteArray Settings_Report::pdf(const QString &rich_text)
         const qreal scale = writer.resolution() / layout_dpi;
         const QSizeF page(writer.width() / scale, writer.height() / scale);
 
+        // page size and margin first: the text is then laid out once, not again for each
         QTextDocument document;
         document.documentLayout()->setPaintDevice(&layout_device);
-        document.setHtml(rich_text);
         document.setPageSize(page);
-        QTextFrameFormat frame = document.rootFrame()->frameFormat();
-        frame.setMargin(margin);
-        document.rootFrame()->setFrameFormat(frame);
+        document.setDocumentMargin(margin);
+        document.setHtml(rich_text);
         const int pages = document.pageCount();
 
         QPainter painter;

@@ -16,7 +16,8 @@ public:
     static QString rich_text(const Settings_Page &settings, const Monitoring_Page &monitoring,
                              const Battery_Tests_Settings &battery_tests);
 
-    // the rich text printed onto A4 pages at 300 dpi with 2 cm margins, numbered; empty on failure
+    // the rich text printed onto A4 pages at 300 dpi with 2 cm margins, numbered; empty on
+    // failure. Any thread: the document, the writer and the painter are its own.
     static QByteArray pdf(const QString &rich_text);
 
     // the PDF of the rich text written to path whole, or nothing written (false): a failed

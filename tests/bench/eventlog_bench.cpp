@@ -4,16 +4,21 @@
 //   eventlog_bench [--reads N] [--scenario FILE]
 //
 // Prints, for each read, its time from the operation's start to the page's read_finish() against
-// its floor: the number of batches times (the 10 ms gap + the median dravex run of that read,
-// from the runner's start to the reply in the GUI thread), their ratio (target: at most 1.3); and
-// the longest stall of the GUI thread's event loop meanwhile (target: below 50 ms), measured with
-// a 5 ms timer: as wall time between two ticks, and as the GUI thread's own CPU time between two
-// ticks (the work that held the loop, without the time a loaded machine did not schedule it).
-// KRD7_BENCH_HIDDEN=1 leaves the window unshown. krd7-sim and dravex are taken from the program's own folder (or
-// $KRD7_BIN_DIR), the scenario from --scenario, $KRD7_SCENARIO or the source tree.
+// its floor: the same requests (the general information, then the batches) with the same 10 ms
+// gap before each, started with posix_spawn from a small process (this program without a window,
+// before the first read and after the last; the median of the two), their ratio (target: at most
+// 1.3); the median dravex run of the read (from the runner's start to the reply in the GUI
+// thread); and the longest stall of the GUI thread's event loop meanwhile (target: below 50 ms),
+// measured with a 5 ms timer: as wall time between two ticks, and as the GUI thread's own CPU time
+// between two ticks (the work that held the loop, without the time a loaded machine did not
+// schedule it). KRD7_BENCH_HIDDEN=1 leaves the window unshown. krd7-sim and dravex are taken from
+// the program's own folder (or $KRD7_BIN_DIR), the scenario from --scenario, $KRD7_SCENARIO or the
+// source tree.
 
+#include "tests/bench/Bench_Loop.h"
 #include "tests/bench/Bench_Median.h"
 #include "tests/bench/Bench_Session.h"
+#include "tests/bench/Spawn_Floor.h"
 #include "app/Connection_Widget.h"
 #include "app/MainWindow.h"
 #include "app/USB_Connection_Widget.h"
@@ -21,6 +26,10 @@
 #include "journal/Event_Log_Read.h"
 #include "journal/Eventlog_Block.h"
 #include "link/Process_Worker_Thread.h"
+#include "link/Program_Path.h"
+#include "link/Dravex_Command_Line.h"
+#include "link/Register_Request.h"
+#include "parameters/Input_Register_Map.h"
 #include "link/Usb_Link.h"
 #include "support/Sim_Process.h"
 #include "widgets/Modal_Dialogs.h"
@@ -42,29 +51,28 @@
 
 namespace {
 
-// CPU time of the calling thread
-qint64 thread_cpu_ns()
+// the requests of a full read: the general information, then the batches of the ring
+QVector<QStringList> read_requests()
 {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
-// sleeps in the event loop until done: processEvents with a time limit returns at once when
-// nothing is pending, so it would spin; without one it waits, and a timer wakes it for the check
-void wait_until(const std::function<bool()> &done, int timeout_ms)
-{
-    QDeadlineTimer deadline(timeout_ms);
-    QTimer wake;
-    wake.start(20);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QVector<QStringList> requests;
+    const Register_Block general = Input_Register_Map::general_information;
+    requests.append(Dravex_Command_Line::of(Register_Request::read(Input_Register_Map::function, general.start, general.count)).arguments);
+    for (int first = 0; first < Event_Log_Read::ring_size; first += Event_Log_Read::batch_size) {
+        QVector<quint16> indexes;
+        for (int i = first; i < qMin(first + Event_Log_Read::batch_size, Event_Log_Read::ring_size); ++i)
+            indexes.append(quint16(i));
+        requests.append(Dravex_Command_Line::of(Register_Request::eventlog(indexes)).arguments);
+    }
+    return requests;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    int helper_exit = 0;
+    if (Spawn_Floor::helper_main(argc, argv, &helper_exit))
+        return helper_exit;
     Bench_Session::default_platform();
     QApplication app(argc, argv);
     QTextStream out(stdout);
@@ -91,6 +99,15 @@ int main(int argc, char **argv)
     window.page_stack->setCurrentWidget(window.eventlog_block);
     Eventlog_Block *page = window.eventlog_block;
     Event_Log_Read *reader = window.usb_connection->eventlog_read;
+
+    // the floor before the reads
+    Spawn_Floor::Result floor;
+    QString floor_error;
+    if (!Spawn_Floor::measure(Program_Path::dravex(), read_requests(), 1, reader->step_gap_ms,
+                              floor, &floor_error)) {
+        out << floor_error << "\n";
+        return 1;
+    }
 
     // dravex runs: runner thread start to reply delivered in the GUI thread
     QElapsedTimer clock;
@@ -167,7 +184,13 @@ int main(int argc, char **argv)
 
     const int batches = (Event_Log_Read::ring_size + Event_Log_Read::batch_size - 1)
                         / Event_Log_Read::batch_size;
-    bool all_good = true;
+    struct Read
+    {
+        int runs = 0;
+        int shown = 0;
+        double total = 0, run = 0, gui_ms = 0, stall = 0, busy = 0;
+    };
+    std::vector<Read> done;
     for (int r = 1; r <= reads; ++r) {
         run_ms.clear();
         longest_stall = 0;
@@ -180,32 +203,55 @@ int main(int argc, char **argv)
             out << "read " << r << ": did not complete\n";
             return 1;
         }
-        const double total = double(read_finished - read_started) / 1e6;
-        const double run = median(run_ms);
-        const double floor = batches * (reader->step_gap_ms + run);
-        const double ratio = total / floor;
-        const bool good = ratio <= 1.3 && longest_busy < 50;
-        all_good = all_good && good;
-        out << "read " << r << ": " << run_ms.size() << " dravex runs, " << page->model->rowCount()
-            << " events shown\n";
-        out << "  read time:          " << QString::number(total, 'f', 0) << " ms\n";
-        out << "  median dravex run:  " << QString::number(run, 'f', 2) << " ms\n";
-        out << "  floor:              " << QString::number(floor, 'f', 0) << " ms (" << batches
-            << " x (" << reader->step_gap_ms << " ms + " << QString::number(run, 'f', 2)
-            << " ms))\n";
-        out << "  ratio:              " << QString::number(ratio, 'f', 3) << " (target <= 1.3)\n";
-        const double gui_ms = double(read_finished_cpu - read_started_cpu) / 1e6;
-        out << "  GUI-thread work:    " << QString::number(gui_ms, 'f', 0) << " ms in all, "
-            << QString::number(gui_ms / batches, 'f', 2) << " ms a batch\n";
-        out << "  longest GUI stall:  " << QString::number(longest_stall, 'f', 1)
-            << " ms wall, " << QString::number(longest_busy, 'f', 1)
-            << " ms of GUI-thread work (target < 50)\n";
+        Read read;
+        read.runs = int(run_ms.size());
+        read.shown = page->model->rowCount();
+        read.total = double(read_finished - read_started) / 1e6;
+        read.run = median(run_ms);
+        read.gui_ms = double(read_finished_cpu - read_started_cpu) / 1e6;
+        read.stall = longest_stall;
+        read.busy = longest_busy;
+        done.push_back(read);
+        out << "read " << r << ": " << QString::number(read.total, 'f', 0) << " ms\n";
         out.flush();
         wait_until([&]() { return page->read_button->isEnabled(); }, 60000);
     }
 
     window.connection_widget->usb_page->disconnect_button->click();
     wait_until([&]() { return !window.usb_core->active(); }, 60000);
+
+    // the floor after the reads, beside the one before
+    if (!Spawn_Floor::measure(Program_Path::dravex(), read_requests(), 1, reader->step_gap_ms,
+                              floor, &floor_error)) {
+        out << floor_error << "\n";
+        return 1;
+    }
+    const double floor_ms = median(floor.pass_ms);
+    out << "floor: " << read_requests().size() << " requests with " << reader->step_gap_ms
+        << " ms before each, posix_spawn from a small process: "
+        << QString::number(floor.pass_ms.front(), 'f', 0) << " ms before the reads, "
+        << QString::number(floor.pass_ms.back(), 'f', 0) << " ms after";
+    if (floor.without_output)
+        out << " (" << floor.without_output << " requests without output)";
+    out << "\n";
+
+    bool all_good = true;
+    for (size_t r = 0; r < done.size(); ++r) {
+        const Read &read = done[r];
+        const double ratio = read.total / floor_ms;
+        const bool good = ratio <= 1.3 && read.busy < 50;
+        all_good = all_good && good;
+        out << "read " << r + 1 << ": " << read.runs << " dravex runs, " << read.shown
+            << " events shown\n";
+        out << "  read time:          " << QString::number(read.total, 'f', 0) << " ms\n";
+        out << "  median dravex run:  " << QString::number(read.run, 'f', 2) << " ms\n";
+        out << "  floor:              " << QString::number(floor_ms, 'f', 0) << " ms\n";
+        out << "  ratio:              " << QString::number(ratio, 'f', 3) << " (target <= 1.3)\n";
+        out << "  GUI-thread work:    " << QString::number(read.gui_ms, 'f', 0) << " ms in all, "
+            << QString::number(read.gui_ms / batches, 'f', 2) << " ms a batch\n";
+        out << "  longest GUI stall:  " << QString::number(read.stall, 'f', 1) << " ms wall, "
+            << QString::number(read.busy, 'f', 1) << " ms of GUI-thread work (target < 50)\n";
+    }
     out << (all_good ? "within targets\n" : "OUTSIDE TARGETS\n");
     return all_good ? 0 : 2;
 }

@@ -4,7 +4,8 @@
 //
 // Prints, over N poll passes after the opening settings read, the median time of one pass and
 // the median time of one dravex request (from its runner's start to the reply in the GUI thread),
-// which leaves out the 10 ms gaps between the steps. Passes with the decoders off (the blocks
+// which leaves out the 10 ms gaps: a pass cycle has one before each of its requests (the last
+// one is the gap before the next pass). Passes with the decoders off (the blocks
 // read and checked, but neither decoded nor shown) take turns with them, N of each, and the
 // bench prints what the decoders and the pages bound to them cost: the pass against the pass
 // without them, and the GUI thread's time per pass and per block at most. That time includes
@@ -14,6 +15,7 @@
 // program's own folder (or $KRD7_BIN_DIR), the scenario from --scenario, $KRD7_SCENARIO or the
 // source tree.
 
+#include "tests/bench/Bench_Loop.h"
 #include "tests/bench/Bench_Median.h"
 #include "tests/bench/Bench_Session.h"
 #include "app/Connection_Widget.h"
@@ -32,7 +34,6 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTextStream>
@@ -177,15 +178,13 @@ int main(int argc, char **argv)
     window.show();
     window.set_parameters_page_to_central();
     window.connection_widget->usb_page->connect_button->click();
-    QDeadlineTimer deadline(qint64(2 * passes + 5) * 60000);
-    while ((int(pass_ms.size()) < passes || int(plain_pass_ms.size()) < passes)
-           && window.usb_core->active() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    wait_until([&]() {
+        return (int(pass_ms.size()) >= passes && int(plain_pass_ms.size()) >= passes)
+               || !window.usb_core->active();
+    }, (2 * passes + 5) * 60000);
     timing = false;
     window.connection_widget->usb_page->disconnect_button->click();
-    QDeadlineTimer stop(60000);
-    while (window.usb_core->active() && !stop.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    wait_until([&]() { return !window.usb_core->active(); }, 60000);
 
     if (pass_ms.empty()) {
         out << "no poll pass completed\n";
@@ -199,7 +198,7 @@ int main(int argc, char **argv)
         << " ms  (" << request_ms.size() << " requests, 90th percentile "
         << QString::number(percentile(request_ms, 0.9), 'f', 2) << " ms)\n";
     out << "pass less its 10 ms gaps:     "
-        << QString::number(median(pass_ms) - 10.0 * (requests_per_pass + 1), 'f', 1) << " ms\n";
+        << QString::number(median(pass_ms) - 10.0 * requests_per_pass, 'f', 1) << " ms\n";
     if (plain_pass_ms.empty()) {
         out << "no poll pass completed without the decoders\n";
         return 1;

@@ -5,6 +5,7 @@
 #include "journal/Battery_Tests_Page.h"
 #include "journal/Battery_Tests_Settings.h"
 #include "journal/Control_Point_Grid.h"
+#include "journal/Control_Points_Table_Model.h"
 #include "journal/Event_Log_Model.h"
 #include "journal/Eventlog_Block.h"
 #include "journal/Short_Tests_Window.h"
@@ -25,9 +26,10 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTableWidget>
 #include <QTextEdit>
 #include <QtTest>
+
+#include <time.h>
 
 namespace {
 
@@ -87,6 +89,37 @@ Test_Summary_List summaries(Test_Files::Kind kind, const QVector<qint16> &result
     return list;
 }
 
+// 22 point records, the first in_use of them in use, groups 1 and 3 in each mask; monoblock 7
+// without values
+Control_Points control_points(int in_use)
+{
+    Control_Points points;
+    for (int i = 0; i < 22; ++i) {
+        Test_Info_Record p = summary_record(1, 1600000000 + 3600 * i);
+        p.duration = 3600 * i;
+        p.group_mask = 0x0005;
+        p.record_state = i < in_use ? 0 : -1;
+        points.points.append(p);
+        for (int g = 0; g < 8; ++g) {
+            Control_Point_Block b;
+            b.group_capacity = quint32(1000 * (g + 1));
+            for (int k = 0; k < 30; ++k) {
+                b.block_voltage[k] = k == 6 ? 0xFFFF : quint16(12000 + k);
+                b.block_temperature[k] = k == 6 ? 0x7FFF : qint16(200 + g);
+            }
+            points.blocks.append(b);
+        }
+    }
+    return points;
+}
+
+qint64 thread_cpu_ns()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
 } // namespace
 
 class Test_Journal_Pages : public QObject
@@ -109,6 +142,7 @@ private slots:
     void run_and_stop_buttons_follow_the_procedures();
     void standard_result_boxes();
     void control_point_table();
+    void a_full_control_point_table_is_built_and_drawn_at_once();
     void short_result_boxes();
 };
 
@@ -484,35 +518,19 @@ void Test_Journal_Pages::control_point_table()
 {
     Tests_Window w;
     w.show_tests(summaries(Test_Files::Kind::Standard, {0, 0, 0, 0}));
-    Control_Points points;
-    for (int i = 0; i < 22; ++i) {
-        Test_Info_Record p = summary_record(1, 1600000000 + 3600 * i);
-        p.duration = 3600 * i;
-        p.group_mask = 0x0005;
-        p.record_state = i < 5 ? 0 : -1;
-        points.points.append(p);
-        for (int g = 0; g < 8; ++g) {
-            Control_Point_Block b;
-            b.group_capacity = quint32(1000 * (g + 1));
-            for (int k = 0; k < 30; ++k) {
-                b.block_voltage[k] = k == 6 ? 0xFFFF : quint16(12000 + k);
-                b.block_temperature[k] = k == 6 ? 0x7FFF : qint16(200 + g);
-            }
-            points.blocks.append(b);
-        }
-    }
-    w.take_control_points(2, points);
+    w.take_control_points(2, control_points(5));
     QVERIFY(w.place(2).points_loaded);
     QVERIFY(!w.points_table->isHidden());
-    QCOMPARE(w.points_table->rowCount(), 5);
-    QCOMPARE(w.points_table->item(1, 0)->text(), QString("13.09.2020\n13:26:40"));
-    QCOMPARE(w.points_table->item(1, 1)->text(), QString("3600"));
-    QCOMPARE(w.points_table->horizontalHeaderItem(1)->text(), QString("Время от\nначала теста, c"));
+    const Control_Points_Table_Model *model = w.points_model;
+    QCOMPARE(w.points_table->model(), model);
+    QCOMPARE(model->rowCount(), 5);
+    QCOMPARE(model->index(1, 0).data().toString(), QString("13.09.2020\n13:26:40"));
+    QCOMPARE(model->index(1, 1).data().toString(), QString("3600"));
+    QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QString("Время от\nначала теста, c"));
     QVERIFY(w.result_boxes[2]->styleSheet().contains("#80d9ff"));
     QVERIFY(w.colour_strip->styleSheet().contains("#80d9ff"));
     QVERIFY(!w.save_buttons[2]->isHidden());
-    auto *grid = qobject_cast<Control_Point_Grid *>(
-        qobject_cast<QScrollArea *>(w.points_table->cellWidget(0, 6))->widget());
+    const Control_Point_Grid *grid = model->grid(0);
     QVERIFY(grid);
     QCOMPARE(grid->cell_text(2, 1), QString("1.000"));        // group 1
     QCOMPARE(grid->cell_text(3, 1), QString());               // group 2: bit clear
@@ -529,13 +547,43 @@ void Test_Journal_Pages::control_point_table()
     // over SNMP the table has no monoblock grids
     w.snmp_mode = true;
     w.show_control_points(2);
-    QCOMPARE(w.points_table->cellWidget(0, 6), static_cast<QWidget *>(nullptr));
+    QCOMPARE(model->grid(0), static_cast<const Control_Point_Grid *>(nullptr));
+    QCOMPARE(model->index(0, 1).data().toString(), QString("0"));
     // a loaded place keeps its buttons usable while another read runs
     w.set_test_buttons_enabled(false);
     QVERIFY(w.points_buttons[2]->isEnabled());
     QVERIFY(w.save_panels[2]->isEnabled());
     QVERIFY(!w.points_buttons[1]->isEnabled());
     QVERIFY(!w.read_button->isEnabled());
+}
+
+void Test_Journal_Pages::a_full_control_point_table_is_built_and_drawn_at_once()
+{
+    Tests_Window w;
+    w.resize(1150, 720);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.show_tests(summaries(Test_Files::Kind::Standard, {0, 0, 0, 0}));
+    QTest::qWait(50);
+
+    // 22 points with their monoblock grids: the GUI thread's own time, so a busy machine does
+    // not stretch it, from the points taken to the table drawn
+    const qint64 start = thread_cpu_ns();
+    w.take_control_points(0, control_points(22));
+    w.points_table->viewport()->repaint();
+    const double ms = double(thread_cpu_ns() - start) / 1e6;
+    QVERIFY2(ms < 100, qPrintable(QString::number(ms) + " ms"));
+
+    QCOMPARE(w.points_model->rowCount(), 22);
+    // each row shows its whole grid, "Группа 4" included; the grid's column holds all 30 blocks
+    const int grid_column = Control_Points_Table_Model::grid_column;
+    const QSize grid = w.points_table->itemDelegate()->sizeHint(
+        QStyleOptionViewItem(), w.points_model->index(0, grid_column));
+    QVERIFY(grid.width() > 30 * 2 * w.fontMetrics().horizontalAdvance("12.00"));
+    QVERIFY(grid.height() > 6 * w.fontMetrics().height());
+    for (int row = 0; row < 22; ++row)
+        QVERIFY(w.points_table->rowHeight(row) >= grid.height());
+    QVERIFY(w.points_table->columnWidth(grid_column) >= grid.width());
 }
 
 void Test_Journal_Pages::short_result_boxes()

@@ -14,6 +14,7 @@
 #include "journal/Battery_Tests_Settings.h"
 #include "journal/Control_Point_Grid.h"
 #include "journal/Control_Points_Read.h"
+#include "journal/Control_Points_Table_Model.h"
 #include "journal/Event_Log_Model.h"
 #include "journal/Event_Log_Read.h"
 #include "journal/Eventlog_Block.h"
@@ -31,9 +32,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTableView>
-#include <QTableWidget>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -371,15 +370,14 @@ void Test_Usb_Journal::standard_tests_and_control_points()
     QCOMPARE(point_reads[9], qMakePair(17, 16));
     QCOMPARE(point_reads.last(), qMakePair(17, 344));
     QVERIFY(t->place(0).points_loaded);
-    QCOMPARE(t->points_table->rowCount(), 8);
+    const Control_Points_Table_Model *model = t->points_model;
+    QCOMPARE(model->rowCount(), 8);
     const QStringList first_row{"01.03.2025\n11:00:02", "0", "0.0", "50.71", "21.4", "20.000"};
     for (int c = 0; c < 6; ++c)
-        QCOMPARE(t->points_table->item(0, c)->text(), first_row[c]);
-    QCOMPARE(t->points_table->item(7, 2)->text(), QString("140.1"));
-    QCOMPARE(t->points_table->item(7, 3)->text(), QString("44.40"));
-    auto *area = qobject_cast<QScrollArea *>(t->points_table->cellWidget(0, 6));
-    QVERIFY(area);
-    auto *grid = qobject_cast<Control_Point_Grid *>(area->widget());
+        QCOMPARE(model->index(0, c).data().toString(), first_row[c]);
+    QCOMPARE(model->index(7, 2).data().toString(), QString("140.1"));
+    QCOMPARE(model->index(7, 3).data().toString(), QString("44.40"));
+    const Control_Point_Grid *grid = model->grid(0);
     QVERIFY(grid);
     QCOMPARE(grid->cell_text(0, 2), QString("Блок 1"));
     QCOMPARE(grid->cell_text(2, 0), QString("Группа 1"));

@@ -12,7 +12,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -61,6 +63,16 @@ private slots:
     void request_during_a_run_replaces_it();
     void nothing_of_a_command_reaches_the_debug_stream();
     void programs_beside_the_application();
+
+    // how the runner starts a program (posix_spawn) and what the program gets
+    void how_a_program_is_found_data();
+    void how_a_program_is_found();
+    void standard_input_arrives_whole_while_output_is_read();
+    void input_the_program_does_not_read_data();
+    void input_the_program_does_not_read();
+    void output_closed_early_counts_when_the_program_ends();
+    void only_the_standard_streams_reach_the_program_data();
+    void only_the_standard_streams_reach_the_program();
 };
 
 void Test_Process_Worker_Thread::argument_arrives_whole_data()
@@ -273,6 +285,155 @@ void Test_Process_Worker_Thread::programs_beside_the_application()
 {
     QCOMPARE(Program_Path::dravex(), QCoreApplication::applicationDirPath() + "/dravex");
     QCOMPARE(Program_Path::beside_application("krd7-sim"), QCoreApplication::applicationDirPath() + "/krd7-sim");
+}
+
+void Test_Process_Worker_Thread::how_a_program_is_found_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::newRow("a name on PATH") << "echo" << QByteArray("found\n");
+    QTest::newRow("a name nowhere on PATH") << "krd7-no-such-tool" << QByteArray();
+    QTest::newRow("a folder") << "folder" << QByteArray();
+    QTest::newRow("executable, but no program") << "garbage" << QByteArray();
+    QTest::newRow("a script whose interpreter is missing") << "no interpreter" << QByteArray();
+    QTest::newRow("a script") << "script" << QByteArray("found\n");
+}
+
+void Test_Process_Worker_Thread::how_a_program_is_found()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, reply);
+    QTemporaryDir dir;
+    const auto executable = [&](const QString &name, const QByteArray &content) {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::WriteOnly))
+            return QString();
+        file.write(content);
+        file.close();
+        file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+        return file.fileName();
+    };
+    QString program = kind;
+    if (kind == "folder")
+        program = dir.path();
+    else if (kind == "garbage")
+        program = executable("dravex", QByteArray("\x01\x02\x03 not a program\n"));
+    else if (kind == "no interpreter")
+        program = executable("dravex", "#!/nonexistent/interpreter\necho found\n");
+    else if (kind == "script")
+        program = executable("dravex", "#!/bin/sh\necho \"$1\"\n");
+    QVERIFY(!program.isEmpty());
+
+    Process_Worker_Thread runner;
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(run_once(runner, program, {"found"}), reply);
+    QVERIFY(clock.elapsed() < 5000);
+    // the runner is not stuck afterwards
+    QCOMPARE(run_once(runner, "/bin/echo", {"next"}), QByteArray("next\n"));
+}
+
+void Test_Process_Worker_Thread::standard_input_arrives_whole_while_output_is_read()
+{
+    // more than a pipe holds each way: the runner writes and reads at the same time
+    QByteArray input;
+    for (int i = 0; i < 1 << 20; ++i)
+        input.append(char(i * 7 % 256));
+    Process_Worker_Thread runner;
+    runner.standard_input = input;
+    const QByteArray reply = run_once(runner, "/bin/cat", {}, 30000);
+    QCOMPARE(reply.size(), input.size());
+    QVERIFY(reply == input);
+
+    // the input ends: the program reads end-of-file after it
+    runner.standard_input = QByteArray("pass\0word", 9);
+    QCOMPARE(run_once(runner, shell, {"-c", "od -An -c | tr -s ' '"}),
+             QByteArray(" p a s s \\0 w o r d\n"));
+}
+
+void Test_Process_Worker_Thread::input_the_program_does_not_read_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::newRow("ends without reading") << "printf ignored" << QByteArray("ignored");
+    QTest::newRow("reads a line, then ends") << "read -r line; printf '%s' \"$line\""
+                                             << QByteArray("first");
+    QTest::newRow("closes its input, then writes")
+        << "exec <&-; sleep 0.2; printf after" << QByteArray("after");
+}
+
+void Test_Process_Worker_Thread::input_the_program_does_not_read()
+{
+    QFETCH(QString, script);
+    QFETCH(QByteArray, reply);
+    // far more than a pipe holds: the rest is dropped, and this process is not ended by it
+    Process_Worker_Thread runner;
+    runner.standard_input = "first\n" + QByteArray(4 << 20, 'x');
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(run_once(runner, shell, {"-c", script}), reply);
+    QVERIFY(clock.elapsed() < 5000);
+    QCOMPARE(run_once(runner, "/bin/echo", {"next"}), QByteArray("next\n"));
+}
+
+void Test_Process_Worker_Thread::output_closed_early_counts_when_the_program_ends()
+{
+    QTemporaryDir dir;
+    const QString marker = dir.filePath("ended");
+    Process_Worker_Thread runner;
+    // the reply waits for the end of the program, not for the end of its output
+    QCOMPARE(run_once(runner, shell, {"-c", "printf early; exec >&-; sleep 0.3; touch \"$1\"", "sh", marker}),
+             QByteArray("early"));
+    QVERIFY(QFile::exists(marker));
+
+    // a program that runs on without its output is still ended by the time limit
+    const QString pid_file = dir.filePath("pid");
+    runner.time_limit_ms = 300;
+    QCOMPARE(run_once(runner, shell, {"-c", "echo $$ > \"$1\"; printf early; exec >&-; exec sleep 30", "sh", pid_file}),
+             QByteArray());
+    QFile file(pid_file);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const pid_t pid = pid_t(file.readAll().trimmed().toLongLong());
+    QVERIFY(pid > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(::kill(pid, 0) == -1 && errno == ESRCH, 5000);
+}
+
+void Test_Process_Worker_Thread::only_the_standard_streams_reach_the_program_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("stdin_target");
+    QTest::newRow("without input") << QByteArray() << "/dev/null";
+    QTest::newRow("with input") << QByteArray("secret") << "pipe:";
+}
+
+void Test_Process_Worker_Thread::only_the_standard_streams_reach_the_program()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QString, stdin_target);
+    // descriptors of this process without close-on-exec, as a library may leave them
+    const int leaked_file = ::open("/dev/null", O_RDONLY);
+    int leaked_pipe[2];
+    QVERIFY(leaked_file >= 0 && ::pipe(leaked_pipe) == 0);
+
+    Process_Worker_Thread runner;
+    runner.standard_input = input;
+    // each descriptor of the program and what it is; 3 is the listing's own
+    const QByteArray reply = run_once(runner, shell,
+        {"-c", "cd /proc/self/fd && for f in *; do printf '%s=%s\\n' \"$f\" \"$(readlink \"$f\")\"; done"});
+    ::close(leaked_file);
+    ::close(leaked_pipe[0]);
+    ::close(leaked_pipe[1]);
+
+    QMap<QString, QString> fds;
+    for (const QByteArray &line : reply.split('\n')) {
+        if (!line.isEmpty())
+            fds.insert(QString::fromUtf8(line.left(line.indexOf('='))),
+                       QString::fromUtf8(line.mid(line.indexOf('=') + 1)));
+    }
+    QCOMPARE(fds.keys(), (QStringList{"0", "1", "2", "3"}));
+    QVERIFY2(fds["0"].startsWith(stdin_target), qPrintable(fds["0"]));
+    QVERIFY2(fds["1"].startsWith("pipe:"), qPrintable(fds["1"]));
+    QCOMPARE(fds["2"], QString("/dev/null"));
 }
 
 QTEST_GUILESS_MAIN(Test_Process_Worker_Thread)

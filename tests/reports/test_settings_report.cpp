@@ -41,9 +41,12 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
+
+#include <time.h>
 
 namespace {
 
@@ -252,6 +255,13 @@ const QVector<Case> &cases()
     return table;
 }
 
+qint64 thread_cpu_ns()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
 QString read_pdf_text(const QString &pdf)
 {
     QProcess p;
@@ -422,6 +432,50 @@ private slots:
         BOX_SCRIPT_CLEAN(boxes);
         QCOMPARE(boxes.seen.size(), 1);
         QVERIFY(QDir(here.path()).isEmpty());
+    }
+
+    void the_pages_after_the_dialog_are_printed_and_the_window_runs_on()
+    {
+        MainWindow w;
+        Box_Script boxes;
+        w.read_settings_block->settings_image = Scenario_Settings::image();
+        w.read_settings_block->fill_all_widgets();
+        w.settings_panel->setEnabled(true);
+        const QString path = dir.filePath("changed.pdf");
+
+        // the GUI thread's own time between two ticks of a 5 ms timer, from the path chosen on
+        QTimer ticker;
+        qint64 last_cpu = 0;
+        double longest_busy_ms = 0;
+        int ticks = 0;
+        const auto tick = [&]() {
+            const qint64 now = thread_cpu_ns();
+            longest_busy_ms = qMax(longest_busy_ms, double(now - last_cpu) / 1e6);
+            last_cpu = now;
+            ++ticks;
+        };
+        connect(&ticker, &QTimer::timeout, tick);
+        // the pages change while the dialog is open (a settings read ended meanwhile)
+        boxes.expect("Сохранение настроек в PDF", true, [&](QDialog *d) {
+            w.settings_page->general_widget->description_edit->setText("Щит-7Б");
+            choose(path)(d);
+            last_cpu = thread_cpu_ns();
+            ticker.start(5);
+        });
+        boxes.expect("Сохранение настроек");
+        w.save_settings_to_pdf_slot();
+        ticker.stop();
+        tick();
+        BOX_SCRIPT_CLEAN(boxes);
+        QCOMPARE(boxes.seen.last().text, QStringLiteral("Файл успешно сохранен"));
+        // the print ran on a worker thread: the loop went on
+        QVERIFY2(longest_busy_ms < 50, qPrintable(QString::number(longest_busy_ms) + " ms"));
+        QVERIFY(ticks > 1);
+
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        const QString text = read_pdf_text(path);
+        QVERIFY2(text.contains("Щит-7Б"), qPrintable(text));
     }
 
     void snmp_rights()

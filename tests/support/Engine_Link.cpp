@@ -27,51 +27,41 @@ QStringList Engine_Link::requests() const
 
 quint64 Engine_Link::send(const Register_Request &request, QObject *context, Handler handler)
 {
-    Entry entry;
-    entry.ticket = ++last_ticket;
-    entry.request = request;
-    entry.context = context;
-    entry.handler = std::move(handler);
-    queue.enqueue(entry);
+    const quint64 ticket = queue.add(request, context, std::move(handler));
     if (!running)
         QTimer::singleShot(0, this, &Engine_Link::start_next);
-    return entry.ticket;
+    return ticket;
 }
 
 void Engine_Link::cancel(quint64 ticket)
 {
     if (running && current.ticket == ticket) {
-        deliver_later(current, Register_Verdict::of(Register_Verdict::Outcome::Cancelled));
+        Link_Queue::cancelled(current);
         current.handler = nullptr;
         return;
     }
-    for (int i = 0; i < queue.size(); ++i)
-        if (queue.at(i).ticket == ticket) {
-            deliver_later(queue.takeAt(i), Register_Verdict::of(Register_Verdict::Outcome::Cancelled));
-            return;
-        }
+    queue.cancel_waiting(ticket);
 }
 
 void Engine_Link::cancel_all()
 {
     if (running) {
-        deliver_later(current, Register_Verdict::of(Register_Verdict::Outcome::Cancelled));
+        Link_Queue::cancelled(current);
         current.handler = nullptr;
     }
-    while (!queue.isEmpty())
-        deliver_later(queue.dequeue(), Register_Verdict::of(Register_Verdict::Outcome::Cancelled));
+    queue.cancel_all_waiting();
 }
 
 bool Engine_Link::idle() const
 {
-    return !running && queue.isEmpty();
+    return !running && !queue.waiting();
 }
 
 void Engine_Link::start_next()
 {
-    if (running || queue.isEmpty())
+    if (running || !queue.waiting())
         return;
-    current = queue.dequeue();
+    current = queue.next();
     running = true;
     emit request_sent();
     static QElapsedTimer since;
@@ -105,21 +95,12 @@ void Engine_Link::start_next()
 
 void Engine_Link::end_current(const Register_Verdict &verdict)
 {
-    Entry ended = current;
-    current = Entry();
+    const Link_Queue::Entry ended = current;
+    current = Link_Queue::Entry();
     running = false;
     if (ended.handler) {
         emit reply_received();
-        if (ended.context)
-            ended.handler(verdict);
+        Link_Queue::deliver(ended, verdict);
     }
     start_next();
-}
-
-void Engine_Link::deliver_later(const Entry &entry, const Register_Verdict &verdict)
-{
-    if (!entry.context || !entry.handler)
-        return;
-    const Handler handler = entry.handler;
-    QTimer::singleShot(0, entry.context.data(), [handler, verdict]() { handler(verdict); });
 }

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "link/Link_Queue.h"
 #include "link/Register_Link.h"
 #include "sim/Control_Commands.h"
 #include "sim/Controller_Data.h"
 #include "sim/Sim_Engine.h"
 
 #include <QList>
-#include <QPointer>
-#include <QQueue>
 #include <QTimer>
 
 // A register link to the simulated controller inside the test process: each request's PDU goes
@@ -39,22 +38,12 @@ public:
     bool idle() const override;
 
 private:
-    struct Entry
-    {
-        quint64 ticket = 0;
-        Register_Request request;
-        QPointer<QObject> context;
-        Handler handler;
-    };
-
     void start_next();
     void end_current(const Register_Verdict &verdict);
-    void deliver_later(const Entry &entry, const Register_Verdict &verdict);
 
-    QQueue<Entry> queue;
-    Entry current;
+    Link_Queue queue;
+    Link_Queue::Entry current;
     bool running = false;
     Register_Verdict pending;
     QTimer *answer_timer;
-    quint64 last_ticket = 0;
 };

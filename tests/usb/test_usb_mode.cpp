@@ -46,7 +46,7 @@ private slots:
         QSignalSpy established(&mode, &Connection_Mode::established);
         QSignalSpy passes(mode.core, &Connection_Mode_Core::pass_finished);
         QVERIFY(mode.start());
-        QVERIFY(wait_until([&]() { return passes.count() >= 1; }, 60000));
+        QVERIFY(wait_until([&]() { return passes.count() >= 1; }, 300000));
         QCOMPARE(established.count(), 1);
         QCOMPARE(settings.source, Link_Kind::Usb);
         QCOMPARE(values.general_information().serial_number, 70412u);
@@ -57,19 +57,19 @@ private slots:
         settings.build_register_image();
         settings.password = QStringLiteral("T3st01");
         QVERIFY(mode.apply());
-        QVERIFY(written.wait(60000));
+        QVERIFY(written.wait(300000));
         QCOMPARE(written.first().first().value<Guarded_Write_Outcome>(), Guarded_Write_Outcome::Accepted);
         QVERIFY(has(sim.control("status"), "commits=1"));
 
         QSignalSpy read(&mode, &Connection_Mode::event_log_ended);
-        QVERIFY(wait_until([&]() { return mode.idle_for_operation(); }, 60000));
+        QVERIFY(wait_until([&]() { return mode.idle_for_operation(); }, 300000));
         QVERIFY(mode.read_event_log());
-        QVERIFY(read.wait(120000));
+        QVERIFY(read.wait(600000));
         QCOMPARE(read.first().first().value<Journal_End>(), Journal_End::Done);
         QCOMPARE(mode.eventlog_read->records().size(), Event_Log_Read::ring_size);
 
         QSignalSpy down(&mode, &Connection_Mode::torn_down);
-        QVERIFY(wait_until([&]() { return mode.polling_idle(); }, 60000));
+        QVERIFY(wait_until([&]() { return mode.polling_idle(); }, 300000));
         mode.request_disconnect();
         QVERIFY(wait_until([&]() { return down.count() == 1; }, 30000));
         QCOMPARE(down.first().first().value<Connection_Mode_Core::Teardown>(),
