@@ -167,7 +167,9 @@ void Snmp_Transport::settings_walked(Snmp_Chain_End end, const QVector<QByteArra
             if (status)
                 status->set_link(Link_Status_Model::Link::Connected, Link_Kind::Snmp);
             start_clock();
-            end_read(session, Read_End::Done);
+            // the mode is established on the next turn: the tabs' fill and the pages' enabling
+            // are two short stalls of the window, not one long one
+            later([this, session]() { end_read(session, Read_End::Done); });
         });
 }
 

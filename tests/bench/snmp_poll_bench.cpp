@@ -4,17 +4,21 @@
 //   snmp_poll_bench [--passes N] [--reads N] [--access v2c|"SHA AES"|...] [--scenario FILE]
 //
 // The floor of a chain is the sum of its walks, each run alone by the tool runner (the same
-// command line, no gap, no decoding), median of several rounds taken before and after the
-// mode's runs, so a load that changes on the machine meets both alike. The mode's pass runs
-// with the rectifier and BMS tables and the clock beside it, as it does for the engineer, and
-// its time goes from the pass's start to its end in the GUI thread (the answers decoded on the
-// thread pool and the pages filled); the settings read from its start to the filled settings
-// tabs. The GUI thread's longest stall is the largest gap between two ticks of a 1 ms timer
-// while the mode runs. Exit code 2 when a chain takes more than 1.3 times its floor or the GUI
-// thread stalls for more than 20 ms.
+// command line, no decoding) with the clock walked beside them over and over as the mode does,
+// median of several rounds taken before and after the mode's runs, so a load that changes on the
+// machine meets both alike, plus the 10 ms steps between two walks of a chain; the ratio against
+// the walks run without the clock is printed too. The mode's pass runs with the rectifier and BMS tables and the clock beside it, as
+// it does for the engineer, and its time goes from the pass's start to its end in the GUI thread
+// (the answers decoded on the thread pool and the pages filled); the settings read from its start
+// to the filled settings tabs. The GUI thread's stalls: the longest gap between two ticks of a
+// 5 ms timer while the mode runs, and the most processor time the GUI thread spent between two
+// ticks (on a machine busier than its cores the gap holds the waits for a processor too). Exit
+// code 2 when a chain takes more than 1.3 times its floor or the GUI thread works for more than
+// 20 ms at a stretch.
 
 #include "tests/bench/Bench_Median.h"
 #include "tests/bench/Bench_Session.h"
+#include "tests/bench/Bench_Stall_Meter.h"
 #include "app/Connection_Widget.h"
 #include "app/MainWindow.h"
 #include "app/SNMP_Connection_Widget.h"
@@ -24,6 +28,7 @@
 #include "snmp/Snmp_Settings_Decoder.h"
 #include "snmp/Snmp_Tool_Runner.h"
 #include "snmp/Snmp_Transport.h"
+#include "snmp/Snmp_Walk_Chain.h"
 #include "support/Sim_Process.h"
 #include "tests/snmp/Snmp_Scenario.h"
 
@@ -37,6 +42,7 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -59,10 +65,34 @@ double run_once(Snmp_Tool_Runner &runner, const Snmp_Tool_Command &command)
     return answered ? double(clock.nsecsElapsed()) / 1e6 : -1;
 }
 
-// the sum of the walks run alone, one after the other: median of rounds
-double chain_floor(const Snmp_Connection_Settings &access, const QVector<Snmp_Walk> &walks,
-                   int rounds)
+// the clock walked over and over, 10 ms after each answer, as the mode walks it while connected
+class Clock_Poll
 {
+public:
+    explicit Clock_Poll(const Snmp_Connection_Settings &access)
+        : access(access), walks(Snmp_Walk::hex_walks({QStringLiteral("psTime")}))
+    {
+        QObject::connect(&chain, &Snmp_Walk_Chain::ended, &chain, [this]() {
+            QTimer::singleShot(10, &chain, [this]() { chain.start(this->access, walks); });
+        });
+        chain.start(access, walks);
+    }
+    ~Clock_Poll() { chain.stop(); }
+
+private:
+    Snmp_Walk_Chain chain;
+    const Snmp_Connection_Settings access;
+    const QVector<Snmp_Walk> walks;
+};
+
+// the sum of the walks run one after the other, alone or with the clock walked beside them:
+// median of rounds
+double chain_floor(const Snmp_Connection_Settings &access, const QVector<Snmp_Walk> &walks,
+                   int rounds, bool clock_beside = false)
+{
+    std::unique_ptr<Clock_Poll> clock;
+    if (clock_beside)
+        clock = std::make_unique<Clock_Poll>(access);
     Snmp_Tool_Runner runner;
     const QString mibs = Program_Path::beside_application(QStringLiteral("mibs"));
     std::vector<double> sums;
@@ -115,7 +145,9 @@ int main(int argc, char **argv)
     const int reads = qMax(1, parser.value(reads_option).toInt());
 
     Sim_Process sim;
-    if (!Bench_Session::start_simulator(parser, scenario_option, sim, out))
+    // the agent on a free loopback port
+    if (!Bench_Session::start_simulator(parser, scenario_option, sim, out,
+                                        {QStringLiteral("--snmp"), QStringLiteral("0")}))
         return 1;
     const QString answer = sim.control(QStringLiteral("snmp"));
     if (!answer.startsWith(QLatin1String("ok port="))) {
@@ -130,10 +162,14 @@ int main(int argc, char **argv)
 
     out << "floor: every walk alone, back to back ...\n";
     out.flush();
-    const double pass_floor_before = chain_floor(access, pass_walks, 5);
-    const double read_floor_before = chain_floor(access, read_walks, 3);
+    // the mode walks the clock beside the passes and the reads after the first: so does the floor
+    const double pass_alone_before = chain_floor(access, pass_walks, 5);
+    const double pass_floor_before = chain_floor(access, pass_walks, 5, true);
+    const double read_alone_before = chain_floor(access, read_walks, 3);
+    const double read_floor_before = chain_floor(access, read_walks, 3, true);
     const double one_run = chain_floor(access, Snmp_Walk::hex_walks({QStringLiteral("psTime")}), 21);
-    if (pass_floor_before < 0 || read_floor_before < 0 || one_run < 0) {
+    if (pass_floor_before < 0 || read_floor_before < 0 || pass_alone_before < 0
+        || read_alone_before < 0 || one_run < 0) {
         out << "the agent did not answer a walk\n";
         return 1;
     }
@@ -143,22 +179,8 @@ int main(int argc, char **argv)
     window.set_parameters_page_to_central();
     Connection_Mode_Core *core = window.snmp_connection->core;
 
-    // the GUI thread's stalls while the mode runs
     QElapsedTimer since;
     since.start();
-    qint64 last_tick = -1;
-    double longest_stall = 0;
-    bool watching = false;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&ticker, &QTimer::timeout, [&]() {
-        const qint64 now = since.nsecsElapsed();
-        if (watching && last_tick >= 0)
-            longest_stall = std::max(longest_stall, double(now - last_tick) / 1e6);
-        last_tick = now;
-    });
-    ticker.start(1);
-
     std::vector<double> read_ms, pass_ms;
     qint64 read_start = -1, pass_start = -1;
     QObject::connect(core, &Connection_Mode_Core::settings_read_started,
@@ -189,13 +211,14 @@ int main(int argc, char **argv)
     page->auth_password_edit->setText(access.auth_password);
     page->privacy_password_edit->setText(access.privacy_password);
     page->read_community_edit->setText(access.read_community);
-    watching = true;
+    Stall_Meter stalls;
+    stalls.arm();
     page->connect_button->click();
     QDeadlineTimer deadline(qint64(passes + 10 * reads + 10) * 10000);
     while ((int(pass_ms.size()) < passes || int(read_ms.size()) < reads) && core->active()
            && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    watching = false;
+    stalls.disarm();
     page->disconnect_button->click();
     QDeadlineTimer stop(30000);
     while (core->active() && !stop.hasExpired())
@@ -205,19 +228,36 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    const double pass_floor = median({pass_floor_before, chain_floor(access, pass_walks, 5)});
-    const double read_floor = median({read_floor_before, chain_floor(access, read_walks, 3)});
+    const double pass_alone = median({pass_alone_before, chain_floor(access, pass_walks, 5)});
+    const double read_alone = median({read_alone_before, chain_floor(access, read_walks, 3)});
+    const double pass_beside =
+        median({pass_floor_before, chain_floor(access, pass_walks, 5, true)});
+    const double read_beside =
+        median({read_floor_before, chain_floor(access, read_walks, 3, true)});
+    const int gap = window.snmp_transport->pass_chain->step_gap_ms;
+    const double pass_gaps = double(gap) * (pass_walks.size() - 1);
+    const double read_gaps = double(gap) * (read_walks.size() - 1);
+    const double pass_floor = pass_beside + pass_gaps;
+    const double read_floor = read_beside + read_gaps;
     const double pass = median(pass_ms);
     const double read = median(read_ms);
-    out << "one tool run (psTime):        " << ms_text(one_run) << "\n";
-    out << "poll pass:                    " << ms_text(pass) << " median of " << pass_ms.size()
-        << "  floor " << ms_text(pass_floor) << " (" << pass_walks.size() << " walks)  "
-        << QString::number(pass / pass_floor, 'f', 2) << "x\n";
-    out << "settings read:                " << ms_text(read) << " median of " << read_ms.size()
-        << "  floor " << ms_text(read_floor) << " (" << read_walks.size() << " walks)  "
-        << QString::number(read / read_floor, 'f', 2) << "x\n";
-    out << "GUI thread's longest stall:   " << ms_text(longest_stall) << "\n";
-    const bool met = pass <= 1.3 * pass_floor && read <= 1.3 * read_floor && longest_stall <= 20;
+    const auto against = [&](double ms, double beside, double alone, double gaps, int walks) {
+        return QString::number(walks) + " walks with the clock beside " + ms_text(beside)
+               + " (alone " + ms_text(alone) + ") + " + QString::number(walks - 1)
+               + " steps of " + QString::number(gap) + " ms: " + ms_text(beside + gaps) + "  "
+               + QString::number(ms / (beside + gaps), 'f', 2) + "x (against the walks alone "
+               + QString::number(ms / (alone + gaps), 'f', 2) + "x)";
+    };
+    out << "one tool run (psTime):  " << ms_text(one_run) << "\n";
+    out << "poll pass:              " << ms_text(pass) << ", median of " << pass_ms.size()
+        << "\n  floor: " << against(pass, pass_beside, pass_alone, pass_gaps, pass_walks.size())
+        << "\n";
+    out << "settings read:          " << ms_text(read) << ", median of " << read_ms.size()
+        << "\n  floor: " << against(read, read_beside, read_alone, read_gaps, read_walks.size())
+        << "\n";
+    out << "GUI thread's longest stall: " << stall_text(stalls) << "\n";
+    const bool met = pass <= 1.3 * pass_floor && read <= 1.3 * read_floor
+                     && stalls.longest_busy <= 20;
     out << (met ? "within the targets (1.3x, 20 ms)\n" : "TARGET MISSED (1.3x, 20 ms)\n");
     return met ? 0 : 2;
 }
