@@ -63,6 +63,9 @@ class SNMP_Write_Request_Container;
 class SNMP_Write_Request_Control;
 class Settings_Model;
 class Settings_Page;
+class Snmp_Transport;
+struct Snmp_Connection_Settings;
+struct Snmp_Poll_Result;
 class Time_Widget;
 class Tool_Bar_Button;
 class Tool_Bar_Button_With_Icon;
@@ -175,6 +178,9 @@ public:
     QList<Connection_Mode *> connection_modes;
     // the connection mode that runs, or nullptr
     Connection_Mode *active_mode() const;
+    // SNMP: the transport (tool runs against the agent) and the connection mode over it
+    Snmp_Transport *snmp_transport = nullptr;
+    Connection_Mode *snmp_connection = nullptr;
 
     // re-enables the settings editors that an SNMP settings read may have disabled
     void enable_all_settings_controls();
@@ -253,9 +259,14 @@ public slots:
     void modbus_read_short_battery_tests_slot();
     void modbus_ab_work_request_slot();
 
-    // SNMP connection mode
+    // SNMP connection mode: "Подключиться" reads the SNMP page, checks it and connects; the
+    // restart point reads the settings again at the next pass boundary
     void snmp_read_settings_slot();
     void snmp_disconnect_slot();
+    void snmp_restart_read_slot();
+    void snmp_pre_parameters_read_slot();
+    void snmp_save_settings_slot();
+    void snmp_update_settings_read_slot();
 
     // offline mode
     void local_connection_slot();
@@ -271,6 +282,25 @@ protected:
 
 private:
     void build_models_and_links();
+    // the SNMP transport and mode, and what the window shows of them beside the models
+    void build_snmp_mode();
+    // the SNMP page's fields as the tools take them
+    Snmp_Connection_Settings snmp_page_settings() const;
+    // the SNMP page while its mode is connected (fields locked) or not
+    void set_snmp_page_connected(bool connected);
+    // the SNMP mode is established: the monitoring tabs' SNMP rules, what the agent lacks
+    // disabled
+    void snmp_established();
+    // the editors of the objects the agent does not have disabled, the others enabled
+    void apply_snmp_presence();
+    // a pass: the alarm columns and relay counts as the agent divides them, the battery state
+    void show_snmp_pass(const Snmp_Poll_Result &pass);
+    // the agent did not answer: the box, the red labels (the mode has ended already)
+    void snmp_no_answer();
+    // the status labels of the SNMP link: answering or not
+    void show_snmp_link(bool answered);
+    // the controls of the operations the mode cannot run, disabled
+    void lock_unsupported_controls(Connection_Mode *mode);
     // the window's side of a connection mode: its results shown, its state followed
     void wire_mode(Connection_Mode *mode);
     // connect and disconnect in any mode

@@ -60,6 +60,7 @@ void MainWindow::build_models_and_links()
             &MainWindow::update_exchange_counter_label);
     connect(live_values, &Live_Values_Model::general_information_changed, this,
             &MainWindow::show_general_information);
+    build_snmp_mode();
 }
 
 Connection_Mode *MainWindow::active_mode() const
@@ -73,7 +74,12 @@ Connection_Mode *MainWindow::active_mode() const
 void MainWindow::wire_mode(Connection_Mode *mode)
 {
     connect(mode, &Connection_Mode::established, this, [this, mode]() { mode_established(mode); });
-    connect(mode, &Connection_Mode::read_failed, this, &MainWindow::show_no_answer_box);
+    connect(mode, &Connection_Mode::read_failed, this, [this, mode]() {
+        if (mode->policy.kind == Link_Kind::Snmp)
+            snmp_no_answer();
+        else
+            show_no_answer_box();
+    });
     connect(mode, &Connection_Mode::outdated, this,
             [this]() { CustomMessageBox::show_outdated_protocol(this); });
     connect(mode->core, &Connection_Mode_Core::pass_started, this,
@@ -88,8 +94,12 @@ void MainWindow::wire_mode(Connection_Mode *mode)
                 if (dropped == Connection_Mode::Operation::Event_Log)
                     emit eventlog_block->read_finish();
                 if (reason == Connection_Mode_Core::Teardown::Link_Lost
-                    && mode->policy.report_link_lost)
-                    show_no_answer_box();
+                    && mode->policy.report_link_lost) {
+                    if (mode->policy.kind == Link_Kind::Snmp)
+                        snmp_no_answer();
+                    else
+                        show_no_answer_box();
+                }
             });
     connect(mode, &Connection_Mode::operation_state_changed, this, [this, mode]() {
         follow_mode_state(mode);
@@ -160,6 +170,8 @@ void MainWindow::set_connection_buttons(Connection_Mode *mode, bool connected)
     modbus_page->port_edit->setEnabled(!modbus);
     connection_widget->snmp_page->connect_button->setEnabled(!connected);
     connection_widget->local_page->connect_button->setEnabled(!connected);
+    if (mode == snmp_connection)
+        set_snmp_page_connected(connected);
 }
 
 void MainWindow::set_pages_enabled(bool enabled)
@@ -192,6 +204,7 @@ void MainWindow::follow_mode_state(Connection_Mode *mode)
     const State state = mode->core->state();
     if (state == State::Polling && mode->polling_idle()) {
         set_pages_enabled(true);
+        lock_unsupported_controls(mode);
         return;
     }
     if (state != State::Operation_Pending && state != State::Operation_Running)
@@ -208,7 +221,9 @@ void MainWindow::connect_mode(Connection_Mode *mode)
         return;
     enable_all_settings_controls();
     set_connection_buttons(mode, true);
-    settings_page->general_widget->summer_time_check->setEnabled(true);
+    // the agent has no summer-time object
+    settings_page->general_widget->summer_time_check->setEnabled(mode->policy.kind
+                                                                 != Link_Kind::Snmp);
     mode->start();
 }
 
@@ -252,6 +267,9 @@ void MainWindow::mode_established(Connection_Mode *mode)
     parameters_page->general_tab->boxes_synced = false;
     battery_tests_page->tests_window->read_button->setEnabled(true);
     battery_tests_page->short_tests_window->read_button->setEnabled(true);
+    if (mode->policy.kind == Link_Kind::Snmp)
+        snmp_established();
+    lock_unsupported_controls(mode);
 }
 
 // ---- disconnect ----
@@ -263,6 +281,8 @@ void MainWindow::disconnect_mode(Connection_Mode *mode)
     // taken at once; the teardown follows the exchange that is running
     if (mode == modbus_connection)
         connection_widget->modbus_page->disconnect_button->setEnabled(false);
+    else if (mode == snmp_connection)
+        connection_widget->snmp_page->disconnect_button->setEnabled(false);
     else
         connection_widget->usb_page->disconnect_button->setEnabled(false);
     settings_panel->forget_entered_password();

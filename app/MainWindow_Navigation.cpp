@@ -237,6 +237,10 @@ void MainWindow::show_link_status(Link_Status_Model::Link link,
                                                                : QLatin1String("red")));
         return;
     }
+    if (transport == Link_Status_Model::Transport::Snmp) {
+        show_snmp_link(link == Link::Connected);
+        return;
+    }
     if (transport != Link_Status_Model::Transport::Usb)
         return;
     if (link == Link::Connected) {

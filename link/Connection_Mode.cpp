@@ -68,6 +68,36 @@ Connection_Mode::Connection_Mode(Register_Link *link, Settings_Model *settings,
 
     connect(transport, &Register_Transport::settings_data_read, settings,
             [this](const QByteArray &data) { this->settings->take_read(this->policy.kind, data); });
+    wire_core();
+
+    if (status) {
+        connect(link, &Register_Link::request_sent, status, &Link_Status_Model::count_request);
+        connect(link, &Register_Link::reply_received, status, &Link_Status_Model::count_reply);
+        connect(poll, &Read_Parameters_Block::link_answered, status, [this](bool answered) {
+            if (core->active())
+                this->status->set_link(answered ? Link_Status_Model::Link::Connected
+                                                : Link_Status_Model::Link::No_Answer,
+                                       this->policy.kind);
+        });
+    }
+}
+
+Connection_Mode::Connection_Mode(Connection_Transport *own_transport, Settings_Model *settings,
+                                 Live_Values_Model *values, Link_Status_Model *status,
+                                 const Mode_Policy &policy, QObject *parent)
+    : QObject(parent), policy(policy), link(nullptr), settings(settings), values(values),
+      status(status), settings_read(nullptr), poll(nullptr), transport(nullptr),
+      core(new Connection_Mode_Core(own_transport, policy.missed_poll_limit, this)),
+      settings_write(nullptr), eventlog_read(nullptr), tests_read(nullptr), points_read(nullptr),
+      command(nullptr), clock(nullptr)
+{
+    wire_core();
+}
+
+Connection_Mode::~Connection_Mode() = default;
+
+void Connection_Mode::wire_core()
+{
     connect(core, &Connection_Mode_Core::settings_read_finished, this, [this]() {
         // no secret field goes out with a later write unless its apply sets it again
         this->settings->forget_write();
@@ -89,14 +119,6 @@ Connection_Mode::Connection_Mode(Register_Link *link, Settings_Model *settings,
             });
 
     if (status) {
-        connect(link, &Register_Link::request_sent, status, &Link_Status_Model::count_request);
-        connect(link, &Register_Link::reply_received, status, &Link_Status_Model::count_reply);
-        connect(poll, &Read_Parameters_Block::link_answered, status, [this](bool answered) {
-            if (core->active())
-                this->status->set_link(answered ? Link_Status_Model::Link::Connected
-                                                : Link_Status_Model::Link::No_Answer,
-                                       this->policy.kind);
-        });
         // the counter shows the exchanges of the running pass, read or operation
         connect(core, &Connection_Mode_Core::settings_read_finished, status,
                 &Link_Status_Model::reset_counters);
@@ -107,16 +129,16 @@ Connection_Mode::Connection_Mode(Register_Link *link, Settings_Model *settings,
     }
 }
 
-Connection_Mode::~Connection_Mode() = default;
-
 void Connection_Mode::set_step_gap(int ms)
 {
-    settings_read->step_gap_ms = ms;
-    settings_write->step_gap_ms = ms;
-    poll->step_gap_ms = ms;
-    eventlog_read->step_gap_ms = ms;
-    tests_read->step_gap_ms = ms;
-    points_read->step_gap_ms = ms;
+    if (link) {
+        settings_read->step_gap_ms = ms;
+        settings_write->step_gap_ms = ms;
+        poll->step_gap_ms = ms;
+        eventlog_read->step_gap_ms = ms;
+        tests_read->step_gap_ms = ms;
+        points_read->step_gap_ms = ms;
+    }
     core->timing.pass_gap_ms = ms;
     core->timing.step_gap_ms = ms;
 }
@@ -139,6 +161,11 @@ void Connection_Mode::request_disconnect()
 bool Connection_Mode::active() const
 {
     return core->active();
+}
+
+bool Connection_Mode::supports(Operation operation) const
+{
+    return link || operation == Operation::Refresh;
 }
 
 bool Connection_Mode::operation_allowed() const
@@ -164,7 +191,7 @@ bool Connection_Mode::request(Operation operation, const QString &name,
                               std::function<void(const Mode_Operation::Finish &)> start,
                               std::function<void()> cancel, bool cut_pass)
 {
-    if (!operation_allowed() || current != Operation::None)
+    if (!operation_allowed() || current != Operation::None || !supports(operation))
         return false;
     current = operation;
     started = false;
@@ -216,11 +243,13 @@ void Connection_Mode::settle_then_end(const Mode_Operation::Finish &finish, Oper
 
 void Connection_Mode::torn(Connection_Mode_Core::Teardown reason)
 {
-    eventlog_read->stop();
-    tests_read->stop();
-    points_read->stop();
-    command->stop();
-    clock->stop();
+    if (link) {
+        eventlog_read->stop();
+        tests_read->stop();
+        points_read->stop();
+        command->stop();
+        clock->stop();
+    }
     ++serial;
     const Operation dropped = current;
     current = Operation::None;

@@ -45,4 +45,15 @@ struct Mode_Policy
         p.guarded_write_settle_ms = 500;
         return p;
     }
+
+    // a walk that got no answer has waited out the tools' own time-out and retries: the first
+    // pass without an answer ends the session
+    static Mode_Policy snmp()
+    {
+        Mode_Policy p;
+        p.kind = Link_Kind::Snmp;
+        p.missed_poll_limit = 0;
+        p.report_link_lost = true;
+        return p;
+    }
 };

@@ -513,7 +513,7 @@ void Test_Sim_Controller::scenario_controller()
     QCOMPARE(reg(4, 16), 4);
     // settings: the read image at the offsets of the settings record
     QCOMPARE(reg(3, 0x5007), 12);                                 // time zone, image 18
-    QCOMPARE((reg(3, 0x5003) << 16) | reg(3, 0x5004), 2317045);   // plant serial, image 10
+    QCOMPARE((reg(3, 0x5003) << 16) | reg(3, 0x5004), 70412);     // serial number, image 10
     QCOMPARE(reg(3, 0x5000 + (938 - 4) / 2), 2);                  // battery groups
     QCOMPARE(reg(3, 0x5000 + (984 - 4) / 2), 2);                  // contactors
     QCOMPARE(reg(3, 0x5000 + (1160 - 4) / 2), 0x8007);            // rectifier type
