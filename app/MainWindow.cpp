@@ -223,16 +223,16 @@ MainWindow::MainWindow(Register_Link *given_usb_link, QWidget *parent) : QMainWi
     build_journal();
     wire_exports();
 
-    modbus_read_parameters_client = hidden(new Modbus_TCP_Client_For_Read_Parameters(this));
-    modbus_read_settings_client = hidden(new Modbus_TCP_Client_For_Read_Settings(this));
-    modbus_write_settings_client = hidden(new Modbus_TCP_Client_For_Write_Settings(this));
-    modbus_read_eventlog_client = hidden(new Modbus_TCP_Client_For_Read_Eventlog(this));
+    modbus_read_parameters_client = hidden(new Modbus_TCP_Client_For_Read_Parameters(modbus_connection, this));
+    modbus_read_settings_client = hidden(new Modbus_TCP_Client_For_Read_Settings(modbus_connection, this));
+    modbus_write_settings_client = hidden(new Modbus_TCP_Client_For_Write_Settings(modbus_connection, this));
+    modbus_read_eventlog_client = hidden(new Modbus_TCP_Client_For_Read_Eventlog(modbus_connection, this));
     modbus_read_standart_tests_client =
-        hidden(new Modbus_TCP_Client_For_Read_Standart_Battery_Tests(this));
+        hidden(new Modbus_TCP_Client_For_Read_Standart_Battery_Tests(modbus_connection, this));
     modbus_read_short_tests_client =
-        hidden(new Modbus_TCP_Client_For_Read_Short_Battery_Tests(this));
-    modbus_ab_work_object = hidden(new Modbus_TCP_AB_work_object(this));
-    modbus_set_time_object = hidden(new Modbus_TCP_Set_Time_object(this));
+        hidden(new Modbus_TCP_Client_For_Read_Short_Battery_Tests(modbus_connection, this));
+    modbus_ab_work_object = hidden(new Modbus_TCP_AB_work_object(modbus_connection, this));
+    modbus_set_time_object = hidden(new Modbus_TCP_Set_Time_object(modbus_connection, this));
     connect(connection_widget->modbus_page->connect_button, &QPushButton::clicked, this,
             &MainWindow::modbus_connect_btn_click_slot);
     connect(connection_widget->modbus_page->disconnect_button, &QPushButton::clicked, this,
@@ -420,11 +420,13 @@ void MainWindow::closeEvent(QCloseEvent *event)
 }
 
 bool MainWindow::connection_fields_accepted(QLineEdit *address_edit, QLineEdit *port_edit,
-                                            const QString &default_port)
+                                            const QString &default_port,
+                                            bool (*host_check)(const QString &))
 {
     if (port_edit->text().isEmpty())
         port_edit->setText(default_port);
-    if (!Connection_Field_Check::address_ok(address_edit->text())) {
+    if (!Connection_Field_Check::address_ok(address_edit->text())
+        || (host_check && !host_check(address_edit->text().trimmed()))) {
         Modal_Dialogs::critical(this, QStringLiteral("Ошибка"),
                                 QStringLiteral("Неверно указан IP-адрес\n"
                                                "Проверьте поле \"IP-адрес\""));

@@ -24,6 +24,7 @@ class Connection_Widget;
 class Eventlog_Block;
 class General_Information_Record;
 class Live_Values_Model;
+class Modbus_Link;
 class Modbus_TCP_AB_work_object;
 class Modbus_TCP_Client_For_Read_Eventlog;
 class Modbus_TCP_Client_For_Read_Parameters;
@@ -62,6 +63,9 @@ class SNMP_Write_Request_Container;
 class SNMP_Write_Request_Control;
 class Settings_Model;
 class Settings_Page;
+class Snmp_Transport;
+struct Snmp_Connection_Settings;
+struct Snmp_Poll_Result;
 class Time_Widget;
 class Tool_Bar_Button;
 class Tool_Bar_Button_With_Icon;
@@ -84,9 +88,11 @@ public:
     void update_exchange_counter_label();
 
     // empty port: the default; then refuses (with an "Ошибка" box) an address or port that
-    // cannot be a host or a port; true when the connection may start
+    // cannot be a host or a port, or an address the transport's own host check refuses; true
+    // when the connection may start
     bool connection_fields_accepted(QLineEdit *address_edit, QLineEdit *port_edit,
-                                    const QString &default_port);
+                                    const QString &default_port,
+                                    bool (*host_check)(const QString &) = nullptr);
 
     QPixmap *logo_pixmap = nullptr;
     QLabel *logo_label = nullptr;
@@ -168,10 +174,16 @@ public:
     Register_Link *usb_link = nullptr;
     Connection_Mode *usb_connection = nullptr;
     Connection_Mode_Core *usb_core = nullptr;
+    // Modbus TCP: the link (a connection per request) and the connection mode over it
+    Modbus_Link *modbus_link = nullptr;
+    Connection_Mode *modbus_connection = nullptr;
     // every connection mode of the window; at most one is active
     QList<Connection_Mode *> connection_modes;
     // the connection mode that runs, or nullptr
     Connection_Mode *active_mode() const;
+    // SNMP: the transport (tool runs against the agent) and the connection mode over it
+    Snmp_Transport *snmp_transport = nullptr;
+    Connection_Mode *snmp_connection = nullptr;
 
     // re-enables the settings editors that an SNMP settings read may have disabled
     void enable_all_settings_controls();
@@ -237,13 +249,27 @@ public slots:
     void update_monitoring_snmp_widget();
     void update_battery_tests_settings_widget();
 
-    // Modbus TCP connection mode
+    // Modbus TCP connection mode: "Подключиться" checks the address and port first
     void modbus_connect_btn_click_slot();
     void modbus_disconnect_slot();
+    void modbus_read_settings_finish_slot();
+    void modbus_save_settings_slot();
+    void modbus_update_settings_read_slot();
+    void modbus_set_time_slot();
+    void modbus_read_eventlog_slot();
+    void modbus_cancel_read_eventlog_slot();
+    void modbus_read_standart_battery_tests_slot();
+    void modbus_read_short_battery_tests_slot();
+    void modbus_ab_work_request_slot();
 
-    // SNMP connection mode
+    // SNMP connection mode: "Подключиться" reads the SNMP page, checks it and connects; the
+    // restart point reads the settings again at the next pass boundary
     void snmp_read_settings_slot();
     void snmp_disconnect_slot();
+    void snmp_restart_read_slot();
+    void snmp_pre_parameters_read_slot();
+    void snmp_save_settings_slot();
+    void snmp_update_settings_read_slot();
 
     // offline mode
     void local_connection_slot();
@@ -259,6 +285,25 @@ protected:
 
 private:
     void build_models_and_links(Register_Link *given_usb_link);
+    // the SNMP transport and mode, and what the window shows of them beside the models
+    void build_snmp_mode();
+    // the SNMP page's fields as the tools take them
+    Snmp_Connection_Settings snmp_page_settings() const;
+    // the SNMP page while its mode is connected (fields locked) or not
+    void set_snmp_page_connected(bool connected);
+    // the SNMP mode is established: the monitoring tabs' SNMP rules, what the agent lacks
+    // disabled
+    void snmp_established();
+    // the editors of the objects the agent does not have disabled, the others enabled
+    void apply_snmp_presence();
+    // a pass: the alarm columns and relay counts as the agent divides them, the battery state
+    void show_snmp_pass(const Snmp_Poll_Result &pass);
+    // the agent did not answer: the box, the red labels (the mode has ended already)
+    void snmp_no_answer();
+    // the status labels of the SNMP link: answering or not
+    void show_snmp_link(bool answered);
+    // the controls of the operations the mode cannot run, disabled
+    void lock_unsupported_controls(Connection_Mode *mode);
     // the window's side of a connection mode: its results shown, its state followed
     void wire_mode(Connection_Mode *mode);
     // connect and disconnect in any mode
@@ -290,7 +335,7 @@ private:
     void read_short_tests(Connection_Mode *mode);
     void tests_ended(Connection_Mode *mode, Test_Files::Kind kind, Journal_End end);
     void ab_work_request(Connection_Mode *mode, QObject *button);
-    void command_sent(AB_Work_Command command, Guarded_Write_Outcome outcome);
+    void command_sent(Connection_Mode *mode, AB_Work_Command command, Guarded_Write_Outcome outcome);
     void contactors_hand_change(Connection_Mode *mode, QObject *box);
     void set_connection_buttons(Connection_Mode *mode, bool connected);
     void set_pages_enabled(bool enabled);

@@ -30,7 +30,8 @@ void MainWindow::contactors_hand_change(Connection_Mode *mode, QObject *sender_b
     const auto refuse = [box]() { box->setChecked(!box->isChecked()); };
     const bool close = !box->isChecked();
     if (!mode || !mode->operation_allowed() || tab->hand_change_pending
-        || !live_values->values().contactors.valid) {
+        || !live_values->values().contactors.valid
+        || !mode->supports(Connection_Mode::Operation::Contactor_Change)) {
         refuse();
         return;
     }

@@ -21,6 +21,7 @@
 #include "link/Settings_Model.h"
 #include "link/Usb_Link.h"
 #include "link/Write_Settings_Block.h"
+#include "modbus/Modbus_Link.h"
 #include "parameters/General_Parameters_Tab.h"
 #include "parameters/Live_Settings.h"
 #include "parameters/Live_Values_Model.h"
@@ -36,6 +37,7 @@
 #include <QCheckBox>
 #include <QDebug>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -49,13 +51,17 @@ void MainWindow::build_models_and_links(Register_Link *given_usb_link)
     usb_connection = new Connection_Mode(usb_link, settings_model, live_values, link_status,
                                          Mode_Policy::usb(), this);
     usb_core = usb_connection->core;
-    connection_modes = {usb_connection};
+    modbus_link = new Modbus_Link(this);
+    modbus_connection = new Connection_Mode(modbus_link, settings_model, live_values, link_status,
+                                            Mode_Policy::modbus_tcp(), this);
+    connection_modes = {usb_connection, modbus_connection};
 
     connect(link_status, &Link_Status_Model::link_changed, this, &MainWindow::show_link_status);
     connect(link_status, &Link_Status_Model::counters_changed, this,
             &MainWindow::update_exchange_counter_label);
     connect(live_values, &Live_Values_Model::general_information_changed, this,
             &MainWindow::show_general_information);
+    build_snmp_mode();
 }
 
 Connection_Mode *MainWindow::active_mode() const
@@ -69,13 +75,18 @@ Connection_Mode *MainWindow::active_mode() const
 void MainWindow::wire_mode(Connection_Mode *mode)
 {
     connect(mode, &Connection_Mode::established, this, [this, mode]() { mode_established(mode); });
-    connect(mode, &Connection_Mode::read_failed, this, &MainWindow::show_no_answer_box);
+    connect(mode, &Connection_Mode::read_failed, this, [this, mode]() {
+        if (mode->policy.kind == Link_Kind::Snmp)
+            snmp_no_answer();
+        else
+            show_no_answer_box();
+    });
     connect(mode, &Connection_Mode::outdated, this,
             [this]() { CustomMessageBox::show_outdated_protocol(this); });
     connect(mode->core, &Connection_Mode_Core::pass_started, this,
             [this, mode]() { mode_poll_pass(mode); });
     connect(mode, &Connection_Mode::torn_down, this,
-            [this, mode](Connection_Mode_Core::Teardown, Connection_Mode::Operation dropped) {
+            [this, mode](Connection_Mode_Core::Teardown reason, Connection_Mode::Operation dropped) {
                 mode_torn_down(mode);
                 // a hand change that never started leaves the switches free
                 contactors_hand_change_end();
@@ -83,6 +94,13 @@ void MainWindow::wire_mode(Connection_Mode *mode)
                 // an event log read cut off by the teardown has ended
                 if (dropped == Connection_Mode::Operation::Event_Log)
                     emit eventlog_block->read_finish();
+                if (reason == Connection_Mode_Core::Teardown::Link_Lost
+                    && mode->policy.report_link_lost) {
+                    if (mode->policy.kind == Link_Kind::Snmp)
+                        snmp_no_answer();
+                    else
+                        show_no_answer_box();
+                }
             });
     connect(mode, &Connection_Mode::operation_state_changed, this, [this, mode]() {
         follow_mode_state(mode);
@@ -103,13 +121,22 @@ void MainWindow::wire_mode(Connection_Mode *mode)
             });
     connect(mode, &Connection_Mode::settings_written, this,
             [this, mode](Guarded_Write_Outcome outcome) { settings_written(mode, outcome); });
-    connect(mode, &Connection_Mode::clock_set, this, [this](Guarded_Write_Outcome outcome) {
+    connect(mode, &Connection_Mode::clock_set, this, [this, mode](Guarded_Write_Outcome outcome) {
         if (outcome == Guarded_Write_Outcome::Refused)
             settings_panel->password_entered = false;
-        Guarded_Write_Report::show(this, outcome);
+        // over Modbus TCP the controller's refusal of the clock has a text of its own
+        if (outcome == Guarded_Write_Outcome::Refused && mode->policy.kind == Link_Kind::Modbus_Tcp)
+            Modal_Dialogs::critical(this, QStringLiteral("Ошибка"),
+                                    QStringLiteral("Данные не записаны\nУбедитесь, что пароль "
+                                                   "мониторинга введен верно"));
+        else
+            Guarded_Write_Report::show(this, outcome);
         emit time_widget->finish_set_new_date_time();
     });
-    connect(mode, &Connection_Mode::command_sent, this, &MainWindow::command_sent);
+    connect(mode, &Connection_Mode::command_sent, this,
+            [this, mode](AB_Work_Command command, Guarded_Write_Outcome outcome) {
+                command_sent(mode, command, outcome);
+            });
     connect(mode, &Connection_Mode::contactor_changed, this, [this](Guarded_Write_Outcome outcome) {
         contactors_hand_change_end();
         if (outcome == Guarded_Write_Outcome::Refused) {
@@ -132,12 +159,20 @@ void MainWindow::wire_mode(Connection_Mode *mode)
 
 void MainWindow::set_connection_buttons(Connection_Mode *mode, bool connected)
 {
-    Q_UNUSED(mode)
-    connection_widget->usb_page->disconnect_button->setEnabled(connected);
+    const bool usb = connected && mode == usb_connection;
+    const bool modbus = connected && mode == modbus_connection;
+    connection_widget->usb_page->disconnect_button->setEnabled(usb);
     connection_widget->usb_page->connect_button->setEnabled(!connected);
-    connection_widget->modbus_page->connect_button->setEnabled(!connected);
+    Modbus_Connection_Widget *modbus_page = connection_widget->modbus_page;
+    modbus_page->disconnect_button->setEnabled(modbus);
+    modbus_page->connect_button->setEnabled(!connected);
+    // the address and port stay as the session connected to
+    modbus_page->ip_edit->setEnabled(!modbus);
+    modbus_page->port_edit->setEnabled(!modbus);
     connection_widget->snmp_page->connect_button->setEnabled(!connected);
     connection_widget->local_page->connect_button->setEnabled(!connected);
+    if (mode == snmp_connection)
+        set_snmp_page_connected(connected);
 }
 
 void MainWindow::set_pages_enabled(bool enabled)
@@ -170,6 +205,7 @@ void MainWindow::follow_mode_state(Connection_Mode *mode)
     const State state = mode->core->state();
     if (state == State::Polling && mode->polling_idle()) {
         set_pages_enabled(true);
+        lock_unsupported_controls(mode);
         return;
     }
     if (state != State::Operation_Pending && state != State::Operation_Running)
@@ -186,7 +222,9 @@ void MainWindow::connect_mode(Connection_Mode *mode)
         return;
     enable_all_settings_controls();
     set_connection_buttons(mode, true);
-    settings_page->general_widget->summer_time_check->setEnabled(true);
+    // the agent has no summer-time object
+    settings_page->general_widget->summer_time_check->setEnabled(mode->policy.kind
+                                                                 != Link_Kind::Snmp);
     mode->start();
 }
 
@@ -230,6 +268,9 @@ void MainWindow::mode_established(Connection_Mode *mode)
     parameters_page->general_tab->boxes_synced = false;
     battery_tests_page->tests_window->read_button->setEnabled(true);
     battery_tests_page->short_tests_window->read_button->setEnabled(true);
+    if (mode->policy.kind == Link_Kind::Snmp)
+        snmp_established();
+    lock_unsupported_controls(mode);
 }
 
 // ---- disconnect ----
@@ -239,7 +280,12 @@ void MainWindow::disconnect_mode(Connection_Mode *mode)
     if (!mode->operation_allowed())
         return;
     // taken at once; the teardown follows the exchange that is running
-    connection_widget->usb_page->disconnect_button->setEnabled(false);
+    if (mode == modbus_connection)
+        connection_widget->modbus_page->disconnect_button->setEnabled(false);
+    else if (mode == snmp_connection)
+        connection_widget->snmp_page->disconnect_button->setEnabled(false);
+    else
+        connection_widget->usb_page->disconnect_button->setEnabled(false);
     settings_panel->forget_entered_password();
     mode->request_disconnect();
 }

@@ -50,6 +50,8 @@ void MainWindow::build_journal()
                 [this, button]() { ab_work_request(active_mode(), button); });
 
     for (Connection_Mode *mode : connection_modes) {
+        if (!mode->eventlog_read)
+            continue;
         connect(mode->eventlog_read, &Event_Log_Read::progress, eventlog_block,
                 &Eventlog_Block::update_progress_slot);
         connect(mode->points_read, &Control_Points_Read::progress, tests->progress_bar,
@@ -78,8 +80,9 @@ void MainWindow::journal_follow_state()
         return;
     }
     const bool own_read = mode->operation() == Connection_Mode::Operation::Event_Log;
-    eventlog_block->read_button->setEnabled((own_read && !mode->event_log_cancelled())
-                                            || mode->polling_idle());
+    eventlog_block->read_button->setEnabled(
+        (own_read && !mode->event_log_cancelled())
+        || (mode->polling_idle() && mode->supports(Connection_Mode::Operation::Event_Log)));
 }
 
 void MainWindow::journal_torn_down()
@@ -147,7 +150,8 @@ void MainWindow::eventlog_ended(Connection_Mode *mode, Journal_End end)
 
 void MainWindow::read_standard_tests(Connection_Mode *mode)
 {
-    if (!mode || !mode->idle_for_operation())
+    if (!mode || !mode->idle_for_operation()
+        || !mode->supports(Connection_Mode::Operation::Standard_Tests))
         return;
     Tests_Window *tests = battery_tests_page->tests_window;
     const Settings_File_Image &image = settings_model->image;
@@ -241,7 +245,8 @@ void MainWindow::ab_work_request(Connection_Mode *mode, QObject *button)
         command = AB_Work_Texts::equalizing_command(general->equalize_running);
     else
         return;
-    if (!mode || !mode->idle_for_operation())
+    if (!mode || !mode->idle_for_operation()
+        || !mode->supports(Connection_Mode::Operation::Battery_Command))
         return;
     if (!settings_panel->password_gate())
         return;
@@ -251,7 +256,8 @@ void MainWindow::ab_work_request(Connection_Mode *mode, QObject *button)
     mode->battery_command(settings_panel->password_edit->text(), command);
 }
 
-void MainWindow::command_sent(AB_Work_Command command, Guarded_Write_Outcome outcome)
+void MainWindow::command_sent(Connection_Mode *mode, AB_Work_Command command,
+                              Guarded_Write_Outcome outcome)
 {
     switch (outcome) {
     case Guarded_Write_Outcome::Accepted:
@@ -260,9 +266,13 @@ void MainWindow::command_sent(AB_Work_Command command, Guarded_Write_Outcome out
         break;
     case Guarded_Write_Outcome::Refused:
         settings_panel->password_entered = false;
+        // over Modbus TCP the controller's refusal is told as the refusal of a write
         Modal_Dialogs::critical(this, QStringLiteral("Ошибка"),
-                                QStringLiteral("Команда не отправлена\nУбедитесь что "
-                                               "пароль мониторинга введен верно"));
+                                mode->policy.kind == Link_Kind::Modbus_Tcp
+                                    ? QStringLiteral("Данные на записаны\nУбедитесь что пароль "
+                                                     "мониторинга введен верно")
+                                    : QStringLiteral("Команда не отправлена\nУбедитесь что "
+                                                     "пароль мониторинга введен верно"));
         break;
     case Guarded_Write_Outcome::Lost:
         Modal_Dialogs::critical(this, QStringLiteral("Ошибка"),

@@ -52,7 +52,8 @@ Settings_Write_Inputs MainWindow::settings_write_inputs() const
 
 void MainWindow::save_settings(Connection_Mode *mode)
 {
-    if (!mode || !mode->operation_allowed())
+    if (!mode || !mode->operation_allowed()
+        || !mode->supports(Connection_Mode::Operation::Settings_Write))
         return;
     if (!Modal_Dialogs::ask(this, QStringLiteral("Сохранение настроек"),
                             QStringLiteral("Сохранить изменения?"), QStringLiteral("Да"),
@@ -113,7 +114,7 @@ void MainWindow::refresh_settings(Connection_Mode *mode)
 
 void MainWindow::set_time(Connection_Mode *mode)
 {
-    if (!mode || !mode->operation_allowed())
+    if (!mode || !mode->operation_allowed() || !mode->supports(Connection_Mode::Operation::Clock))
         return;
     // a time the controller's 32-bit clock cannot hold is refused with its box
     if (!time_widget->editor_time_accepted())

@@ -225,6 +225,22 @@ void MainWindow::show_link_status(Link_Status_Model::Link link,
         connection_type_label->setStyleSheet(type_style.arg(QLatin1String("blue")));
         return;
     }
+    if (transport == Link_Status_Model::Transport::Modbus_Tcp) {
+        const bool up = link == Link::Connected;
+        status_label->setText(up ? QStringLiteral("Подключено Ethernet (Modbus TCP)")
+                                 : QStringLiteral("Нет соединения"));
+        status_label->setStyleSheet(up ? QStringLiteral("QLabel{color : green; padding-left: 6px}")
+                                       : QStringLiteral("QLabel{color: red; padding-left: 6px}"));
+        connection_type_label->setText(up ? QStringLiteral("Modbus TCP")
+                                          : QStringLiteral("Нет соединения"));
+        connection_type_label->setStyleSheet(type_style.arg(up ? QLatin1String("green")
+                                                               : QLatin1String("red")));
+        return;
+    }
+    if (transport == Link_Status_Model::Transport::Snmp) {
+        show_snmp_link(link == Link::Connected);
+        return;
+    }
     if (transport != Link_Status_Model::Transport::Usb)
         return;
     if (link == Link::Connected) {

@@ -8,6 +8,7 @@
 #include "widgets/CustomDoubleSpinBox.h"
 #include "widgets/CustomSpinBox.h"
 #include "widgets/Accessible_Names.h"
+#include "settings/Snmp_Presence.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -262,6 +263,21 @@ void Battery_Tests_Settings::apply_enable_rules()
     short_period_on_check_slot(short_periodic->isChecked() ? 1 : 0);
     sandart_period_on_check_slot(standart_periodic->isChecked() ? 1 : 0);
     standart_fixed_amp_on_check_slot(standart_fixed_current_on->isChecked() ? 1 : 0);
+}
+
+void Battery_Tests_Settings::disable_absent(const Snmp_Settings_Result &found)
+{
+    // no battery objects: the standard test and the commands are locked
+    if (!Snmp_Presence::require(found, "stFloatVoltage",
+                                {standart_end_voltage, standart_fixed_current_on,
+                                 standart_discharge_current, standart_min_current,
+                                 standart_periodic, standart_period_months, standart_first_start,
+                                 start_short_button, stop_short_button, start_standart_button,
+                                 stop_standart_button}))
+        battery_control_unavailable = true;
+    Snmp_Presence::require(found, "stShortTestVoltage",
+                           {short_end_voltage, short_duration, short_periodic, short_period_days,
+                            short_first_start});
 }
 
 void Battery_Tests_Settings::enable_all_controls()

@@ -39,6 +39,7 @@ public:
                                     SNMP_Set_Request_List &list) const override;
     QPushButton *form_revert_button() const override { return revert_button; }
     void enable_all_controls() override;
+    void disable_absent(const Snmp_Settings_Result &found) override;
 
     // the twelve fields as they would be stored now, with the battery values of the last fill
     Battery_Test_Fields values() const;

@@ -13,6 +13,8 @@
 #include "parameters/Live_Values_Model.h"
 #include "parameters/Read_Parameters_Block.h"
 
+#include <QTimer>
+
 #include <memory>
 
 namespace {
@@ -60,9 +62,42 @@ Connection_Mode::Connection_Mode(Register_Link *link, Settings_Model *settings,
     points_read->source = policy.kind;
     points_read->point_registers = policy.point_registers;
     command->give_up_ms = policy.command_give_up_ms;
+    settings_write->give_up_ms = policy.settings_write_give_up_ms;
+    poll->count_chunk_reads = policy.count_chunk_reads;
+    set_step_gap(policy.step_gap_ms);
 
     connect(transport, &Register_Transport::settings_data_read, settings,
             [this](const QByteArray &data) { this->settings->take_read(this->policy.kind, data); });
+    wire_core();
+
+    if (status) {
+        connect(link, &Register_Link::request_sent, status, &Link_Status_Model::count_request);
+        connect(link, &Register_Link::reply_received, status, &Link_Status_Model::count_reply);
+        connect(poll, &Read_Parameters_Block::link_answered, status, [this](bool answered) {
+            if (core->active())
+                this->status->set_link(answered ? Link_Status_Model::Link::Connected
+                                                : Link_Status_Model::Link::No_Answer,
+                                       this->policy.kind);
+        });
+    }
+}
+
+Connection_Mode::Connection_Mode(Connection_Transport *own_transport, Settings_Model *settings,
+                                 Live_Values_Model *values, Link_Status_Model *status,
+                                 const Mode_Policy &policy, QObject *parent)
+    : QObject(parent), policy(policy), link(nullptr), settings(settings), values(values),
+      status(status), settings_read(nullptr), poll(nullptr), transport(nullptr),
+      core(new Connection_Mode_Core(own_transport, policy.missed_poll_limit, this)),
+      settings_write(nullptr), eventlog_read(nullptr), tests_read(nullptr), points_read(nullptr),
+      command(nullptr), clock(nullptr)
+{
+    wire_core();
+}
+
+Connection_Mode::~Connection_Mode() = default;
+
+void Connection_Mode::wire_core()
+{
     connect(core, &Connection_Mode_Core::settings_read_finished, this, [this]() {
         // no secret field goes out with a later write unless its apply sets it again
         this->settings->forget_write();
@@ -84,14 +119,6 @@ Connection_Mode::Connection_Mode(Register_Link *link, Settings_Model *settings,
             });
 
     if (status) {
-        connect(link, &Register_Link::request_sent, status, &Link_Status_Model::count_request);
-        connect(link, &Register_Link::reply_received, status, &Link_Status_Model::count_reply);
-        connect(poll, &Read_Parameters_Block::link_answered, status, [this](bool answered) {
-            if (core->active())
-                this->status->set_link(answered ? Link_Status_Model::Link::Connected
-                                                : Link_Status_Model::Link::No_Answer,
-                                       this->policy.kind);
-        });
         // the counter shows the exchanges of the running pass, read or operation
         connect(core, &Connection_Mode_Core::settings_read_finished, status,
                 &Link_Status_Model::reset_counters);
@@ -102,16 +129,16 @@ Connection_Mode::Connection_Mode(Register_Link *link, Settings_Model *settings,
     }
 }
 
-Connection_Mode::~Connection_Mode() = default;
-
 void Connection_Mode::set_step_gap(int ms)
 {
-    settings_read->step_gap_ms = ms;
-    settings_write->step_gap_ms = ms;
-    poll->step_gap_ms = ms;
-    eventlog_read->step_gap_ms = ms;
-    tests_read->step_gap_ms = ms;
-    points_read->step_gap_ms = ms;
+    if (link) {
+        settings_read->step_gap_ms = ms;
+        settings_write->step_gap_ms = ms;
+        poll->step_gap_ms = ms;
+        eventlog_read->step_gap_ms = ms;
+        tests_read->step_gap_ms = ms;
+        points_read->step_gap_ms = ms;
+    }
     core->timing.pass_gap_ms = ms;
     core->timing.step_gap_ms = ms;
 }
@@ -134,6 +161,11 @@ void Connection_Mode::request_disconnect()
 bool Connection_Mode::active() const
 {
     return core->active();
+}
+
+bool Connection_Mode::supports(Operation operation) const
+{
+    return link || operation == Operation::Refresh;
 }
 
 bool Connection_Mode::operation_allowed() const
@@ -159,7 +191,7 @@ bool Connection_Mode::request(Operation operation, const QString &name,
                               std::function<void(const Mode_Operation::Finish &)> start,
                               std::function<void()> cancel, bool cut_pass)
 {
-    if (!operation_allowed() || current != Operation::None)
+    if (!operation_allowed() || current != Operation::None || !supports(operation))
         return false;
     current = operation;
     started = false;
@@ -194,13 +226,30 @@ void Connection_Mode::end(const Mode_Operation::Finish &finish, Operation_End ho
     emit operation_state_changed();
 }
 
+void Connection_Mode::settle_then_end(const Mode_Operation::Finish &finish, Operation_End how)
+{
+    // refused: nothing changed on the controller
+    if (policy.guarded_write_settle_ms <= 0 || how == Operation_End::Unchanged) {
+        end(finish, how);
+        return;
+    }
+    // the controller applies what it accepted before the settings are read again
+    const quint64 at = serial;
+    QTimer::singleShot(policy.guarded_write_settle_ms, this, [this, at, finish, how]() {
+        if (at == serial)
+            end(finish, how);
+    });
+}
+
 void Connection_Mode::torn(Connection_Mode_Core::Teardown reason)
 {
-    eventlog_read->stop();
-    tests_read->stop();
-    points_read->stop();
-    command->stop();
-    clock->stop();
+    if (link) {
+        eventlog_read->stop();
+        tests_read->stop();
+        points_read->stop();
+        command->stop();
+        clock->stop();
+    }
     ++serial;
     const Operation dropped = current;
     current = Operation::None;
@@ -228,9 +277,9 @@ bool Connection_Mode::apply()
                                     return;
                                 // refused: nothing was written, the edits stay as they are
                                 emit settings_written(outcome);
-                                end(finish, outcome == Guarded_Write_Outcome::Refused
-                                                ? Operation_End::Unchanged
-                                                : Operation_End::Done);
+                                settle_then_end(finish, outcome == Guarded_Write_Outcome::Refused
+                                                            ? Operation_End::Unchanged
+                                                            : Operation_End::Done);
                             });
                        settings_write->start(settings->register_image, settings->write_flags,
                                              settings->password);
@@ -258,7 +307,7 @@ bool Connection_Mode::set_clock(const QString &monitoring_password, quint32 seco
                                       if (at != serial)
                                           return;
                                       emit clock_set(outcome);
-                                      end(finish, Operation_End::Done);
+                                      settle_then_end(finish, Operation_End::Done);
                                   });
                              clock->send(request);
                          });
@@ -277,7 +326,7 @@ bool Connection_Mode::battery_command(const QString &monitoring_password, AB_Wor
                      if (at != serial)
                          return;
                      emit command_sent(what, outcome);
-                     end(finish, Operation_End::Done);
+                     settle_then_end(finish, Operation_End::Done);
                  });
             command->send(request);
         });

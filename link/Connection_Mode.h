@@ -30,6 +30,9 @@ class Test_Summary_Read;
 // points. One operation is queued or runs at a time; a second is refused. The mode fills the
 // settings, live-values and link-status models; its results come as signals, after the
 // operation has ended, for the window to show.
+//
+// A mode may also run over a transport of its own (SNMP), which fills the models itself; it has
+// no register link, and of the operations only the refresh: the others are refused.
 class Connection_Mode : public QObject
 {
     Q_OBJECT
@@ -51,6 +54,10 @@ public:
     Connection_Mode(Register_Link *link, Settings_Model *settings, Live_Values_Model *values,
                     Link_Status_Model *status, const Mode_Policy &policy,
                     QObject *parent = nullptr);
+    // over a transport that is no register link; the caller hands the transport the core
+    Connection_Mode(Connection_Transport *own_transport, Settings_Model *settings,
+                    Live_Values_Model *values, Link_Status_Model *status,
+                    const Mode_Policy &policy, QObject *parent = nullptr);
     ~Connection_Mode() override;
 
     const Mode_Policy policy;
@@ -59,6 +66,7 @@ public:
     Live_Values_Model *const values;
     Link_Status_Model *const status;
 
+    // the register transport and its operations: nullptr in a mode without a register link
     Settings_Read *settings_read;
     Read_Parameters_Block *poll;
     Register_Transport *transport;
@@ -79,6 +87,8 @@ public:
     void request_disconnect();
 
     bool active() const;
+    // the mode can run this operation at all (a mode without a register link: the refresh only)
+    bool supports(Operation operation) const;
     // an operation may be asked for: the mode runs and is not ending
     bool operation_allowed() const;
     // nothing is queued or runs: a journal read or a command may be asked for
@@ -135,7 +145,11 @@ private:
                  std::function<void()> cancel = {}, bool cut_pass = false);
     // the operation ends: nothing is marked as running any more, then the core hears of it
     void end(const Mode_Operation::Finish &finish, Operation_End how);
+    // a settings write, clock set or battery command ends after the policy's settling time
+    void settle_then_end(const Mode_Operation::Finish &finish, Operation_End how);
     void torn(Connection_Mode_Core::Teardown reason);
+    // what every mode does with its core's reports
+    void wire_core();
 
     Operation current = Operation::None;
     quint64 serial = 0;  // moves on with every operation and every teardown

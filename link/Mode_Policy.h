@@ -14,6 +14,46 @@ struct Mode_Policy
     // a battery command or a contactor change unanswered after this long is lost (0: the
     // link's own bound)
     int command_give_up_ms = 11000;
+    // a step of the settings write unanswered after this long is lost (0: the link's own bound)
+    int settings_write_give_up_ms = 0;
+    // the pause between two steps of every chain and between two passes; the link's own pause
+    // before each request comes on top
+    int step_gap_ms = 10;
+    // the exchange counter counts the chunk reads of the long live blocks
+    bool count_chunk_reads = true;
+    // a session ended by a link that stopped answering is told with the no-answer box
+    bool report_link_lost = false;
+    // after a settings write, clock set or battery command has been answered, the settings are
+    // read again this much later
+    int guarded_write_settle_ms = 0;
 
     static Mode_Policy usb() { return Mode_Policy(); }
+
+    // every request has a connection of its own and a 10 ms pause before it (the link's); the
+    // first pass without an answer ends the session, with the no-answer box
+    static Mode_Policy modbus_tcp()
+    {
+        Mode_Policy p;
+        p.kind = Link_Kind::Modbus_Tcp;
+        p.missed_poll_limit = 0;
+        p.point_registers = 13;
+        p.command_give_up_ms = 0;
+        p.settings_write_give_up_ms = 45000;
+        p.step_gap_ms = 0;
+        p.count_chunk_reads = false;
+        p.report_link_lost = true;
+        p.guarded_write_settle_ms = 500;
+        return p;
+    }
+
+    // a walk that got no answer has waited out the tools' own time-out and retries: the first
+    // pass without an answer ends the session
+    static Mode_Policy snmp()
+    {
+        Mode_Policy p;
+        p.kind = Link_Kind::Snmp;
+        p.missed_poll_limit = 0;
+        p.report_link_lost = true;
+        return p;
+    }
 };

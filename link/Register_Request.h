@@ -38,6 +38,7 @@ struct Register_Request
     int password_at = 0;      // Guarded_Write: the register the password field starts at
     QByteArray password;      // Guarded_Write: the six password bytes; never logged
     int give_up_ms = 0;       // given up unanswered after this long; 0: the link's own rule
+    bool counted = true;      // the exchange counter counts it (a link may leave it out)
     QString label;
 
     static Register_Request read(int function, int start, int count);

@@ -96,10 +96,12 @@ void Settings_Read::request_chunk()
         [this, count](const Register_Verdict &verdict) {
             gathered += verdict.data;
             offset += count;
-            if (offset >= register_count)
+            if (offset >= register_count) {
                 finish(Read_End::Done);
-            else
-                next([this]() { request_chunk(); });
+                return;
+            }
+            emit chunk_read();
+            next([this]() { request_chunk(); });
         });
 }
 

@@ -38,6 +38,8 @@ public:
     bool running() const { return busy; }
 
 signals:
+    // a chunk other than the last one was read
+    void chunk_read();
     // data: the 1774 register bytes, only with Read_End::Done
     void ended(Read_End end, const QByteArray &data);
 

@@ -37,6 +37,13 @@ void Settings_Write::start(const Settings_Register_Image &register_image,
     schedule_step();
 }
 
+void Settings_Write::send(Register_Request request, Register_Link::Handler handler)
+{
+    if (give_up_ms > 0)
+        request.give_up_ms = give_up_ms;
+    link->send(request, this, std::move(handler));
+}
+
 void Settings_Write::schedule_step()
 {
     steps.after(step_gap_ms, [this]() { step(); });
@@ -46,7 +53,7 @@ void Settings_Write::step()
 {
     const quint64 at = steps.epoch();
     if (!opened) {
-        link->send(Register_Request::open_write(), this, [this, at](const Register_Verdict &verdict) {
+        send(Register_Request::open_write(), [this, at](const Register_Verdict &verdict) {
             if (!steps.still(at))
                 return;
             if (!verdict.good()) {
@@ -64,8 +71,8 @@ void Settings_Write::step()
     }
     if (word_index >= image.size()) {
         qDebug().noquote() << "Каунтер:" << word_index;
-        link->send(Register_Request::close_write(session_key, password), this,
-                   [this, at](const Register_Verdict &verdict) {
+        send(Register_Request::close_write(session_key, password),
+             [this, at](const Register_Verdict &verdict) {
             if (!steps.still(at))
                 return;
             if (verdict.outcome == Register_Verdict::Outcome::Lost)
@@ -93,7 +100,7 @@ void Settings_Write::step()
     const int start = Settings_Layout::first_write_register + word_index;
     const Register_Request request = Register_Request::write(start, image.words(word_index, plan->words));
     word_index += plan->words;
-    link->send(request, this, [this, at](const Register_Verdict &verdict) {
+    send(request, [this, at](const Register_Verdict &verdict) {
         if (!steps.still(at))
             return;
         if (!verdict.good()) {

@@ -2,14 +2,13 @@
 
 #include "link/Epoch_Single_Shot.h"
 #include "link/Guarded_Write_Outcome.h"
+#include "link/Register_Link.h"
 #include "link/Settings_Register_Image.h"
 #include "link/Settings_Write_Flags.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
-
-class Register_Link;
 
 // The settings write over a register link: open the write session (two registers at 0x4000),
 // the register image in the runs of Settings_Write_Plan (a secret field's run only when its flag
@@ -24,6 +23,8 @@ public:
     ~Settings_Write() override;
 
     int step_gap_ms = 10;
+    // a step unanswered after this long is lost (0: the link's own bound)
+    int give_up_ms = 0;
 
     // ignored while a job runs
     void start(const Settings_Register_Image &image, const Settings_Write_Flags &flags,
@@ -34,6 +35,7 @@ signals:
     void ended(Guarded_Write_Outcome outcome);
 
 private:
+    void send(Register_Request request, Register_Link::Handler handler);
     void schedule_step();
     void step();
     void finish(Guarded_Write_Outcome outcome);

@@ -2,11 +2,18 @@
 
 #include <QWidget>
 
-// Modbus TCP live-parameter poll.
+class Connection_Mode;
+
+// Modbus TCP live-parameter poll: the face of the mode's poll pass.
+// Its signal comes when the mode's machine has ended; the mode runs it.
 class Modbus_TCP_Client_For_Read_Parameters : public QWidget
 {
     Q_OBJECT
 public:
-    explicit Modbus_TCP_Client_For_Read_Parameters(QWidget *parent = nullptr);
+    Modbus_TCP_Client_For_Read_Parameters(Connection_Mode *mode, QWidget *parent = nullptr);
     ~Modbus_TCP_Client_For_Read_Parameters() override;
+
+signals:
+    void step_read_finish();
+    void all_read_finish();
 };

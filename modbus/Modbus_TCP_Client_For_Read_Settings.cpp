@@ -1,5 +1,16 @@
 #include "modbus/Modbus_TCP_Client_For_Read_Settings.h"
 
-Modbus_TCP_Client_For_Read_Settings::Modbus_TCP_Client_For_Read_Settings(QWidget *parent) : QWidget(parent) {}
+#include "link/Connection_Mode.h"
+#include "link/Settings_Read.h"
+
+Modbus_TCP_Client_For_Read_Settings::Modbus_TCP_Client_For_Read_Settings(Connection_Mode *mode, QWidget *parent) : QWidget(parent)
+{
+    connect(mode->settings_read, &Settings_Read::ended, this, [this](Read_End end) {
+        if (end == Read_End::Done)
+            emit settings_read_finish();
+    });
+    connect(mode->settings_read, &Settings_Read::chunk_read, this,
+            &Modbus_TCP_Client_For_Read_Settings::segment_read_finish);
+}
 
 Modbus_TCP_Client_For_Read_Settings::~Modbus_TCP_Client_For_Read_Settings() = default;

@@ -2,11 +2,18 @@
 
 #include <QWidget>
 
-// Modbus TCP protocol-version check and settings read.
+class Connection_Mode;
+
+// Modbus TCP protocol-version check and settings read: the face of the mode's settings read.
+// Its signal comes when the mode's machine has ended; the mode runs it.
 class Modbus_TCP_Client_For_Read_Settings : public QWidget
 {
     Q_OBJECT
 public:
-    explicit Modbus_TCP_Client_For_Read_Settings(QWidget *parent = nullptr);
+    Modbus_TCP_Client_For_Read_Settings(Connection_Mode *mode, QWidget *parent = nullptr);
     ~Modbus_TCP_Client_For_Read_Settings() override;
+
+signals:
+    void segment_read_finish();
+    void settings_read_finish();
 };

@@ -20,6 +20,9 @@ struct Battery_Procedure_State
     bool equalize_enabled = true;
 
     static Battery_Procedure_State from(const Alarm_Bit_Set &live);
+    // the same from the battery state the SNMP agent reports (psBatteryStatus): 3 equalizing
+    // charge, 6 standard test, 9 short test
+    static Battery_Procedure_State from_battery_state(quint16 state);
     // the equalizing-charge button's caption
     QString equalize_text() const;
 };

@@ -35,6 +35,18 @@ General_Information_Record General_Information_Record::decode(const QByteArray &
     return r;
 }
 
+QByteArray General_Information_Record::encode() const
+{
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::BigEndian);
+    out << register_0 << protocol_version << software_version << serial_number << controller_time
+        << register_7 << newest_event_index << register_9 << newest_standard_test_slot
+        << register_11 << register_12 << register_13 << register_14 << register_15
+        << newest_short_test_slot;
+    return data;
+}
+
 QString General_Information_Record::software_version_text(quint16 version)
 {
     const QString digits = QString::number(version);

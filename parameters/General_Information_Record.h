@@ -27,6 +27,8 @@ struct General_Information_Record
 
     // the registers of data in order; registers beyond its end read 0, surplus bytes are ignored
     static General_Information_Record decode(const QByteArray &data);
+    // the 34 register bytes of this record, as decode() takes them
+    QByteArray encode() const;
 
     // protocol versions 1 to 500 are no longer supported; 0 and 501 on are
     static bool is_outdated_protocol(quint16 version) { return version >= 1 && version <= 500; }

@@ -64,8 +64,10 @@ void Read_Parameters_Block::request_chunk()
     const quint64 at = steps.epoch();
     const Live_Block key = pass.at(step_index);
     const bool heartbeat = key == Poll_Block_Table::heartbeat;
-    ticket = link->send(
-        Register_Request::read(Input_Register_Map::function, window.start, window.count), this,
+    Register_Request request =
+        Register_Request::read(Input_Register_Map::function, window.start, window.count);
+    request.counted = count_chunk_reads || window.block.count <= Input_Register_Map::max_request;
+    ticket = link->send(request, this,
         [this, at, key, heartbeat](const Register_Verdict &verdict) {
             if (!steps.still(at))
                 return;

@@ -28,6 +28,8 @@ public:
     ~Read_Parameters_Block() override;
 
     int step_gap_ms = 10;
+    // the exchange counter counts the chunk reads of a block longer than one request
+    bool count_chunk_reads = true;
 
     bool running() const { return busy; }
     Pass_End last_end() const { return end_of_last_pass; }

@@ -2,8 +2,9 @@
 # Builds everything and runs every test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-# the tests also read the exported files back: xmllint, LibreOffice's converter, pdftotext
-"$root/scripts/deps.sh" libxml2-utils libreoffice-calc-nogui poppler-utils
+# the tests also read the exported files back: xmllint, LibreOffice's converter, pdftotext;
+# tshark decodes the Modbus TCP requests (tests/modbus/dissector_check.sh)
+"$root/scripts/deps.sh" libxml2-utils libreoffice-calc-nogui poppler-utils tshark
 "$root/scripts/build.sh"
 cd "$root/build"
 ctest --output-on-failure -j "$(nproc)" "$@"

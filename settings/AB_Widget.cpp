@@ -10,6 +10,7 @@
 #include "widgets/CustomSpinBox.h"
 #include "widgets/Accessible_Names.h"
 #include "widgets/Cell_Widget_Table.h"
+#include "snmp/Snmp_Settings_Decoder.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -609,17 +610,28 @@ void AB_Widget::append_snmp_write_requests(const Settings_File_Image &image,
     number(bms_count_spin, "bms_count", bms_count_value(), "stBMSAmount.0");
 }
 
+QVector<QWidget *> AB_Widget::battery_editors() const
+{
+    return {element_count_spin, capacity_spin,         charge_current_spin,   float_voltage_spin,
+            deep_discharge_spin, individual_shunt_check, boost_group,           boost_voltage_spin,
+            boost_time_spin,     equalize_voltage_spin,  equalize_time_spin,    thermocomp_group,
+            thermocomp_spin,     skeb_group,             block_combo,           deviation_up_spin,
+            deviation_down_spin, skeb_table};
+}
+
+void AB_Widget::disable_absent(const Snmp_Settings_Result &found)
+{
+    // the battery group is absent: locked against the tab's own rules
+    if (found.has(QStringLiteral("stFloatVoltage")))
+        return;
+    snmp_lock = true;
+    for (QWidget *w : battery_editors())
+        w->setEnabled(false);
+}
+
 void AB_Widget::enable_all_controls()
 {
-    for (QWidget *w : {static_cast<QWidget *>(element_count_spin), static_cast<QWidget *>(capacity_spin),
-                       static_cast<QWidget *>(charge_current_spin), static_cast<QWidget *>(float_voltage_spin),
-                       static_cast<QWidget *>(deep_discharge_spin), static_cast<QWidget *>(individual_shunt_check),
-                       static_cast<QWidget *>(boost_group), static_cast<QWidget *>(boost_voltage_spin),
-                       static_cast<QWidget *>(boost_time_spin), static_cast<QWidget *>(equalize_voltage_spin),
-                       static_cast<QWidget *>(equalize_time_spin), static_cast<QWidget *>(thermocomp_group),
-                       static_cast<QWidget *>(thermocomp_spin), static_cast<QWidget *>(skeb_group),
-                       static_cast<QWidget *>(block_combo), static_cast<QWidget *>(deviation_up_spin),
-                       static_cast<QWidget *>(deviation_down_spin), static_cast<QWidget *>(skeb_table)})
+    for (QWidget *w : battery_editors())
         w->setEnabled(true);
     snmp_lock = false;
     // the tab's own rules again: the unchecked boxes' editors, the group count, the BMS

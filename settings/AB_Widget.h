@@ -39,6 +39,7 @@ public:
                                     SNMP_Set_Request_List &list) const override;
     QPushButton *form_revert_button() const override { return revert_button; }
     void enable_all_controls() override;
+    void disable_absent(const Snmp_Settings_Result &found) override;
 
     // rows and enabled state for n battery groups (n above 4: nothing changes)
     void show_group_rows(int n);
@@ -97,6 +98,8 @@ public slots:
     void activate_reset_btn_slot();
 
 private:
+    // the editors whose availability the battery group's presence over SNMP decides
+    QVector<QWidget *> battery_editors() const;
     // the widgets that follow the group count, besides the BMS box
     QVector<QWidget *> group_dependent;
     QLabel *boost_time_label = nullptr;

@@ -9,6 +9,8 @@
 #include "settings/Striped_Rows_Widget.h"
 #include "widgets/CustomComboBox.h"
 #include "widgets/Accessible_Names.h"
+#include "settings/Snmp_Presence.h"
+#include "snmp/Snmp_Settings_Decoder.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -488,5 +490,15 @@ void Accident_Masks_Widget::append_snmp_write_requests(const Settings_File_Image
 void Accident_Masks_Widget::enable_all_controls()
 {
     buzzer_box->setEnabled(true);
+    relay_count_box->setEnabled(true);
     table_area->setEnabled(true);
+}
+
+void Accident_Masks_Widget::disable_absent(const Snmp_Settings_Result &found)
+{
+    Snmp_Presence::require(found, "psBuzzerEnable", {buzzer_box});
+    Snmp_Presence::require(found, "stSignalRelayAmount", {relay_count_box});
+    // no mask object came: the boxes show the masks as they were, not the controller's
+    if (found.masks_absent)
+        table_area->setEnabled(false);
 }

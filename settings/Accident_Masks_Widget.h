@@ -43,6 +43,7 @@ public:
     QPushButton *form_revert_button() const override { return revert_button; }
     // the buzzer box and the table
     void enable_all_controls() override;
+    void disable_absent(const Snmp_Settings_Result &found) override;
 
     // the image's masks become the SNMP comparison base; the boxes stay as they are
     void load_accident_masks(const Settings_File_Image &image);

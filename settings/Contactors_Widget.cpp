@@ -9,6 +9,7 @@
 #include "widgets/CustomDoubleSpinBox.h"
 #include "widgets/CustomSpinBox.h"
 #include "widgets/Accessible_Names.h"
+#include "settings/Snmp_Presence.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -219,6 +220,15 @@ void Contactors_Widget::append_snmp_write_requests(const Settings_File_Image &im
         number(capacity_spins.at(k), capacity_value(k), "contactor_disconnect_capacity", k,
                QStringLiteral("st%1DisconnectedCapacity.0").arg(name));
     }
+}
+
+void Contactors_Widget::disable_absent(const Snmp_Settings_Result &found)
+{
+    if (Snmp_Presence::require(found, "stBLVDDisconnectedVoltage", {mode_combo}))
+        return;
+    snmp_lock = true;
+    for (QGroupBox *box : qAsConst(boxes))
+        box->setEnabled(false);
 }
 
 void Contactors_Widget::enable_all_controls()

@@ -35,6 +35,7 @@ public:
     QPushButton *form_revert_button() const override { return revert_button; }
     // the control mode and the four contactor boxes; the tab's rules apply again
     void enable_all_controls() override;
+    void disable_absent(const Snmp_Settings_Result &found) override;
 
     static QString active_box_style() { return QStringLiteral("QGroupBox { font-size: 14px; font-weight: bold; }"); }
     static QString inactive_box_style() { return QStringLiteral("QGroupBox { font-size: 13px; font-weight: normal; }"); }

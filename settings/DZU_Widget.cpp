@@ -8,6 +8,7 @@
 #include "widgets/CustomComboBox.h"
 #include "widgets/CustomSpinBox.h"
 #include "widgets/Accessible_Names.h"
+#include "settings/Snmp_Presence.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -163,6 +164,13 @@ void DZU_Widget::append_snmp_write_requests(const Settings_File_Image &image,
                                   delayed_start_check->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     if (delay_spin->isEnabled() && delay_value() != ((flags >> 2) & 0x3FF))
         list.add_snmp_set_request(QStringLiteral("stDZUDelayValue.0"), QString::number(delay_value()));
+}
+
+void DZU_Widget::disable_absent(const Snmp_Settings_Result &found)
+{
+    if (!Snmp_Presence::require(found, "stDZUEnergyEfEnable",
+                                {energy_efficiency_check, delayed_start_check, delay_spin}))
+        snmp_lock = true;
 }
 
 void DZU_Widget::enable_all_controls()

@@ -34,6 +34,7 @@ public:
                                     SNMP_Set_Request_List &list) const override;
     QPushButton *form_revert_button() const override { return revert_button; }
     void enable_all_controls() override;
+    void disable_absent(const Snmp_Settings_Result &found) override;
 
     CustomSpinBox *count_spin = nullptr;            // "Количество ДЗУ"
     CustomComboBox *type_combo = nullptr;           // "Тип ДЗУ"

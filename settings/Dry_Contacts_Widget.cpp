@@ -7,6 +7,7 @@
 #include "settings/SNMP_Set_Request_List.h"
 #include "widgets/CustomSpinBox.h"
 #include "widgets/Accessible_Names.h"
+#include "settings/Snmp_Presence.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -168,6 +169,17 @@ void Dry_Contacts_Widget::append_snmp_write_requests(const Settings_File_Image &
     }
     if (changed)
         list.add_snmp_set_request(QStringLiteral("stDryContactsMode.0"), QString::number(mask));
+}
+
+void Dry_Contacts_Widget::disable_absent(const Snmp_Settings_Result &found)
+{
+    if (Snmp_Presence::require(found, "stDryContactsMode", {}))
+        return;
+    snmp_lock = true;
+    for (int i = 0; i < contacts; ++i) {
+        closed_button(i)->setEnabled(false);
+        open_button(i)->setEnabled(false);
+    }
 }
 
 void Dry_Contacts_Widget::enable_all_controls()

@@ -36,6 +36,7 @@ public:
     QPushButton *form_revert_button() const override { return revert_button; }
     // all 32 radio buttons; the rows follow the count again
     void enable_all_controls() override;
+    void disable_absent(const Snmp_Settings_Result &found) override;
 
     QRadioButton *closed_button(int contact) const; // contact 0 to 15
     QRadioButton *open_button(int contact) const;

@@ -9,6 +9,7 @@
 #include "settings/SNMP_Set_Request_List.h"
 #include "widgets/CustomSpinBox.h"
 #include "widgets/Accessible_Names.h"
+#include "settings/Snmp_Presence.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -291,6 +292,19 @@ void General_Monitoring::append_snmp_write_requests(const Settings_File_Image &i
     }
     if (password_edit->isEnabled() && !password_edit->text().isEmpty())
         list.add_string_request(QStringLiteral("stMonitoringPassword.0"), password_edit->text());
+}
+
+void General_Monitoring::disable_absent(const Snmp_Settings_Result &found)
+{
+    Snmp_Presence::require(found, "stIPaddress", {ip_edit});
+    Snmp_Presence::require(found, "stNetworkMask", {mask_edit});
+    Snmp_Presence::require(found, "stNetworkGateway", {gateway_edit});
+    Snmp_Presence::require(found, "stMACAddress", {mac_edit});
+    Snmp_Presence::require(found, "stRS485Address", {rs485_spin});
+    Snmp_Presence::require(found, "stEnableWEB", {web_check});
+    Snmp_Presence::require(found, "stEnableRemouteUpdateFirmware", {firmware_check});
+    Snmp_Presence::require(found, "stEnableModbus", {modbus_check});
+    Snmp_Presence::require(found, "stMonitoringPassword", {password_edit});
 }
 
 void General_Monitoring::enable_all_controls()

@@ -35,6 +35,7 @@ public:
                                     SNMP_Set_Request_List &list) const override;
     QPushButton *form_revert_button() const override { return revert_button; }
     void enable_all_controls() override;
+    void disable_absent(const Snmp_Settings_Result &found) override;
 
     // USB, Modbus TCP, offline: the warning off, "Принять" cleared, the form usable
     void set_direct_connection_rules();

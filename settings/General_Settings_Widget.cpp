@@ -10,6 +10,7 @@
 #include "widgets/CustomComboBox.h"
 #include "widgets/Pictures.h"
 #include "widgets/Accessible_Names.h"
+#include "settings/Snmp_Presence.h"
 
 #include <QCheckBox>
 #include <QFont>
@@ -258,6 +259,14 @@ void General_Settings_Widget::append_snmp_write_requests(const Settings_File_Ima
     }
     if (menu_password_edit->isEnabled() && !menu_password_edit->text().isEmpty())
         list.add_string_request(QStringLiteral("psMenuPassword.0"), menu_password_edit->text());
+}
+
+void General_Settings_Widget::disable_absent(const Snmp_Settings_Result &found)
+{
+    Snmp_Presence::require(found, "psSerial", {serial_edit});
+    Snmp_Presence::require(found, "psDescription", {description_edit});
+    Snmp_Presence::require(found, "psTimeZone", {time_zone_combo});
+    Snmp_Presence::require(found, "psMenuPassword", {menu_password_edit});
 }
 
 void General_Settings_Widget::enable_all_controls()

@@ -47,6 +47,7 @@ public:
     QPushButton *form_revert_button() const override { return revert_button; }
     // serial number, description, time zone and menu password; not the summer-time box
     void enable_all_controls() override;
+    void disable_absent(const Snmp_Settings_Result &found) override;
 
     QIcon hidden_eye_icon;
     QIcon shown_eye_icon;

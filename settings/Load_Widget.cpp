@@ -8,6 +8,7 @@
 #include "widgets/CustomDoubleSpinBox.h"
 #include "widgets/CustomSpinBox.h"
 #include "widgets/Accessible_Names.h"
+#include "settings/Snmp_Presence.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -95,6 +96,12 @@ void Load_Widget::append_snmp_write_requests(const Settings_File_Image &image,
     if (load_voltage_spin->isEnabled() && !load_voltage_spin->isHidden()
         && load_voltage_value() != image.value(field("float_voltage")))
         list.add_snmp_set_request(QStringLiteral("stFloatVoltage.0"), QString::number(load_voltage_value()));
+}
+
+void Load_Widget::disable_absent(const Snmp_Settings_Result &found)
+{
+    Snmp_Presence::require(found, "stLoadFusesNumber", {device_count_spin});
+    Snmp_Presence::require(found, "stFloatVoltage", {load_voltage_spin});
 }
 
 void Load_Widget::enable_all_controls()

@@ -29,6 +29,7 @@ public:
                                     SNMP_Set_Request_List &list) const override;
     QPushButton *form_revert_button() const override { return revert_button; }
     void enable_all_controls() override;
+    void disable_absent(const Snmp_Settings_Result &found) override;
 
     CustomSpinBox *device_count_spin = nullptr;     // "Количество аппаратов защиты нагрузки"
     QLabel *load_voltage_label = nullptr;           // "Напряжение нагрузки, В"

@@ -8,6 +8,7 @@
 #include "widgets/CustomComboBox.h"
 #include "widgets/CustomSpinBox.h"
 #include "widgets/Accessible_Names.h"
+#include "settings/Snmp_Presence.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -171,6 +172,13 @@ void Network_Widget::append_snmp_write_requests(const Settings_File_Image &image
     const bool closed = lightning_position_combo->currentIndex() == 1;
     if (lightning_position_combo->isEnabled() && closed != bool(flags & 2))
         list.add_snmp_set_request(QStringLiteral("stLightProtectionMode.0"), flag(closed));
+}
+
+void Network_Widget::disable_absent(const Snmp_Settings_Result &found)
+{
+    Snmp_Presence::require(found, "stLowMainsVoltageTherehold",
+                           {phase_combo, max_voltage_spin, min_voltage_spin, digital_sensor_check,
+                            lightning_check, lightning_position_combo});
 }
 
 void Network_Widget::enable_all_controls()

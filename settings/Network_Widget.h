@@ -31,6 +31,7 @@ public:
     QPushButton *form_revert_button() const override { return revert_button; }
     // the six editors (not their labels); the sensor and lightning rules apply again
     void enable_all_controls() override;
+    void disable_absent(const Snmp_Settings_Result &found) override;
 
     CustomComboBox *phase_combo = nullptr;          // "Количество фаз сети"
     QVector<qint16> phase_codes;                    // 1, 2, 3

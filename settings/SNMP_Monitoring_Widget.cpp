@@ -9,6 +9,7 @@
 #include "settings/SNMP_Set_Request_List.h"
 #include "widgets/CustomComboBox.h"
 #include "widgets/Accessible_Names.h"
+#include "settings/Snmp_Presence.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -516,6 +517,29 @@ void SNMP_Monitoring_Widget::append_snmp_write_requests(const Settings_File_Imag
         const bool on = trap_checks.at(t)->isChecked();
         if (trap_checks.at(t)->isEnabled() && on != bool((flags >> (7 + t)) & 1))
             list.add_snmp_set_request(QStringLiteral("stSNMPTrap%1Enable.0").arg(t + 1), flag(on));
+    }
+}
+
+void SNMP_Monitoring_Widget::disable_absent(const Snmp_Settings_Result &found)
+{
+    Snmp_Presence::require(found, "stSNMPVersion", {version_combo});
+    Snmp_Presence::require(found, "stSNMPSAuthAlgo", {auth_combo});
+    Snmp_Presence::require(found, "stSNMPSPrivAlgo", {privacy_combo});
+    Snmp_Presence::require(found, "stSNMPReadComunity", {read_community_edit});
+    Snmp_Presence::require(found, "stSNMPWriteComunity", {write_community_edit});
+    static const char *const user_words[users] = {"Administrator", "Engineer", "Operator"};
+    for (int u = 0; u < users; ++u) {
+        const QByteArray user = QByteArray("stSNMP") + user_words[u];
+        Snmp_Presence::require(found, (user + "Name").constData(), {name_edits.at(u)});
+        Snmp_Presence::require(found, (user + "AuthPassword").constData(),
+                               {auth_password_edits.at(u)});
+        Snmp_Presence::require(found, (user + "PrivPassword").constData(),
+                               {privacy_password_edits.at(u)});
+    }
+    for (int t = 0; t < traps; ++t) {
+        const QByteArray trap = "stSNMPTrap" + QByteArray::number(t + 1);
+        Snmp_Presence::require(found, (trap + "Enable").constData(), {trap_checks.at(t)});
+        Snmp_Presence::require(found, (trap + "ServerIP").constData(), {trap_edits.at(t)});
     }
 }
 

@@ -4,6 +4,7 @@ class Device_Settings;
 class QPushButton;
 class SNMP_Set_Request_List;
 class Settings_File_Image;
+struct Snmp_Settings_Result;
 
 // What every settings form offers the main window: the fill from the settings as last read, the
 // collector into the record, the SNMP set requests of its changed editors, its "Отменить" button
@@ -25,6 +26,10 @@ public:
     virtual QPushButton *form_revert_button() const = 0;
     // enables the editors whose availability an SNMP settings read decides
     virtual void enable_all_controls() {}
+    // after an SNMP settings read (and enable_all_controls()): disables the editors of the
+    // objects the agent does not have; a group whose anchor object it lacks stays locked against
+    // the form's own enable rules until enable_all_controls()
+    virtual void disable_absent(const Snmp_Settings_Result &found) { (void)found; }
 
     // fills the form and then disables its revert button, which the fill may have enabled
     // through the editors' change signals

@@ -76,6 +76,12 @@ void Settings_Form_List::enable_all_controls() const
         form->enable_all_controls();
 }
 
+void Settings_Form_List::disable_absent(const Snmp_Settings_Result &found) const
+{
+    for (Settings_Form *form : collect_order)
+        form->disable_absent(found);
+}
+
 Settings_Form *Settings_Form_List::form_of(const QPushButton *revert_button) const
 {
     for (Settings_Form *form : collect_order) {

@@ -9,6 +9,7 @@ class SNMP_Set_Request_List;
 class Settings_File_Image;
 class Settings_Form;
 class Settings_Page;
+struct Snmp_Settings_Result;
 
 // The settings forms of the window, run as one: fill, collect, SNMP requests, revert buttons.
 //
@@ -37,6 +38,7 @@ public:
     void append_snmp_write_requests(const Settings_File_Image &image, SNMP_Set_Request_List &list) const;
     void set_revert_buttons_enabled(bool enabled) const;
     void enable_all_controls() const;
+    void disable_absent(const Snmp_Settings_Result &found) const;
     // the form whose "Отменить" button this is; nullptr for any other button
     Settings_Form *form_of(const QPushButton *revert_button) const;
 

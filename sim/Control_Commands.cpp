@@ -134,6 +134,14 @@ QString Control_Commands::execute(const QString &line)
         return QStringLiteral("ok");
     }
 
+    if (word == QLatin1String("connections") && args.isEmpty()) {
+        return QStringLiteral("ok usb_open=%1 usb_accepted=%2 tcp_open=%3 tcp_accepted=%4")
+            .arg(engine.open_connections(Sim_Link::usb))
+            .arg(engine.accepted_connections(Sim_Link::usb))
+            .arg(engine.open_connections(Sim_Link::tcp))
+            .arg(engine.accepted_connections(Sim_Link::tcp));
+    }
+
     if (word == QLatin1String("snmp") && args.isEmpty()) {
         if (!snmp)
             return error(QStringLiteral("the SNMP agent is not running (--snmp)"));

@@ -20,6 +20,9 @@
 //   contactors [<mask>]                    ok <mask>: the contactors closed (bit k contactor k),
 //                                          after setting them to mask when given
 //   procedures                             ok <equalizing>,<standard>,<short>: the A2 flags
+//   connections                            ok usb_open=<n> usb_accepted=<n> tcp_open=<n>
+//                                          tcp_accepted=<n>: the clients' connections open now
+//                                          and accepted since the start, per link
 //   status                                 ok clock=<s> session=<open|closed> commits=<n>
 //                                          clock_sets=<n> battery_command=<n> contactor_mask=<n>
 // With the SNMP agent running:

@@ -76,6 +76,8 @@ bool Fault_Rule::parse(const QString &text, Fault_Rule *rule, QString *error)
         r.action = Action::short_reply;
         if (has_argument && (!parse_number(argument, &r.parameter, 255) || r.parameter == 0))
             return fail(QStringLiteral("short keeps 1 to 255 bytes: short[:<bytes>]"));
+    } else if (action == QLatin1String("header_only") && !has_argument) {
+        r.action = Action::header_only;
     } else if (action == QLatin1String("close") && !has_argument) {
         r.action = Action::close;
     } else {
@@ -109,6 +111,7 @@ QString Fault_Rule::text() const
     case Action::short_reply:
         parts << (parameter ? QStringLiteral("short:%1").arg(parameter) : QStringLiteral("short"));
         break;
+    case Action::header_only: parts << QStringLiteral("header_only"); break;
     case Action::close: parts << QStringLiteral("close"); break;
     }
     if (remaining > 0)

@@ -16,13 +16,16 @@
 //             exception:<code> not processed, answered with this exception code
 //             wrong_echo       processed, answered for another start or count
 //             short[:<bytes>]  processed, the reply PDU cut to <bytes> (default: half)
+//             header_only      processed, only the header of the reply goes out (Modbus TCP:
+//                              the 7-byte MBAP header of the whole reply; USB: its length byte)
+//                              and the connection stays open
 //             close            not processed, the connection is closed
 //   times     how many matching requests it hits before it goes away (default: all)
 class Fault_Rule
 {
 public:
     enum class Link_Match { usb, tcp, any };
-    enum class Action { silent, slow, exception, wrong_echo, short_reply, close };
+    enum class Action { silent, slow, exception, wrong_echo, short_reply, header_only, close };
 
     static bool parse(const QString &text, Fault_Rule *rule, QString *error);
     QString text() const;

@@ -90,13 +90,9 @@ QModbusResponse Modbus_Tcp_Link::processRequest(const QModbusPdu &request)
 
 QByteArray Modbus_Tcp_Link::serve(const QByteArray &request)
 {
-    const QModbusResponse response = processRequest(
-        QModbusRequest(QModbusPdu::FunctionCode(quint8(request[0])), request.mid(1)));
-    if (!response.isValid())
-        return {};
-    QByteArray pdu(1, char(quint8(response.functionCode()) | (response.isException() ? 0x80 : 0)));
-    pdu.append(response.data());
-    return pdu;
+    // the PDU as it came: a function code with the exception bit is no request of the function
+    // without it (a QModbusRequest would drop that bit)
+    return engine.handler().process(request, Link_Limits::tcp());
 }
 
 void Modbus_Tcp_Link::take_over(QTcpSocket *socket)
@@ -115,6 +111,7 @@ void Modbus_Tcp_Link::take_over(QTcpSocket *socket)
         },
         [this](const Sim_Log_Entry &entry, bool answered) { log.write(entry, answered); }, this);
     clients.insert(socket, c);
+    engine.connection_opened(Sim_Link::tcp);
     // connected before the stock server's own handlers: this one empties the socket first
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read_socket(socket); });
     connect(socket, &QTcpSocket::disconnected, this, [this, socket] { forget(socket); });
@@ -129,6 +126,7 @@ void Modbus_Tcp_Link::forget(QTcpSocket *socket)
     c->queue->drop_all();
     c->queue->deleteLater();
     delete c;
+    engine.connection_closed(Sim_Link::tcp);
 }
 
 void Modbus_Tcp_Link::read_socket(QTcpSocket *socket)
@@ -172,10 +170,11 @@ void Modbus_Tcp_Link::read_socket(QTcpSocket *socket)
             c->queue->push_close(received, out.log);
             break;
         case Sim_Outcome::Kind::reply: {
+            // a reply cut after its header announces the whole PDU and sends none of it
             QByteArray frame;
             append16(frame, transaction);
             append16(frame, 0);
-            append16(frame, quint16(out.reply.size() + 1));
+            append16(frame, quint16((out.header_only ? out.full_size : out.reply.size()) + 1));
             frame.append(char(unit));
             frame.append(out.reply);
             c->queue->push_reply(received + out.delay_ms, frame, out.log);

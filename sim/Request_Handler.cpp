@@ -71,7 +71,7 @@ quint16 Request_Handler::input_value(int address) const
 QByteArray Request_Handler::read_registers(const QByteArray &request, const Link_Limits &limits)
 {
     const quint8 function = quint8(request[0]);
-    if (request.size() < 5)
+    if (request.size() < 5 || (limits.exact_request && request.size() != 5))
         return exception(function, illegal_data_value);
     const int start = be16(request, 1);
     const int count = be16(request, 3);
@@ -115,7 +115,8 @@ QByteArray Request_Handler::write_registers(const QByteArray &request, const Lin
     const int count = be16(request, 3);
     const int byte_count = quint8(request[5]);
     if (count < 1 || count > limits.max_write_registers || byte_count != 2 * count
-        || request.size() < 6 + byte_count)
+        || request.size() < 6 + byte_count
+        || (limits.exact_request && request.size() != 6 + byte_count))
         return exception(function, illegal_data_value);
 
     const QByteArray values = request.mid(6, byte_count);
@@ -165,7 +166,8 @@ QByteArray Request_Handler::read_records(const QByteArray &request, const Link_L
         return exception(function, illegal_data_value);
     const int byte_count = quint8(request[1]);
     if (byte_count < 7 || byte_count > 0xF5 || byte_count % 7 != 0
-        || request.size() < 2 + byte_count)
+        || request.size() < 2 + byte_count
+        || (limits.exact_request && request.size() != 2 + byte_count))
         return exception(function, illegal_data_value);
 
     QByteArray body;

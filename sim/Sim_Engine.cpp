@@ -43,6 +43,10 @@ Sim_Outcome Sim_Engine::handle(Sim_Link link, const QByteArray &request, const S
     out.full_size = out.reply.size();
     if (rule && rule->action == Fault_Rule::Action::short_reply)
         out.reply = cut_short(out.reply, rule->parameter);
+    if (rule && rule->action == Fault_Rule::Action::header_only && !out.reply.isEmpty()) {
+        out.reply.clear();
+        out.header_only = true;
+    }
     out.log.note = notes.join(QLatin1Char(' '));
     return out;
 }
@@ -84,4 +88,15 @@ QByteArray Sim_Engine::cut_short(const QByteArray &reply, int keep)
 {
     const int n = keep > 0 ? keep : qMax(1, reply.size() / 2);
     return reply.left(n);
+}
+
+void Sim_Engine::connection_opened(Sim_Link link)
+{
+    ++open[index(link)];
+    ++accepted[index(link)];
+}
+
+void Sim_Engine::connection_closed(Sim_Link link)
+{
+    --open[index(link)];
 }

@@ -15,6 +15,7 @@ struct Sim_Outcome
     QByteArray reply;        // reply PDU (possibly cut short)
     int full_size = 0;       // size of the reply PDU before a cut (a USB frame keeps it)
     int delay_ms = 0;
+    bool header_only = false; // only the transport's header of the whole reply goes out
     Sim_Log_Entry log;
 };
 
@@ -38,8 +39,18 @@ public:
     static QByteArray wrong_echo(const QByteArray &reply);
     static QByteArray cut_short(const QByteArray &reply, int keep);
 
+    // the clients' connections, per link: open now and accepted since the start
+    void connection_opened(Sim_Link link);
+    void connection_closed(Sim_Link link);
+    int open_connections(Sim_Link link) const { return open[index(link)]; }
+    int accepted_connections(Sim_Link link) const { return accepted[index(link)]; }
+
 private:
+    static int index(Sim_Link link) { return link == Sim_Link::usb ? 0 : 1; }
+
     Controller_Data &controller;
     Fault_Switches switches;
     Request_Handler request_handler;
+    int open[2] = {0, 0};
+    int accepted[2] = {0, 0};
 };

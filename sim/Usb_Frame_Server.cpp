@@ -79,6 +79,7 @@ void Usb_Frame_Server::accept_connections()
             [this](const Sim_Log_Entry &entry, bool answered) { log.write(entry, answered); },
             this);
         connections.insert(id, c);
+        engine.connection_opened(Sim_Link::usb);
     }
 }
 
@@ -135,7 +136,8 @@ void Usb_Frame_Server::handle_frame(Connection *c, const QByteArray &frame)
         c->queue->push_close(received, out.log);
         break;
     case Sim_Outcome::Kind::reply: {
-        // a reply cut short keeps the length byte of the whole frame
+        // a reply cut short keeps the length byte of the whole frame; cut after its header, it is
+        // that byte alone
         QByteArray reply(1, char((1 + out.full_size) & 0xFF));
         reply.append(out.reply);
         c->queue->push_reply(received + out.delay_ms, reply, out.log);
@@ -155,4 +157,5 @@ void Usb_Frame_Server::close_connection(quint64 id)
     c->queue->deleteLater();
     ::close(c->fd);
     delete c;
+    engine.connection_closed(Sim_Link::usb);
 }

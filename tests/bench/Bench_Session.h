@@ -28,9 +28,11 @@ inline QCommandLineOption scenario_option()
 
 // krd7-sim and dravex from the program's own folder (or $KRD7_BIN_DIR), the scenario from the
 // option, $KRD7_SCENARIO or the source tree; every box printed and answered "no"; the simulator
-// started and $KRD7_DEVICE pointing at it. False, after saying why, when it did not start.
+// started (with more of its options, if any) and $KRD7_DEVICE pointing at it. False, after
+// saying why, when it did not start.
 inline bool start_simulator(const QCommandLineParser &parser, const QCommandLineOption &scenario,
-                            Sim_Process &sim, QTextStream &out)
+                            Sim_Process &sim, QTextStream &out,
+                            const QStringList &sim_options = {})
 {
     if (qEnvironmentVariableIsEmpty("KRD7_BIN_DIR"))
         qputenv("KRD7_BIN_DIR", QCoreApplication::applicationDirPath().toLocal8Bit());
@@ -44,7 +46,7 @@ inline bool start_simulator(const QCommandLineParser &parser, const QCommandLine
         out.flush();
         return false;
     });
-    if (!sim.start()) {
+    if (!sim.start({}, {}, sim_options)) {
         out << "krd7-sim: " << sim.error() << "\n";
         return false;
     }

@@ -21,6 +21,7 @@
 #include "tests/bench/Bench_Loop.h"
 #include "tests/bench/Bench_Median.h"
 #include "tests/bench/Bench_Session.h"
+#include "tests/bench/Bench_Stall_Meter.h"
 #include "tests/bench/Spawn_Floor.h"
 #include "app/Connection_Widget.h"
 #include "app/MainWindow.h"
@@ -74,54 +75,7 @@ QVector<QStringList> pass_requests()
     return requests;
 }
 
-// the longest gap between two ticks of a 5 ms timer, while it is armed
-class Stall_Meter
-{
-public:
-    Stall_Meter()
-    {
-        ticker.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&ticker, &QTimer::timeout, [this]() { tick(); });
-    }
-    // the gap to the first tick counts: work right after arming stalls the loop too
-    void arm()
-    {
-        longest_wall = longest_busy = 0;
-        last_wall = monotonic_ns();
-        last_cpu = thread_cpu_ns();
-        ticker.start(5);
-    }
-    void disarm()
-    {
-        tick();
-        ticker.stop();
-    }
-    double longest_wall = 0;  // ms beyond the 5 ms period
-    double longest_busy = 0;  // the GUI thread's processor time in the longest gap, ms
-
-private:
-    void tick()
-    {
-        const qint64 wall = monotonic_ns();
-        const qint64 cpu = thread_cpu_ns();
-        if (last_wall >= 0) {
-            longest_wall = std::max(longest_wall, double(wall - last_wall) / 1e6 - 5.0);
-            longest_busy = std::max(longest_busy, double(cpu - last_cpu) / 1e6);
-        }
-        last_wall = wall;
-        last_cpu = cpu;
-    }
-    QTimer ticker;
-    qint64 last_wall = -1;
-    qint64 last_cpu = 0;
-};
-
 QString ms(double v, int decimals = 1) { return QString::number(v, 'f', decimals); }
-
-QString stall_text(const Stall_Meter &m)
-{
-    return ms(m.longest_wall) + " ms wall, " + ms(m.longest_busy) + " ms of GUI-thread work";
-}
 
 } // namespace
 

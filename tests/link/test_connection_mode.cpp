@@ -14,6 +14,7 @@
 #include "parameters/Live_Values_Model.h"
 #include "parameters/Read_Parameters_Block.h"
 #include "support/Engine_Link.h"
+#include "support/Mode_Results.h"
 #include "support/Wait_Until.h"
 
 #include <QSignalSpy>
@@ -51,33 +52,7 @@ struct Rig
     {
         mode.set_step_gap(1);
         mode.core->timing.first_pass_ms = 0;
-        QObject::connect(&mode, &Connection_Mode::settings_written,
-                         [this](Guarded_Write_Outcome o) { told << "written " + name(o); });
-        QObject::connect(&mode, &Connection_Mode::clock_set,
-                         [this](Guarded_Write_Outcome o) { told << "clock " + name(o); });
-        QObject::connect(&mode, &Connection_Mode::command_sent,
-                         [this](AB_Work_Command c, Guarded_Write_Outcome o) {
-                             told << QStringLiteral("command %1 ").arg(int(c)) + name(o);
-                         });
-        QObject::connect(&mode, &Connection_Mode::contactor_changed,
-                         [this](Guarded_Write_Outcome o) { told << "contactor " + name(o); });
-        QObject::connect(&mode, &Connection_Mode::event_log_ended,
-                         [this](Journal_End e) { told << "event log " + end(e); });
-        QObject::connect(&mode, &Connection_Mode::tests_ended,
-                         [this](Test_Files::Kind, Journal_End e) { told << "tests " + end(e); });
-        QObject::connect(&mode, &Connection_Mode::points_ended,
-                         [this](int place, Journal_End e) {
-                             told << QStringLiteral("points %1 ").arg(place) + end(e);
-                         });
-    }
-    static QString name(Guarded_Write_Outcome o)
-    {
-        return o == Guarded_Write_Outcome::Accepted ? "accepted"
-               : o == Guarded_Write_Outcome::Refused ? "refused" : "lost";
-    }
-    static QString end(Journal_End e)
-    {
-        return e == Journal_End::Done ? "done" : e == Journal_End::Failed ? "failed" : "cancelled";
+        Mode_Results::record(mode, told);
     }
     // connected and a first pass done
     bool polling()

@@ -1,10 +1,11 @@
-// Every rule for a register reply in tables: one table of Modbus PDUs runs through the PDU judge
-// and, framed as dravex prints it, through the USB judge; dravex's own framing has a table of
-// its own. The requests' PDUs and dravex command lines are checked against their layouts.
+// Every rule for a register reply in tables: one table of Modbus PDUs runs through the PDU judge,
+// framed as dravex prints it through the USB judge, and as Qt's Modbus TCP client hands it over
+// through the Modbus TCP judge; dravex's own framing has a table of its own. The requests' PDUs and dravex command lines are checked against their layouts.
 
 #include "link/Dravex_Command_Line.h"
 #include "link/Modbus_Pdu_Judge.h"
 #include "link/Usb_Reply_Judge.h"
+#include "modbus/Modbus_Tcp_Judge.h"
 
 #include <QtTest>
 
@@ -153,6 +154,14 @@ void Test_Register_Judges::pdu_rows()
     const Register_Verdict usb = Usb_Reply_Judge::judge(request, framed(pdu));
     QCOMPARE(int(usb.outcome), outcome);
     QCOMPARE(usb.data, data);
+    // as Qt's Modbus TCP client hands it over: a Read File Record always flagged as an error
+    const Register_Verdict tcp = Modbus_Tcp_Judge::judge(
+        request,
+        request.kind == Register_Request::Kind::File_Read ? QModbusDevice::UnknownError
+                                                          : QModbusDevice::NoError,
+        pdu);
+    QCOMPARE(int(tcp.outcome), outcome);
+    QCOMPARE(tcp.data, data);
 }
 
 void Test_Register_Judges::usb_framing_data()

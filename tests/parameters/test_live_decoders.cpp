@@ -39,6 +39,8 @@ private slots:
     void alarm_mask_from_image_bytes();
     void procedure_state_data();
     void procedure_state();
+    void procedure_state_from_the_agent_data();
+    void procedure_state_from_the_agent();
 };
 
 void Test_Live_Decoders::reader_reads_whole_values_only()
@@ -364,6 +366,35 @@ void Test_Live_Decoders::procedure_state()
         QCOMPARE(s.equalize_text(), equalizing ? QStringLiteral("Остановить выравнивающий заряд")
                                                : QStringLiteral("Запустить выравнивающий заряд"));
     }
+}
+
+// the battery state the SNMP agent gives: one code for the procedure under way
+void Test_Live_Decoders::procedure_state_from_the_agent_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QVector<bool>>("enabled"); // start std, stop std, start short, stop short, eq
+    QTest::addColumn<bool>("equalizing");
+    const QVector<bool> idle{true, false, true, false, true};
+    QTest::newRow("standard test") << 6 << QVector<bool>{false, true, false, false, false} << false;
+    QTest::newRow("short test") << 9 << QVector<bool>{false, false, false, true, false} << false;
+    QTest::newRow("equalizing charge") << 3 << idle << true;
+    QTest::newRow("float charge") << 0 << idle << false;
+    QTest::newRow("unknown code") << 65535 << idle << false;
+}
+
+void Test_Live_Decoders::procedure_state_from_the_agent()
+{
+    QFETCH(int, state);
+    QFETCH(QVector<bool>, enabled);
+    QFETCH(bool, equalizing);
+    const Battery_Procedure_State s = Battery_Procedure_State::from_battery_state(quint16(state));
+    const QVector<bool> got{s.start_standard_enabled, s.stop_standard_enabled,
+                            s.start_short_enabled, s.stop_short_enabled, s.equalize_enabled};
+    QCOMPARE(got, enabled);
+    QCOMPARE(s.standard_running, state == 6);
+    QCOMPARE(s.short_running, state == 9);
+    QCOMPARE(s.equalize_text(), equalizing ? QStringLiteral("Остановить выравнивающий заряд")
+                                           : QStringLiteral("Запустить выравнивающий заряд"));
 }
 
 QTEST_GUILESS_MAIN(Test_Live_Decoders)

@@ -166,7 +166,7 @@ private slots:
         // every tab shows the file: the same as forms filled from it
         Filled_Forms reference(Scenario_Settings::file_image());
         QCOMPARE(w.settings_page->ab_widget->float_voltage_spin->value(), 54.00);
-        QCOMPARE(w.settings_page->general_widget->serial_edit->text(), QStringLiteral("2317045").left(6));
+        QCOMPARE(w.settings_page->general_widget->serial_edit->text(), QStringLiteral("70412"));
         QCOMPARE(w.monitoring_page->general_tab->ip_edit->text(), QStringLiteral("192.168.001.050"));
         QCOMPARE(w.monitoring_page->snmp_tab->name_edits[1]->text(), QStringLiteral("engineer"));
         // the live alarm page shows the file's relay columns

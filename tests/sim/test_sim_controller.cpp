@@ -311,6 +311,15 @@ void Test_Sim_Controller::refused_requests_data()
     QTest::newRow("write, data missing") << QByteArray::fromHex("10300000020400") << true << 3;
     QTest::newRow("clock group with count 4") << write_pdu(0x4100, password + words({1})) << true << 2;
     QTest::newRow("function 6") << QByteArray::fromHex("0630000001") << true << 1;
+    // a function code with the exception bit is no read
+    QTest::newRow("function 0x84 over TCP") << QByteArray::fromHex("8400000011") << false << 1;
+    QTest::newRow("function 0x84 over USB") << QByteArray::fromHex("8400000011") << true << 1;
+    // a Modbus TCP request is exactly as long as its function needs; a USB frame may be padded
+    QTest::newRow("input, a byte over, over TCP") << read_pdu(4, 0, 17) + '\0' << false << 3;
+    QTest::newRow("input, a byte over, over USB") << read_pdu(4, 0, 17) + '\0' << true << 0;
+    QTest::newRow("holding, a byte over, over TCP") << read_pdu(3, 0x5000, 100) + '\1' << false << 3;
+    QTest::newRow("write, a byte over, over TCP") << write_pdu(0x3004, words({8})) + '\0' << false << 3;
+    QTest::newRow("file record, a byte over, over TCP") << file_pdu({{2, 0, 6}}) + '\0' << false << 3;
     QTest::newRow("file record, byte count 0") << QByteArray::fromHex("1400") << true << 3;
     QTest::newRow("file record, byte count 8") << QByteArray::fromHex("140806000200000006") + QByteArray(1, '\0') << true << 3;
     QTest::newRow("file record, reference 7") << QByteArray::fromHex("140707000200000006") << true << 2;
@@ -368,6 +377,8 @@ void Test_Sim_Controller::fault_rule_text_data()
     QTest::newRow("exception") << "usb 0x10 0x4000 exception:4" << "usb 16 0x4000 exception:4";
     QTest::newRow("short kept bytes") << "usb 20 2 short:3" << "usb 20 0x0002 short:3";
     QTest::newRow("wrong echo") << "usb 16 * wrong_echo" << "usb 16 * wrong_echo";
+    QTest::newRow("header only") << "tcp 20 2 header_only 1" << "tcp 20 0x0002 header_only 1";
+    QTest::newRow("header only with an argument") << "tcp 4 0 header_only:7" << "";
     QTest::newRow("unknown link") << "serial 4 0 silent" << "";
     QTest::newRow("slow without delay") << "usb 4 0 slow" << "";
     QTest::newRow("exception 0") << "usb 4 0 exception:0" << "";
@@ -502,7 +513,7 @@ void Test_Sim_Controller::scenario_controller()
     QCOMPARE(reg(4, 16), 4);
     // settings: the read image at the offsets of the settings record
     QCOMPARE(reg(3, 0x5007), 12);                                 // time zone, image 18
-    QCOMPARE((reg(3, 0x5003) << 16) | reg(3, 0x5004), 2317045);   // plant serial, image 10
+    QCOMPARE((reg(3, 0x5003) << 16) | reg(3, 0x5004), 70412);     // serial number, image 10
     QCOMPARE(reg(3, 0x5000 + (938 - 4) / 2), 2);                  // battery groups
     QCOMPARE(reg(3, 0x5000 + (984 - 4) / 2), 2);                  // contactors
     QCOMPARE(reg(3, 0x5000 + (1160 - 4) / 2), 0x8007);            // rectifier type

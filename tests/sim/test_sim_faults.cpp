@@ -2,6 +2,7 @@
 // over both links; the request log; the clean stop.
 
 #include "support/Sim_Process.h"
+#include "tests/sim/Tcp_Frame_Client.h"
 #include "tests/sim/Usb_Frame_Client.h"
 
 #include <QElapsedTimer>
@@ -42,6 +43,8 @@ private slots:
     void lost_chunk_mid_write();
     void tcp_faults_data();
     void tcp_faults();
+    void tcp_frames_data();
+    void tcp_frames();
     void nothing_after_disconnect();
     void stops_cleanly_on_sigterm();
 
@@ -107,6 +110,8 @@ void Test_Sim_Faults::usb_faults_data()
     // a reply cut short keeps the length byte of the whole frame
     QTest::newRow("short, half") << "usb 4 0x0001 short" << hex("060400010002") << hex("07040402") << 0 << false << true;
     QTest::newRow("short, 1 byte") << "usb 20 2 short:1" << hex("0A14070600020C450006") << hex("1114") << 0 << false << true;
+    // cut after its header: the length byte of the whole frame alone
+    QTest::newRow("header only") << "usb 4 0x0001 header_only" << read_version << hex("05") << 0 << false << true;
     QTest::newRow("close") << "usb 16 * close" << guarded("0F104200000408", "0001") << QByteArray() << 0 << true << true;
 }
 
@@ -237,6 +242,62 @@ void Test_Sim_Faults::tcp_faults()
     QCOMPARE(entry.link, QStringLiteral("tcp"));
     QCOMPARE(entry.answered, error >= 0 && error != QModbusDevice::TimeoutError);
     client.disconnectDevice();
+}
+
+void Test_Sim_Faults::tcp_frames_data()
+{
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<QByteArray>("request");   // PDU
+    QTest::addColumn<QByteArray>("frame");     // the reply's bytes as they came
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<QString>("note");
+    const QByteArray mbap = hex("00010000");
+    QTest::newRow("good") << "" << hex("0400010001") << mbap + hex("000500") + hex("04020264")
+                          << false << "";
+    // a whole frame around the cut PDU
+    QTest::newRow("short, half") << "tcp 4 0x0001 short" << hex("0400010002") << mbap + hex("000400") + hex("040402")
+                                 << false << "fault:short";
+    QTest::newRow("short, 1 byte") << "tcp 20 2 short:1" << hex("14070600020C450006")
+                                   << mbap + hex("000200") + hex("14") << false << "fault:short:1";
+    // the header announces the whole reply; nothing follows, the connection stays
+    QTest::newRow("header only, read") << "tcp 4 0x0001 header_only" << hex("0400010001") << mbap + hex("000500")
+                                       << false << "fault:header_only";
+    QTest::newRow("header only, file record") << "tcp 20 2 header_only" << hex("14070600020C450006")
+                                              << mbap + hex("001100") << false << "fault:header_only";
+    QTest::newRow("header only, guarded write")
+        << "tcp 16 0x4200 header_only" << guarded("104200000408", "0001") << mbap + hex("000600") << false
+        << "fault:header_only";
+    QTest::newRow("wrong echo of a write") << "tcp 16 0x4200 wrong_echo" << guarded("104200000408", "0001")
+                                           << mbap + hex("000600") + hex("1042010004") << false
+                                           << "fault:wrong_echo";
+    QTest::newRow("exception") << "tcp 3 * exception:6" << hex("0350000001") << mbap + hex("000300") + hex("8306")
+                               << false << "fault:exception:6 exception:6";
+    QTest::newRow("close") << "tcp 4 * close" << hex("0400010001") << QByteArray() << true << "fault:close";
+    QTest::newRow("silent") << "tcp 4 * silent" << hex("0400010001") << QByteArray() << false << "fault:silent";
+}
+
+void Test_Sim_Faults::tcp_frames()
+{
+    QFETCH(QString, rule);
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, frame);
+    QFETCH(bool, closes);
+    QFETCH(QString, note);
+    if (!rule.isEmpty())
+        QVERIFY(sim.fault(rule));
+    const int logged = sim.log().size();
+    Tcp_Frame_Client raw;
+    QVERIFY(raw.connect_to(sim.tcp_port()));
+    QVERIFY(raw.send(request));
+    bool closed = false;
+    // a whole frame ends the wait at once; a cut or missing one costs the wait
+    QCOMPARE(raw.receive(frame.size() > Tcp_Frame_Client::header_size ? 3000 : 600, &closed).toHex(),
+             frame.toHex());
+    QCOMPARE(closed, closes);
+    QCOMPARE(raw.connected(), !closes);
+    QTRY_COMPARE(sim.log().size(), logged + 1);
+    QCOMPARE(sim.log().last().note, note);
+    QCOMPARE(sim.log().last().answered, !frame.isEmpty());
 }
 
 void Test_Sim_Faults::nothing_after_disconnect()

@@ -3,6 +3,7 @@
 #include "sim/Request_Handler.h"
 #include "sim/Scenario_Loader.h"
 #include "support/Sim_Process.h"
+#include "tests/sim/Tcp_Frame_Client.h"
 
 #include <QModbusTcpClient>
 #include <QSignalSpy>
@@ -46,6 +47,9 @@ private slots:
     void guarded_write();
     void settings_write_session();
     void requests_are_logged();
+    void malformed_requests_data();
+    void malformed_requests();
+    void connections_are_counted();
 
 private:
     // runs one request to its end; the reply stays valid until the next call
@@ -282,6 +286,48 @@ void Test_Sim_Modbus_Tcp::requests_are_logged()
     QVERIFY(entry.ms >= before && entry.ms <= Sim_Process::monotonic_ms());
     for (const auto &e : sim.log())
         QCOMPARE(e.link, QStringLiteral("tcp"));
+}
+
+void Test_Sim_Modbus_Tcp::malformed_requests_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::newRow("function 4") << hex("0400010001") << hex("04020264");
+    QTest::newRow("function 0x84: unknown") << hex("8400010001") << hex("8401");
+    QTest::newRow("function 4, a byte over") << hex("040001000100") << hex("8403");
+    QTest::newRow("function 3, a byte over") << hex("03500000010A") << hex("8303");
+    QTest::newRow("function 16, a byte over") << hex("10300400010200080000") << hex("9003");
+    QTest::newRow("function 20, a byte over") << hex("1407060002000000060A") << hex("9403");
+    QTest::newRow("function 0x94: unknown") << hex("940706000200000006") << hex("9401");
+}
+
+void Test_Sim_Modbus_Tcp::malformed_requests()
+{
+    // sent as they are: the toolkit's client would neither send the exception bit nor a byte over
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, reply);
+    Tcp_Frame_Client raw;
+    QVERIFY(raw.connect_to(sim.tcp_port()));
+    QCOMPARE(raw.exchange(request).toHex(), reply.toHex());
+    QTRY_COMPARE(sim.log().last().function, int(quint8(request[0])));
+    QVERIFY(sim.log().last().answered);
+    if (reply.size() == 2)
+        QCOMPARE(sim.log().last().note, QStringLiteral("exception:%1").arg(int(reply[1])));
+}
+
+void Test_Sim_Modbus_Tcp::connections_are_counted()
+{
+    // the client of init() is connected
+    QTRY_COMPARE(sim.control(QStringLiteral("connections")).section(' ', 3, 3), QStringLiteral("tcp_open=1"));
+    const int accepted = sim.control(QStringLiteral("connections")).section("tcp_accepted=", 1).toInt();
+    {
+        Tcp_Frame_Client raw;
+        QVERIFY(raw.connect_to(sim.tcp_port()));
+        QTRY_COMPARE(sim.control(QStringLiteral("connections")).section(' ', 3, 3), QStringLiteral("tcp_open=2"));
+    }
+    QTRY_COMPARE(sim.control(QStringLiteral("connections")).section(' ', 3, 3), QStringLiteral("tcp_open=1"));
+    QCOMPARE(sim.control(QStringLiteral("connections")).section("tcp_accepted=", 1).toInt(), accepted + 1);
+    QCOMPARE(sim.control(QStringLiteral("connections")).section(' ', 1, 1), QStringLiteral("usb_open=0"));
 }
 
 QTEST_GUILESS_MAIN(Test_Sim_Modbus_Tcp)

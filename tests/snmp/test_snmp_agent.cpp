@@ -17,6 +17,7 @@
 #include "snmp/Snmp_Table_Decoder.h"
 #include "snmp/Snmp_Tool_Runner.h"
 #include "snmp/Snmp_Walk_Chain.h"
+#include "tests/snmp/Snmp_Scenario.h"
 #include "support/Sim_Process.h"
 #include "tests/sim/Usb_Frame_Client.h"
 
@@ -35,39 +36,10 @@ namespace {
 using Map = Input_Register_Map;
 using Settings = Snmp_Connection_Settings;
 
-// the scenario's test credentials ([snmp] of sim/scenario.txt)
+// the scenario's test credentials
 Settings credentials(const QString &kind, quint16 port)
 {
-    Settings s;
-    s.host = QStringLiteral("127.0.0.1");
-    s.port = QString::number(port);
-    if (kind == QLatin1String("v2c")) {
-        s.version = Settings::Version::V2c;
-        s.read_community = QStringLiteral("krd7-read");
-        s.write_community = QStringLiteral("krd7-write");
-        return s;
-    }
-    s.version = Settings::Version::V3;
-    if (kind == QLatin1String("SHA AES")) {
-        s.user_name = QStringLiteral("krd7sha");
-        s.auth_protocol = Settings::sha;
-        s.auth_password = QStringLiteral("Krd7ShaAuth");
-        s.privacy_protocol = Settings::aes;
-        s.privacy_password = QStringLiteral("Krd7ShaPriv");
-    } else if (kind == QLatin1String("MD5 DES")) {
-        s.user_name = QStringLiteral("krd7md5");
-        s.auth_protocol = Settings::md5;
-        s.auth_password = QStringLiteral("Krd7Md5Auth");
-        s.privacy_protocol = Settings::des;
-        s.privacy_password = QStringLiteral("Krd7Md5Priv");
-    } else if (kind == QLatin1String("SHA only")) {
-        s.user_name = QStringLiteral("krd7auth");
-        s.auth_protocol = Settings::sha;
-        s.auth_password = QStringLiteral("Krd7AuthOnly");
-    } else {
-        s.user_name = QStringLiteral("krd7none");
-    }
-    return s;
+    return Snmp_Scenario::access(kind, port);
 }
 
 struct Chain_Result
@@ -170,11 +142,8 @@ private:
 
 void Test_Snmp_Agent::initTestCase()
 {
-    QVERIFY2(sim.start({}, {}, {QStringLiteral("--snmp"), QStringLiteral("0")}),
-             qPrintable(sim.error()));
-    const QString answer = sim.control(QStringLiteral("snmp"));
-    QVERIFY2(answer.startsWith(QLatin1String("ok port=")), qPrintable(answer));
-    port = quint16(answer.mid(8).toUInt());
+    port = Snmp_Scenario::start_with_agent(sim);
+    QVERIFY2(port != 0, qPrintable(sim.error()));
     QVERIFY(usb.connect_to(sim.usb_path()));
 }
 

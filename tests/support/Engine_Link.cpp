@@ -90,6 +90,11 @@ void Engine_Link::start_next()
             break;
         }
         pending = Modbus_Pdu_Judge::judge(current.request, out.reply);
+        // a reply cut after its header never ends: as silent
+        if (out.header_only) {
+            pending = Register_Verdict::of(Register_Verdict::Outcome::Lost);
+            after = silent_ms;
+        }
         break;
     case Sim_Outcome::Kind::silent:
         pending = Register_Verdict::of(Register_Verdict::Outcome::Lost);

@@ -70,6 +70,8 @@ void Test_Usb_Codecs::general_information_fields()
     QCOMPARE(r.device_info_text(QString(15, ' '), QString(2, ' ')),
              QString("Серийный номер:     4294967295\nВерсия ПО:               2.1.1.3\n"
                      "Версия протокола:  6.12"));
+    // written back, the same 34 bytes: the form the SNMP mode hands the pages
+    QCOMPARE(r.encode(), data);
 }
 
 void Test_Usb_Codecs::general_information_short_data()

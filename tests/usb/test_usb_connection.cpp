@@ -175,7 +175,7 @@ void Test_Usb_Connection::connect_reads_settings_then_polls_in_order()
     const Settings_File_Image &image = w.read_settings_block->settings_image;
     QCOMPARE(Settings_Read_Image::encode(image), scenario);
     QCOMPARE(image.uint32_at(0), 0u);
-    QCOMPARE(image.value("serial_number"), 2317045);
+    QCOMPARE(image.value("serial_number"), 70412);
     QCOMPARE(image.int16_at(18), qint16(12));
     Controller_Data data;
     QString error;

@@ -808,7 +808,7 @@ void Test_Usb_Settings::settings_file_saved_and_loaded()
     QVERIFY(!tab->revert_button->isEnabled());
 
     // the settings as last read stay the reference, without secrets
-    QCOMPARE(w.read_settings_block->settings_image.value(field("serial_number")), 2317045);
+    QCOMPARE(w.read_settings_block->settings_image.value(field("serial_number")), 70412);
     for (const Settings_Field &f : Settings_Field_Table::secret_fields())
         QCOMPARE(w.read_settings_block->settings_image.field_bytes(f), QByteArray(f.size(), '\0'));
 

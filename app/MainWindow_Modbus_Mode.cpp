@@ -1,0 +1,34 @@
+// MainWindow: the Modbus TCP connection mode's entry points. The mode itself (Connection_Mode
+// over the Modbus TCP link) runs the settings read, the poll and every operation; these slots
+// hand the buttons' requests to it.
+
+#include "app/MainWindow.h"
+
+#include "app/Connection_Widget.h"
+#include "app/Modbus_Connection_Widget.h"
+#include "modbus/Modbus_Link.h"
+
+#include <QLineEdit>
+
+void MainWindow::modbus_connect_btn_click_slot()
+{
+    Modbus_Connection_Widget *page = connection_widget->modbus_page;
+    if (active_mode() || offline_mode
+        || !connection_fields_accepted(page->ip_edit, page->port_edit, QStringLiteral("502"),
+                                       &Modbus_Address::is_host)
+        || !Modbus_Link::check_address(page->ip_edit->text(), page->port_edit->text()))
+        return;
+    modbus_link->address = Modbus_Address::from_text(page->ip_edit->text(), page->port_edit->text());
+    connect_mode(modbus_connection);
+}
+
+void MainWindow::modbus_disconnect_slot() { disconnect_mode(modbus_connection); }
+void MainWindow::modbus_read_settings_finish_slot() { mode_established(modbus_connection); }
+void MainWindow::modbus_save_settings_slot() { save_settings(modbus_connection); }
+void MainWindow::modbus_update_settings_read_slot() { refresh_settings(modbus_connection); }
+void MainWindow::modbus_set_time_slot() { set_time(modbus_connection); }
+void MainWindow::modbus_read_eventlog_slot() { read_eventlog(modbus_connection); }
+void MainWindow::modbus_cancel_read_eventlog_slot() { cancel_eventlog(modbus_connection); }
+void MainWindow::modbus_read_standart_battery_tests_slot() { read_standard_tests(modbus_connection); }
+void MainWindow::modbus_read_short_battery_tests_slot() { read_short_tests(modbus_connection); }
+void MainWindow::modbus_ab_work_request_slot() { ab_work_request(modbus_connection, sender()); }

@@ -1,0 +1,209 @@
+// MainWindow: the SNMP connection mode. The mode (Connection_Mode over the SNMP transport) runs
+// the settings read, the poll, the rectifier and BMS tables and the clock into the models; here
+// the SNMP page is read and locked while connected, and the window shows what only the agent
+// tells: which settings objects it has, the alarms as it divides them, the battery state.
+
+#include "app/MainWindow.h"
+
+#include "app/Connection_Widget.h"
+#include "app/Monitoring_Pass_Input_Widget.h"
+#include "app/SNMP_Connection_Widget.h"
+#include "journal/Battery_Tests_Page.h"
+#include "journal/Battery_Tests_Settings.h"
+#include "journal/Eventlog_Block.h"
+#include "journal/Short_Tests_Window.h"
+#include "journal/Tests_Window.h"
+#include "parameters/Accidents_And_Events_Widget.h"
+#include "parameters/Battery_Procedure_State.h"
+#include "parameters/Custom_Check_Box.h"
+#include "parameters/General_Parameters_Tab.h"
+#include "parameters/Parameters_Page.h"
+#include "settings/General_Monitoring.h"
+#include "settings/Monitoring_Page.h"
+#include "settings/SNMP_Monitoring_Widget.h"
+#include "settings/Time_Widget.h"
+#include "snmp/Snmp_Transport.h"
+#include "widgets/Modal_Dialogs.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+void MainWindow::snmp_disconnect_slot() { disconnect_mode(snmp_connection); }
+void MainWindow::snmp_pre_parameters_read_slot() { mode_established(snmp_connection); }
+void MainWindow::snmp_save_settings_slot() { save_settings(snmp_connection); }
+void MainWindow::snmp_update_settings_read_slot() { refresh_settings(snmp_connection); }
+void MainWindow::snmp_restart_read_slot()
+{
+    if (snmp_connection->operation_allowed())
+        snmp_connection->core->mark_settings_stale();
+}
+
+void MainWindow::build_snmp_mode()
+{
+    snmp_transport = new Snmp_Transport(settings_model, live_values, link_status);
+    snmp_connection = new Connection_Mode(snmp_transport, settings_model, live_values,
+                                          link_status, Mode_Policy::snmp(), this);
+    snmp_transport->setParent(snmp_connection);
+    snmp_transport->set_core(snmp_connection->core);
+    connection_modes.append(snmp_connection);
+
+    connect(snmp_transport, &Snmp_Transport::pass_read, this, &MainWindow::show_snmp_pass);
+    // the date-and-time page shows every clock read, not only the clock of a pass's start
+    connect(snmp_transport, &Snmp_Transport::clock_read, this,
+            [this]() { mode_poll_pass(snmp_connection); });
+    // a pass may have enabled the switches by the contactors' state
+    connect(snmp_connection->core, &Connection_Mode_Core::pass_finished, this,
+            [this]() { lock_unsupported_controls(snmp_connection); });
+}
+
+Snmp_Connection_Settings MainWindow::snmp_page_settings() const
+{
+    const SNMP_Connection_Widget *page = connection_widget->snmp_page;
+    Snmp_Connection_Settings s;
+    s.version = page->version_combo->currentIndex() == 1 ? Snmp_Connection_Settings::Version::V3
+                                                         : Snmp_Connection_Settings::Version::V2c;
+    s.host = page->ip_edit->text().trimmed();
+    s.port = page->port_edit->text().trimmed();
+    s.user_name = page->user_name_edit->text();
+    s.auth_protocol = page->auth_protocol_combo->currentIndex();
+    s.privacy_protocol = page->privacy_protocol_combo->currentIndex();
+    s.auth_password = page->auth_password_edit->text();
+    s.privacy_password = page->privacy_password_edit->text();
+    s.read_community = page->read_community_edit->text();
+    s.write_community = page->write_community_edit->text();
+    return s;
+}
+
+void MainWindow::snmp_read_settings_slot()
+{
+    if (active_mode() || offline_mode)
+        return;
+    SNMP_Connection_Widget *page = connection_widget->snmp_page;
+    if (!connection_fields_accepted(page->ip_edit, page->port_edit, QStringLiteral("161")))
+        return;
+    switch (snmp_transport->set_access(snmp_page_settings())) {
+    case Snmp_Command_Line::Problem::None:
+        break;
+    case Snmp_Command_Line::Problem::Secret:
+        // a line break or another control character cannot reach the tools
+        Modal_Dialogs::critical(this, QStringLiteral("Ошибка"),
+                                QStringLiteral("Недопустимый символ в данных аутентификации"));
+        return;
+    case Snmp_Command_Line::Problem::Host:
+    case Snmp_Command_Line::Problem::Port:
+        Modal_Dialogs::critical(this, QStringLiteral("Ошибка"),
+                                QStringLiteral("Неверно указан IP-адрес\n"
+                                               "Проверьте поле \"IP-адрес\""));
+        return;
+    }
+    connect_mode(snmp_connection);
+}
+
+void MainWindow::set_snmp_page_connected(bool connected)
+{
+    SNMP_Connection_Widget *page = connection_widget->snmp_page;
+    page->disconnect_button->setEnabled(connected);
+    const bool v3 = page->version_combo->currentIndex() == 1;
+    if (connected) {
+        // the write community stays editable
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 page->version_combo, page->ip_edit, page->port_edit, page->auth_protocol_combo,
+                 page->privacy_protocol_combo, page->user_name_edit, page->auth_password_edit,
+                 page->privacy_password_edit, page->read_community_edit})
+            w->setEnabled(false);
+        // the eye buttons of the version's secrets
+        const QVector<QPushButton *> eyes =
+            v3 ? QVector<QPushButton *>{page->auth_password_eye, page->privacy_password_eye}
+               : QVector<QPushButton *>{page->read_community_eye, page->write_community_eye};
+        for (QPushButton *eye : eyes)
+            eye->setEnabled(false);
+        return;
+    }
+    for (QWidget *w : {static_cast<QWidget *>(page->version_combo),
+                       static_cast<QWidget *>(page->ip_edit), static_cast<QWidget *>(page->port_edit)})
+        w->setEnabled(true);
+    // the fields of the chosen version, as the version selector enables them
+    page->snmp_version_change_slot(page->version_combo->currentIndex());
+}
+
+void MainWindow::snmp_established()
+{
+    // the network and agent settings can be edited only after "Принять" under the warning
+    monitoring_page->snmp_tab->set_snmp_connection_rules();
+    monitoring_page->general_tab->set_snmp_connection_rules();
+    apply_snmp_presence();
+}
+
+void MainWindow::apply_snmp_presence()
+{
+    settings_forms.enable_all_controls();
+    settings_forms.disable_absent(snmp_transport->settings_found());
+}
+
+void MainWindow::show_snmp_pass(const Snmp_Poll_Result &pass)
+{
+    if (pass.has_alarms || pass.has_relay_event_amounts)
+        alarms_widget->update_tables(pass.alarm_table(alarms_widget->relay_count));
+    Battery_Tests_Settings *form = battery_tests_page->settings_widget;
+    // a controller without battery objects: the battery controls are left alone
+    if (!pass.has_battery_state || form->battery_control_unavailable)
+        return;
+    const Battery_Procedure_State state =
+        Battery_Procedure_State::from_battery_state(pass.battery_state);
+    form->show_procedure_state(state);
+    parameters_page->general_tab->show_procedure_state(state);
+    battery_tests_page->tests_window->test_running = state.standard_running;
+    battery_tests_page->short_tests_window->test_running = state.short_running;
+}
+
+void MainWindow::show_snmp_link(bool answered)
+{
+    const QString colour = answered ? QStringLiteral("green") : QStringLiteral("red");
+    status_label->setText(answered ? QStringLiteral("Подключено Ethernet (SNMP)")
+                                   : QStringLiteral("Нет соединения"));
+    status_label->setStyleSheet(QStringLiteral("QLabel{color : %1; padding-left: 6px}").arg(colour));
+    connection_type_label->setText(answered ? QStringLiteral("SNMP")
+                                            : QStringLiteral("Нет соединения"));
+    connection_type_label->setStyleSheet(
+        QStringLiteral("QLabel{padding-left:6px; padding-top: 6px; color: %1; font: bold}").arg(colour));
+}
+
+void MainWindow::snmp_no_answer()
+{
+    Modal_Dialogs::critical(this, QStringLiteral("Ошибка подключения"),
+                            QStringLiteral("Контроллер не отвечает\n"
+                                           "Проверьте подключение и данные аутентификации"));
+    // unless a new connection started meanwhile
+    if (active_mode())
+        return;
+    connection_indicator_timer->stop();
+    show_snmp_link(false);
+}
+
+void MainWindow::lock_unsupported_controls(Connection_Mode *mode)
+{
+    using Operation = Connection_Mode::Operation;
+    const auto lock = [mode](Operation operation, std::initializer_list<QWidget *> controls) {
+        if (!mode->supports(operation))
+            for (QWidget *control : controls)
+                control->setEnabled(false);
+    };
+    Battery_Tests_Settings *form = battery_tests_page->settings_widget;
+    General_Parameters_Tab *general = parameters_page->general_tab;
+    lock(Operation::Settings_Write, {settings_panel->apply_button});
+    lock(Operation::Clock, {time_widget->set_button});
+    lock(Operation::Battery_Command,
+         {form->start_standart_button, form->stop_standart_button, form->start_short_button,
+          form->stop_short_button, general->equalize_button});
+    lock(Operation::Event_Log, {eventlog_block->read_button});
+    lock(Operation::Standard_Tests, {battery_tests_page->tests_window->read_button});
+    lock(Operation::Short_Tests, {battery_tests_page->short_tests_window->read_button});
+    if (!mode->supports(Operation::Control_Points))
+        battery_tests_page->tests_window->set_test_buttons_enabled(false);
+    if (!mode->supports(Operation::Contactor_Change))
+        for (Custom_Check_Box *box : general->hand_control_boxes)
+            box->setEnabled(false);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "tests/bench/Bench_Loop.h"
+#include "tests/bench/Spawn_Floor.h"
+
+#include <QString>
+#include <QTimer>
+
+#include <algorithm>
+
+// the longest gap between two ticks of a 5 ms timer, and the most processor time the GUI thread
+// spent between two ticks, while it is armed
+class Stall_Meter
+{
+public:
+    Stall_Meter()
+    {
+        ticker.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&ticker, &QTimer::timeout, [this]() { tick(); });
+    }
+    // the gap to the first tick counts: work right after arming stalls the loop too
+    void arm()
+    {
+        longest_wall = longest_busy = 0;
+        last_wall = Spawn_Floor::monotonic_ns();
+        last_cpu = thread_cpu_ns();
+        ticker.start(5);
+    }
+    void disarm()
+    {
+        tick();
+        ticker.stop();
+    }
+    double longest_wall = 0;  // ms beyond the 5 ms period
+    double longest_busy = 0;  // the GUI thread's most processor time between two ticks, ms
+
+private:
+    void tick()
+    {
+        const qint64 wall = Spawn_Floor::monotonic_ns();
+        const qint64 cpu = thread_cpu_ns();
+        if (last_wall >= 0) {
+            longest_wall = std::max(longest_wall, double(wall - last_wall) / 1e6 - 5.0);
+            longest_busy = std::max(longest_busy, double(cpu - last_cpu) / 1e6);
+        }
+        last_wall = wall;
+        last_cpu = cpu;
+    }
+    QTimer ticker;
+    qint64 last_wall = -1;
+    qint64 last_cpu = 0;
+};
+
+inline QString stall_text(const Stall_Meter &m)
+{
+    return QString::number(m.longest_wall, 'f', 1) + " ms wall, "
+           + QString::number(m.longest_busy, 'f', 1) + " ms of GUI-thread work";
+}

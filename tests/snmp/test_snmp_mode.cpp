@@ -1,0 +1,425 @@
+// The SNMP connection mode without a window: the connection mode over the SNMP transport, the
+// real net-snmp tools against krd7-sim's agent. Connect, the settings read and the poll into the
+// same models a USB session fills (v2c and v3), the tables and the clock beside the passes, the
+// teardown at once, and an agent that is silent, cut short, refuses the credentials or serves an
+// outdated protocol: told, bounded in time, nothing taken afterwards.
+
+#include "link/Connection_Mode.h"
+#include "link/Link_Status_Model.h"
+#include "link/Settings_Model.h"
+#include "link/Settings_Read_Image.h"
+#include "parameters/Input_Register_Map.h"
+#include "parameters/Live_Values_Model.h"
+#include "parameters/Poll_Block_Table.h"
+#include "snmp/Snmp_Transport.h"
+#include "snmp/Snmp_Walk_Chain.h"
+#include "support/Sim_Process.h"
+#include "support/Wait_Until.h"
+#include "tests/sim/Usb_Frame_Client.h"
+#include "tests/snmp/Snmp_Scenario.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+using Map = Input_Register_Map;
+using Teardown = Connection_Mode_Core::Teardown;
+
+// one SNMP mode and its models, as the window holds them
+struct Rig
+{
+    Settings_Model settings;
+    Live_Values_Model values;
+    Link_Status_Model status;
+    Snmp_Transport transport{&settings, &values, &status};
+    Connection_Mode mode{&transport, &settings, &values, &status, Mode_Policy::snmp()};
+    QList<Live_Block> taken;          // every block the values model took, in order
+    QList<Teardown> torn;
+
+    explicit Rig(int timeout_seconds = 1, int retries = 0)
+    {
+        transport.set_core(mode.core);
+        transport.timeout_seconds = timeout_seconds;
+        transport.retries = retries;
+        QObject::connect(&values, &Live_Values_Model::block_changed,
+                         [this](Live_Block key) { taken << key; });
+        QObject::connect(&mode, &Connection_Mode::torn_down,
+                         [this](Teardown reason, Connection_Mode::Operation) { torn << reason; });
+    }
+    bool start(const Snmp_Connection_Settings &access)
+    {
+        return transport.set_access(access) == Snmp_Command_Line::Problem::None && mode.start();
+    }
+    // a pass ended since the call, the tables and the clock taken at least once
+    bool polled(int timeout_ms = 60000)
+    {
+        QSignalSpy passes(mode.core, &Connection_Mode_Core::pass_finished);
+        return wait_until(
+            [&]() {
+                return !passes.isEmpty() && taken.contains(Live_Block::Rectifiers)
+                       && taken.contains(Live_Block::Bms) && values.general_information().controller_time != 0;
+            },
+            timeout_ms);
+    }
+    bool ended(int timeout_ms = 30000)
+    {
+        return wait_until([this]() { return !torn.isEmpty(); }, timeout_ms);
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Snmp_Connection_Settings)
+
+class Test_Snmp_Mode : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void connect_reads_settings_and_polls_as_usb_does_data();
+    void connect_reads_settings_and_polls_as_usb_does();
+    void refresh_reads_the_settings_again();
+    void disconnect_takes_effect_at_once_data();
+    void disconnect_takes_effect_at_once();
+    void agent_lost_mid_poll_ends_the_session_data();
+    void agent_lost_mid_poll_ends_the_session();
+    void no_answer_at_connect_data();
+    void no_answer_at_connect();
+    void outdated_protocol_is_refused();
+    void objects_the_agent_lacks_are_not_present();
+    void nothing_is_taken_after_the_teardown();
+
+private:
+    QByteArray usb_block(const Register_Block &block);
+
+    Sim_Process sim;
+    Usb_Frame_Client usb;
+    quint16 port = 0;
+};
+
+void Test_Snmp_Mode::initTestCase()
+{
+    qRegisterMetaType<Teardown>();
+    qRegisterMetaType<Connection_Mode::Operation>();
+    qRegisterMetaType<Pass_End>();
+    port = Snmp_Scenario::start_with_agent(sim);
+    QVERIFY2(port != 0, qPrintable(sim.error()));
+    QVERIFY(usb.connect_to(sim.usb_path()));
+}
+
+void Test_Snmp_Mode::init()
+{
+    QCOMPARE(sim.control(QStringLiteral("clear")), QStringLiteral("ok"));
+}
+
+void Test_Snmp_Mode::cleanupTestCase()
+{
+    usb.close();
+    sim.stop();
+}
+
+QByteArray Test_Snmp_Mode::usb_block(const Register_Block &block)
+{
+    QByteArray data;
+    for (const Register_Block &chunk : Map::chunks(block)) {
+        const QByteArray pdu = QByteArray(1, char(4)) + char(chunk.start >> 8)
+                               + char(chunk.start & 0xFF) + char(chunk.count >> 8)
+                               + char(chunk.count & 0xFF);
+        data += usb.exchange(Usb_Frame_Client::frame(pdu)).mid(3);
+    }
+    return data;
+}
+
+void Test_Snmp_Mode::connect_reads_settings_and_polls_as_usb_does_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("v2c") << "v2c";
+    QTest::newRow("v3 SHA AES") << "SHA AES";
+    QTest::newRow("v3 MD5 DES") << "MD5 DES";
+}
+
+void Test_Snmp_Mode::connect_reads_settings_and_polls_as_usb_does()
+{
+    QFETCH(QString, kind);
+    Rig rig;
+    QSignalSpy established(&rig.mode, &Connection_Mode::established);
+    QVERIFY(rig.start(Snmp_Scenario::access(kind, port)));
+    QCOMPARE(rig.status.link(), Link_Status_Model::Link::Connecting);
+    QVERIFY(rig.polled());
+    QCOMPARE(established.count(), 1);
+    QCOMPARE(rig.status.link(), Link_Status_Model::Link::Connected);
+    QCOMPARE(rig.status.transport(), Link_Kind::Snmp);
+
+    // the settings: the register bytes a USB read gives, fields the MIB has no object for aside
+    QCOMPARE(rig.settings.source, Link_Kind::Snmp);
+    QCOMPARE(rig.settings.image.value("serial_number"), qint64(70412));
+    QCOMPARE(rig.settings.image.value("float_voltage"), qint64(5400));
+    QCOMPARE(rig.settings.image.value("time_zone_code"), qint64(12));
+    QVERIFY(rig.transport.settings_found().has(QStringLiteral("stFloatVoltage")));
+    QVERIFY(!rig.transport.settings_found().masks_absent);
+
+    // the live values: what the same controller gives over USB
+    Live_Values_Model usb_values;
+    for (const Poll_Block &block : Poll_Block_Table::blocks())
+        usb_values.take_block(block.key, usb_block(block.block));
+    const Live_Values &got = rig.values.values();
+    const Live_Values &want = usb_values.values();
+    QCOMPARE(got.general_information.serial_number, 70412u);
+    QCOMPARE(got.general_information.serial_number, want.general_information.serial_number);
+    QCOMPARE(got.general_information.protocol_version, want.general_information.protocol_version);
+    QCOMPARE(got.general_information.software_version, want.general_information.software_version);
+    // the clock as the controller shows it, taken back to its own time
+    QVERIFY(qAbs(qint64(got.general_information.controller_time)
+                 - qint64(want.general_information.controller_time))
+            <= 5);
+    QCOMPARE(got.load.voltage, want.load.voltage);
+    QCOMPARE(got.load.current, want.load.current);
+    QCOMPARE(got.load.breaker_states, want.load.breaker_states);
+    QCOMPARE(got.battery.current, want.battery.current);
+    QCOMPARE(got.battery.state, want.battery.state);
+    for (int g = 0; g < Battery_Record::group_count; ++g) {
+        QCOMPARE(got.battery.groups[size_t(g)].voltage, want.battery.groups[size_t(g)].voltage);
+        QCOMPARE(got.battery.groups[size_t(g)].current, want.battery.groups[size_t(g)].current);
+    }
+    QCOMPARE(got.mains.voltage, want.mains.voltage);
+    QCOMPARE(got.mains.state, want.mains.state);
+    QCOMPARE(got.temperatures.registers, want.temperatures.registers);
+    QVERIFY(got.rectifiers.modules == want.rectifiers.modules);
+    QVERIFY(got.rectifier_details.modules == want.rectifier_details.modules);
+    QCOMPARE(got.bms.present, want.bms.present);
+    for (int u = 0; u < Bms_Record::unit_count; ++u)
+        QCOMPARE(got.bms.units[size_t(u)].cell_voltage, want.bms.units[size_t(u)].cell_voltage);
+
+    // the exchange counter: the walks of the running pass, back to 0 at its end
+    QSignalSpy counted(&rig.status, &Link_Status_Model::counters_changed);
+    QVERIFY(wait_until([&]() { return rig.status.requests_sent() >= 3; }, 30000));
+    QVERIFY(rig.status.requests_sent() - rig.status.responses_received() <= 1);
+
+    QElapsedTimer clock;
+    clock.start();
+    rig.mode.request_disconnect();
+    QVERIFY(rig.ended());
+    QCOMPARE(rig.torn.first(), Teardown::Asked);
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(rig.status.link(), Link_Status_Model::Link::Not_Connected);
+    for (Snmp_Walk_Chain *chain : {rig.transport.settings_chain, rig.transport.pass_chain,
+                                   rig.transport.table_chain, rig.transport.clock_chain})
+        QVERIFY(!chain->running());
+}
+
+void Test_Snmp_Mode::refresh_reads_the_settings_again()
+{
+    Rig rig;
+    QSignalSpy established(&rig.mode, &Connection_Mode::established);
+    QVERIFY(rig.start(Snmp_Scenario::access("v2c", port)));
+    QVERIFY(rig.polled());
+    // the one operation the mode runs without a register link
+    QVERIFY(rig.mode.supports(Connection_Mode::Operation::Refresh));
+    QVERIFY(rig.mode.refresh());
+    QVERIFY(wait_until([&]() { return established.count() == 2 && rig.mode.polling_idle(); }, 60000));
+    // the operations over registers are refused, and nothing is queued by them
+    QVERIFY(!rig.mode.apply());
+    QVERIFY(!rig.mode.read_event_log());
+    QVERIFY(!rig.mode.read_tests(Test_Files::Kind::Standard));
+    QVERIFY(!rig.mode.read_control_points(0, 16));
+    QVERIFY(!rig.mode.set_clock(QStringLiteral("T3st01"), 1700000000));
+    QVERIFY(!rig.mode.battery_command(QStringLiteral("T3st01"),
+                                      AB_Work_Command::Start_Standard_Test));
+    QVERIFY(!rig.mode.contactor_change(QStringLiteral("T3st01"), 0, true));
+    QCOMPARE(rig.mode.operation(), Connection_Mode::Operation::None);
+    QCOMPARE(rig.mode.core->queued_operations(), 0);
+    rig.mode.request_disconnect();
+    QVERIFY(rig.ended());
+}
+
+void Test_Snmp_Mode::disconnect_takes_effect_at_once_data()
+{
+    QTest::addColumn<bool>("during_read");
+    QTest::newRow("during the settings read") << true;
+    QTest::newRow("during a pass") << false;
+}
+
+void Test_Snmp_Mode::disconnect_takes_effect_at_once()
+{
+    QFETCH(bool, during_read);
+    // the real tool time-out: a request answered after 4 s is no time-out, and still the
+    // disconnect does not wait for it
+    Rig rig(5, -1);
+    QSignalSpy walks(during_read ? rig.transport.settings_chain : rig.transport.pass_chain,
+                     &Snmp_Walk_Chain::walk_started);
+    if (during_read)
+        QCOMPARE(sim.control(QStringLiteral("fault snmp * slow:4000")), QStringLiteral("ok"));
+    QVERIFY(rig.start(Snmp_Scenario::access("SHA AES", port)));
+    if (!during_read) {
+        QVERIFY(rig.polled());
+        walks.clear();
+        QCOMPARE(sim.control(QStringLiteral("fault snmp * slow:4000")), QStringLiteral("ok"));
+    }
+    QVERIFY(wait_until([&]() { return !walks.isEmpty(); }, 30000));
+    QTest::qWait(300); // the walk is under way at the agent
+    const QList<Live_Block> before = rig.taken;
+
+    QElapsedTimer clock;
+    clock.start();
+    rig.mode.request_disconnect();
+    QVERIFY(rig.ended());
+    QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(rig.torn.first(), Teardown::Asked);
+    // the answers still on their way reach nobody
+    QTest::qWait(4500);
+    QCOMPARE(rig.taken, before);
+    QCOMPARE(rig.torn.size(), 1);
+}
+
+void Test_Snmp_Mode::agent_lost_mid_poll_ends_the_session_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("timeout_seconds");
+    QTest::addColumn<int>("bound_ms");
+    // one second per request, no retry: the walk is no answer after about a second
+    QTest::newRow("silent") << "snmp * silent" << 1 << 9000;
+    // the pass has walked half its groups, then the agent falls silent in the middle of a walk
+    QTest::newRow("cut short mid-walk") << "snmp psBlockVoltage silent" << 1 << 9000;
+    QTest::newRow("stopped") << "" << 1 << 9000;
+    // the real time-out, retries left at the tools' default: (1 + 5) x 5 s
+    QTest::newRow("silent, real time-out") << "snmp * silent" << 5 << 45000;
+}
+
+void Test_Snmp_Mode::agent_lost_mid_poll_ends_the_session()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, timeout_seconds);
+    QFETCH(int, bound_ms);
+    Rig rig(timeout_seconds, timeout_seconds == 5 ? -1 : 0);
+    QVERIFY(rig.start(Snmp_Scenario::access("v2c", port)));
+    QVERIFY(rig.polled());
+    QSignalSpy passes(rig.mode.core, &Connection_Mode_Core::pass_finished);
+    QElapsedTimer clock;
+    clock.start();
+    if (fault.isEmpty())
+        QVERIFY(sim.stop());
+    else
+        QCOMPARE(sim.control(QStringLiteral("fault ") + fault), QStringLiteral("ok"));
+    const int taken_before = rig.taken.size();
+    QVERIFY(rig.ended(bound_ms + 60000));
+    QVERIFY2(clock.elapsed() < bound_ms, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(rig.torn.first(), Teardown::Link_Lost);
+    QCOMPARE(passes.last().first().value<Pass_End>(), Pass_End::Missed);
+    // nothing of the pass that got no answer was taken
+    for (int i = taken_before; i < rig.taken.size(); ++i) {
+        const Live_Block key = rig.taken.at(i);
+        QVERIFY2(key == Live_Block::General_Information || key == Live_Block::Rectifiers
+                     || key == Live_Block::Rectifier_Details || key == Live_Block::Bms,
+                 Poll_Block_Table::block(key).name);
+    }
+    if (fault.isEmpty()) {
+        port = Snmp_Scenario::start_with_agent(sim);
+        QVERIFY2(port != 0, qPrintable(sim.error()));
+        usb.close();
+        QVERIFY(usb.connect_to(sim.usb_path()));
+    }
+}
+
+void Test_Snmp_Mode::no_answer_at_connect_data()
+{
+    QTest::addColumn<Snmp_Connection_Settings>("access");
+    Snmp_Connection_Settings community = Snmp_Scenario::access("v2c", port);
+    community.read_community = QStringLiteral("krd7-wrong");
+    QTest::newRow("wrong community") << community;
+    Snmp_Connection_Settings password = Snmp_Scenario::access("SHA AES", port);
+    password.privacy_password = QStringLiteral("Krd7Wrong1");
+    QTest::newRow("wrong v3 password") << password;
+    // a free port where no agent listens
+    Snmp_Connection_Settings nobody = Snmp_Scenario::access("v2c", port);
+    nobody.port = QString::number(port == 65535 ? port - 1 : port + 1);
+    QTest::newRow("nobody at the port") << nobody;
+}
+
+void Test_Snmp_Mode::no_answer_at_connect()
+{
+    QFETCH(Snmp_Connection_Settings, access);
+    Rig rig;
+    QSignalSpy failed(&rig.mode, &Connection_Mode::read_failed);
+    QSignalSpy established(&rig.mode, &Connection_Mode::established);
+    const QByteArray image_before = rig.settings.image.bytes();
+    QVERIFY(rig.start(access));
+    QVERIFY(rig.ended());
+    QCOMPARE(rig.torn.first(), Teardown::Read_Failed);
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(established.count(), 0);
+    QCOMPARE(rig.settings.image.bytes(), image_before);
+    QCOMPARE(rig.settings.source, Link_Kind::None);
+    QVERIFY(rig.taken.isEmpty());
+}
+
+void Test_Snmp_Mode::outdated_protocol_is_refused()
+{
+    // the controller reports protocol 5.00: refused by the settings read
+    QCOMPARE(sim.control(QStringLiteral("input 1 500")), QStringLiteral("ok"));
+    Rig rig;
+    QSignalSpy outdated(&rig.mode, &Connection_Mode::outdated);
+    const QByteArray image_before = rig.settings.image.bytes();
+    QVERIFY(rig.start(Snmp_Scenario::access("SHA only", port)));
+    QVERIFY(rig.ended());
+    QCOMPARE(sim.control(QStringLiteral("input 1 612")), QStringLiteral("ok"));
+    QCOMPARE(rig.torn.first(), Teardown::Outdated);
+    QCOMPARE(outdated.count(), 1);
+    QCOMPARE(rig.settings.image.bytes(), image_before);
+    QVERIFY(rig.taken.isEmpty());
+}
+
+void Test_Snmp_Mode::objects_the_agent_lacks_are_not_present()
+{
+    QCOMPARE(sim.control(QStringLiteral("fault snmp psBatterySettings missing")),
+             QStringLiteral("ok"));
+    QCOMPARE(sim.control(QStringLiteral("fault snmp stIPaddress missing")), QStringLiteral("ok"));
+    Rig rig;
+    // what the image held before: kept where the agent has nothing
+    rig.settings.image.set_value("float_voltage", 4321);
+    QVERIFY(rig.start(Snmp_Scenario::access("none", port)));
+    QVERIFY(rig.polled());
+    const Snmp_Settings_Result &found = rig.transport.settings_found();
+    QVERIFY(!found.has(QStringLiteral("stFloatVoltage")));
+    QVERIFY(!found.has(QStringLiteral("stIPaddress")));
+    QVERIFY(found.has(QStringLiteral("stNetworkMask")));
+    QVERIFY(found.has(QStringLiteral("stDZUEnergyEfEnable")));
+    QCOMPARE(rig.settings.image.value("float_voltage"), qint64(4321));
+    QCOMPARE(rig.settings.image.value("serial_number"), qint64(70412));
+    rig.mode.request_disconnect();
+    QVERIFY(rig.ended());
+}
+
+void Test_Snmp_Mode::nothing_is_taken_after_the_teardown()
+{
+    Rig rig;
+    QVERIFY(rig.start(Snmp_Scenario::access("v2c", port)));
+    QVERIFY(rig.polled());
+    // the table walk and the clock answer late: the session ends while they are under way
+    QCOMPARE(sim.control(QStringLiteral("fault snmp psDzuVoltage slow:1500")), QStringLiteral("ok"));
+    QCOMPARE(sim.control(QStringLiteral("fault snmp psTime slow:1500")), QStringLiteral("ok"));
+    QVERIFY(wait_until([&]() { return rig.transport.table_chain->running(); }, 30000));
+    QTest::qWait(200);
+    rig.mode.request_disconnect();
+    QVERIFY(rig.ended());
+    const int taken = rig.taken.size();
+    QTest::qWait(2500);
+    QCOMPARE(rig.taken.size(), taken);
+
+    // a new session of the same mode starts clean and is not disturbed by the old one's runs
+    QCOMPARE(sim.control(QStringLiteral("clear")), QStringLiteral("ok"));
+    rig.torn.clear();
+    rig.taken.clear();
+    QVERIFY(rig.start(Snmp_Scenario::access("v2c", port)));
+    QVERIFY(rig.polled());
+    QVERIFY(rig.torn.isEmpty());
+    rig.mode.request_disconnect();
+    QVERIFY(rig.ended());
+}
+
+QTEST_GUILESS_MAIN(Test_Snmp_Mode)
+#include "test_snmp_mode.moc"
