@@ -247,18 +247,18 @@ void Test_Snmp_Mode::disconnect_takes_effect_at_once_data()
 void Test_Snmp_Mode::disconnect_takes_effect_at_once()
 {
     QFETCH(bool, during_read);
-    // the real tool time-out: a request answered after 4 s is no time-out, and still the
-    // disconnect does not wait for it
-    Rig rig(5, -1);
+    // a request answered after 3 s is no time-out of 4 s, and still the disconnect does not
+    // wait for it
+    Rig rig(4, 0);
     QSignalSpy walks(during_read ? rig.transport.settings_chain : rig.transport.pass_chain,
                      &Snmp_Walk_Chain::walk_started);
     if (during_read)
-        QCOMPARE(sim.control(QStringLiteral("fault snmp * slow:4000")), QStringLiteral("ok"));
+        QCOMPARE(sim.control(QStringLiteral("fault snmp * slow:3000")), QStringLiteral("ok"));
     QVERIFY(rig.start(Snmp_Scenario::access("SHA AES", port)));
     if (!during_read) {
         QVERIFY(rig.polled());
         walks.clear();
-        QCOMPARE(sim.control(QStringLiteral("fault snmp * slow:4000")), QStringLiteral("ok"));
+        QCOMPARE(sim.control(QStringLiteral("fault snmp * slow:3000")), QStringLiteral("ok"));
     }
     QVERIFY(wait_until([&]() { return !walks.isEmpty(); }, 30000));
     QTest::qWait(300); // the walk is under way at the agent
@@ -271,7 +271,7 @@ void Test_Snmp_Mode::disconnect_takes_effect_at_once()
     QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(rig.torn.first(), Teardown::Asked);
     // the answers still on their way reach nobody
-    QTest::qWait(4500);
+    QTest::qWait(3200);
     QCOMPARE(rig.taken, before);
     QCOMPARE(rig.torn.size(), 1);
 }

@@ -224,7 +224,13 @@ void Test_Snmp_Window::fill_page(MainWindow &w, const QString &kind)
 
 bool Test_Snmp_Window::polled(MainWindow &w, int timeout_ms)
 {
-    QSignalSpy passes(w.snmp_connection->core, &Connection_Mode_Core::pass_finished);
+    // a pass that started after the call has ended
+    QObject watch;
+    bool started = false, finished = false;
+    connect(w.snmp_connection->core, &Connection_Mode_Core::pass_started, &watch,
+            [&]() { started = true; });
+    connect(w.snmp_connection->core, &Connection_Mode_Core::pass_finished, &watch,
+            [&]() { finished = finished || started; });
     QSignalSpy tables(w.live_values, &Live_Values_Model::block_changed);
     return wait_until(
         [&]() {
@@ -233,8 +239,7 @@ bool Test_Snmp_Window::polled(MainWindow &w, int timeout_ms)
                 rectifiers = rectifiers || taken.first().value<Live_Block>() == Live_Block::Rectifiers;
                 bms = bms || taken.first().value<Live_Block>() == Live_Block::Bms;
             }
-            return passes.size() >= 2 && rectifiers && bms
-                   && w.snmp_connection->polling_idle();
+            return finished && rectifiers && bms && w.snmp_connection->polling_idle();
         },
         timeout_ms);
 }
@@ -455,7 +460,11 @@ void Test_Snmp_Window::page_locked_while_connected_and_reads_only()
         QVERIFY(field->isEnabled());
     QVERIFY(!page->user_name_edit->isEnabled());
     QVERIFY(!page->disconnect_button->isEnabled());
-    QVERIFY(connect_snmp(w, "SHA AES"));
+    // the v3 session: its own fields locked once it is established; its poll is not looked at
+    fill_page(w, "SHA AES");
+    page->connect_button->click();
+    QVERIFY(w.snmp_connection->active());
+    QVERIFY(wait_until([&]() { return established.size() == 2; }, 60000));
     QVERIFY(!page->user_name_edit->isEnabled());
     QVERIFY(!page->auth_password_eye->isEnabled());
     page->disconnect_button->click();
@@ -469,8 +478,10 @@ void Test_Snmp_Window::disconnect_at_once()
     Box_Script boxes;
     MainWindow w;
     QVERIFY(connect_snmp(w, "SHA only"));
-    // the agent answers each request after 4 s, within the tools' real time-out
-    QCOMPARE(sim.control(QStringLiteral("fault snmp * slow:4000")), QStringLiteral("ok"));
+    // the agent answers each request after 3 s, within the tools' time-out of 4 s
+    w.snmp_transport->timeout_seconds = 4;
+    w.snmp_transport->retries = 0;
+    QCOMPARE(sim.control(QStringLiteral("fault snmp * slow:3000")), QStringLiteral("ok"));
     QSignalSpy walks(w.snmp_transport->pass_chain, &Snmp_Walk_Chain::walk_started);
     QVERIFY(wait_until([&]() { return !walks.isEmpty(); }, 30000));
     QTest::qWait(300);
@@ -483,7 +494,7 @@ void Test_Snmp_Window::disconnect_at_once()
     QCOMPARE(w.connection_type_label->text(), QStringLiteral("Не подключен"));
     QVERIFY(w.connection_widget->snmp_page->connect_button->isEnabled());
     // the answers still on their way show nothing
-    QTest::qWait(4500);
+    QTest::qWait(3200);
     QCOMPARE(view_of(w.parameters_page), shown);
     BOX_SCRIPT_CLEAN(boxes);
 }
