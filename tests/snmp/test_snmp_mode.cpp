@@ -38,7 +38,8 @@ struct Rig
     QList<Live_Block> taken;          // every block the values model took, in order
     QList<Teardown> torn;
 
-    explicit Rig(int timeout_seconds = 1, int retries = 0)
+    // the tools' own time-out by default: a healthy session under load never meets it
+    explicit Rig(int timeout_seconds = 5, int retries = -1)
     {
         transport.set_core(mode.core);
         transport.timeout_seconds = timeout_seconds;
@@ -51,6 +52,13 @@ struct Rig
     bool start(const Snmp_Connection_Settings &access)
     {
         return transport.set_access(access) == Snmp_Command_Line::Problem::None && mode.start();
+    }
+    // the time-out and retries of the runs from now on, in the running session
+    bool shorten(const Snmp_Connection_Settings &access, int timeout_seconds, int retries)
+    {
+        transport.timeout_seconds = timeout_seconds;
+        transport.retries = retries;
+        return transport.set_access(access) == Snmp_Command_Line::Problem::None;
     }
     // a pass ended since the call, the tables and the clock taken at least once
     bool polled(int timeout_ms = 60000)
@@ -295,9 +303,14 @@ void Test_Snmp_Mode::agent_lost_mid_poll_ends_the_session()
     QFETCH(QString, fault);
     QFETCH(int, timeout_seconds);
     QFETCH(int, bound_ms);
-    Rig rig(timeout_seconds, timeout_seconds == 5 ? -1 : 0);
+    Rig rig;
     QVERIFY(rig.start(Snmp_Scenario::access("v2c", port)));
     QVERIFY(rig.polled());
+    if (timeout_seconds != 5) {
+        // the fault meets a pass that runs with the short time-out
+        QVERIFY(rig.shorten(Snmp_Scenario::access("v2c", port), timeout_seconds, 0));
+        QVERIFY(rig.polled());
+    }
     QSignalSpy passes(rig.mode.core, &Connection_Mode_Core::pass_finished);
     QElapsedTimer clock;
     clock.start();
@@ -343,7 +356,7 @@ void Test_Snmp_Mode::no_answer_at_connect_data()
 void Test_Snmp_Mode::no_answer_at_connect()
 {
     QFETCH(Snmp_Connection_Settings, access);
-    Rig rig;
+    Rig rig(1, 0);
     QSignalSpy failed(&rig.mode, &Connection_Mode::read_failed);
     QSignalSpy established(&rig.mode, &Connection_Mode::established);
     const QByteArray image_before = rig.settings.image.bytes();

@@ -505,11 +505,11 @@ void Test_Snmp_Window::agent_lost_told_once_in_bounded_time_data()
     QTest::addColumn<bool>("at_connect");
     QTest::addColumn<int>("timeout_seconds");
     QTest::addColumn<int>("bound_ms");
-    QTest::newRow("silent at connect") << "snmp * silent" << true << 1 << 9000;
-    QTest::newRow("settings read cut short") << "snmp stDZUNumber silent" << true << 1 << 9000;
+    QTest::newRow("silent at connect") << "snmp * silent" << true << 2 << 9000;
+    QTest::newRow("settings read cut short") << "snmp stDZUNumber silent" << true << 2 << 9000;
     QTest::newRow("silent while polling") << "snmp * silent" << false << 1 << 9000;
     QTest::newRow("cut short mid-walk") << "snmp psBlockVoltage silent" << false << 1 << 9000;
-    QTest::newRow("silent during the settings read") << "snmp * silent" << true << 1 << 9000;
+    QTest::newRow("silent during the settings read") << "snmp * silent" << true << 2 << 9000;
     QTest::newRow("stopped while polling") << "" << false << 1 << 9000;
     // the tools' real time-out and retries: (1 + 5) x 5 s
     QTest::newRow("silent while polling, real time-out") << "snmp * silent" << false << 5 << 45000;
@@ -524,8 +524,12 @@ void Test_Snmp_Window::agent_lost_told_once_in_bounded_time()
     Box_Script boxes;
     boxes.expect(no_answer_title, true);
     MainWindow w;
-    w.snmp_transport->timeout_seconds = timeout_seconds;
-    w.snmp_transport->retries = timeout_seconds == 5 ? -1 : 0;
+    // a fault from the connect on: the injected time-out from the start; a fault while polling:
+    // the tools' own until the session is up, so that no healthy run under load meets it
+    if (at_connect) {
+        w.snmp_transport->timeout_seconds = timeout_seconds;
+        w.snmp_transport->retries = 0;
+    }
     QStringList shown;
     QElapsedTimer clock;
     const QString row = QString::fromLatin1(QTest::currentDataTag());
@@ -556,6 +560,14 @@ void Test_Snmp_Window::agent_lost_told_once_in_bounded_time()
         }
     } else {
         QVERIFY(connect_snmp(w, "v2c"));
+        if (timeout_seconds != 5) {
+            w.snmp_transport->timeout_seconds = timeout_seconds;
+            w.snmp_transport->retries = 0;
+            QCOMPARE(w.snmp_transport->set_access(Snmp_Scenario::access("v2c", port)),
+                     Snmp_Command_Line::Problem::None);
+            // the fault meets a pass that runs with the short time-out
+            QVERIFY(polled(w));
+        }
         shown = view_without_clock(w.parameters_page);
         clock.start();
         if (fault.isEmpty())
