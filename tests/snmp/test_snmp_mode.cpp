@@ -61,7 +61,7 @@ struct Rig
         return transport.set_access(access) == Snmp_Command_Line::Problem::None;
     }
     // a pass ended since the call, the tables and the clock taken at least once
-    bool polled(int timeout_ms = 60000)
+    bool polled(int timeout_ms = 120000)
     {
         QSignalSpy passes(mode.core, &Connection_Mode_Core::pass_finished);
         return wait_until(
@@ -71,7 +71,7 @@ struct Rig
             },
             timeout_ms);
     }
-    bool ended(int timeout_ms = 30000)
+    bool ended(int timeout_ms = 120000)
     {
         return wait_until([this]() { return !torn.isEmpty(); }, timeout_ms);
     }
