@@ -157,6 +157,7 @@ void Test_Modbus_Link::init()
                                               QString::number(sim.tcp_port()));
     QVERIFY(link->address.valid());
     link->reply_timeout_ms = timeout_ms;
+    link->send_pause_ms = 1;
 }
 
 void Test_Modbus_Link::cleanup()
