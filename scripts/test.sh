@@ -2,9 +2,8 @@
 # Builds everything and runs every test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-# the tests also read the exported files back: xmllint, LibreOffice's converter, pdftotext;
-# tshark decodes the Modbus TCP requests (tests/modbus/dissector_check.sh)
-"$root/scripts/deps.sh" libxml2-utils libreoffice-calc-nogui poppler-utils tshark
+# the tests also read the exported files back: xmllint, LibreOffice's converter, pdftotext
+"$root/scripts/deps.sh" libxml2-utils libreoffice-calc-nogui poppler-utils
 "$root/scripts/build.sh"
 cd "$root/build"
 ctest --output-on-failure -j "$(nproc)" "$@"
