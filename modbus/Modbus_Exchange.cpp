@@ -45,8 +45,9 @@ const char *outcome_name(Register_Verdict::Outcome outcome)
 } // namespace
 
 Modbus_Exchange::Modbus_Exchange(const Register_Request &request,
-                                 const Modbus_Address &where, int timeout, QObject *parent)
-    : QObject(parent), asked(request), address(where), timeout_ms(timeout)
+                                 const Modbus_Address &where, int timeout, QObject *parent,
+                                 int send_pause)
+    : QObject(parent), asked(request), address(where), timeout_ms(timeout), pause_ms(send_pause)
 {
     watchdog.setSingleShot(true);
     watchdog.setTimerType(Qt::PreciseTimer);
@@ -94,7 +95,7 @@ void Modbus_Exchange::state_changed(QModbusDevice::State state)
     if (over)
         return;
     if (state == QModbusDevice::ConnectedState && !request_sent && !pause.isActive())
-        pause.start(send_pause_ms);
+        pause.start(pause_ms);
     else if (state == QModbusDevice::UnconnectedState)
         finish(Register_Verdict::of(Register_Verdict::Outcome::Lost),
                request_sent ? "connection dropped" : "no connection");

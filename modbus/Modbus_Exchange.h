@@ -13,9 +13,9 @@ class QModbusReply;
 class QModbusTcpClient;
 
 // One request to the controller on a connection of its own: a new client connects to the
-// address, the request goes out 10 ms after the connection is up, once (no client retries: a
-// guarded write must never reach the controller twice), and its reply is judged
-// (Modbus_Tcp_Judge).
+// address, the request goes out pause_ms (send_pause_ms) after the connection is up, once (no
+// client retries: a guarded write must never reach the controller twice), and its reply is
+// judged (Modbus_Tcp_Judge).
 //
 // A watchdog started with the exchange ends it as Lost after timeout_ms, whatever the client is
 // still waiting for: a connect that never completes, a reply cut after its header. A failed or
@@ -32,7 +32,7 @@ public:
     static constexpr int server_address = 0;
 
     Modbus_Exchange(const Register_Request &request, const Modbus_Address &address,
-                    int timeout_ms, QObject *parent = nullptr);
+                    int timeout_ms, QObject *parent = nullptr, int pause_ms = send_pause_ms);
     ~Modbus_Exchange() override;
 
     void start();
@@ -60,6 +60,7 @@ private:
     Register_Request asked;
     Modbus_Address address;
     int timeout_ms;
+    int pause_ms;
     QPointer<QModbusTcpClient> client;
     QPointer<QModbusReply> reply;
     QTimer watchdog;

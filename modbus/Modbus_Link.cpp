@@ -3,7 +3,8 @@
 #include "modbus/Modbus_Exchange.h"
 #include "modbus/Modbus_Logging.h"
 
-Modbus_Link::Modbus_Link(QObject *parent) : Register_Link(parent)
+Modbus_Link::Modbus_Link(QObject *parent)
+    : Register_Link(parent), send_pause_ms(Modbus_Exchange::send_pause_ms)
 {
     Modbus_Logging::force_off();
 }
@@ -66,7 +67,8 @@ void Modbus_Link::start_next()
         return;
     current = queue.next();
     current_sent = false;
-    exchange = new Modbus_Exchange(current.request, address, timeout_of(current.request), this);
+    exchange = new Modbus_Exchange(current.request, address, timeout_of(current.request), this,
+                                   send_pause_ms);
     connect(exchange, &Modbus_Exchange::sent, this, &Modbus_Link::exchange_sent);
     connect(exchange, &Modbus_Exchange::ended, this, &Modbus_Link::exchange_ended);
     exchange->start();

@@ -27,6 +27,8 @@ public:
     // where the following requests connect; read as each request starts
     Modbus_Address address;
     int reply_timeout_ms = default_reply_timeout_ms;
+    // how long after its connection is up each request goes out (Modbus_Exchange's 10 ms)
+    int send_pause_ms;
 
     // the texts of the connection page name an address the link connects to
     static bool check_address(const QString &host, const QString &port);

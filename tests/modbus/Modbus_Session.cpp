@@ -19,15 +19,15 @@ Modbus_Session::~Modbus_Session()
     sim.stop();
 }
 
-bool Modbus_Session::start(const QStringList &faults, int reply_timeout_ms)
+bool Modbus_Session::start(const QStringList &faults, int reply_timeout_ms, int send_pause_ms)
 {
     if (!sim.start(faults))
         return false;
     qputenv("KRD7_DEVICE", sim.usb_path().toLocal8Bit());
     window.reset(new MainWindow);
-    window->modbus_link->reply_timeout_ms = reply_timeout_ms;
-    // the settings write waits three reply time-outs, as the program's 45 s to its 15 s
-    window->modbus_connection->settings_write->give_up_ms = 3 * reply_timeout_ms;
+    set_reply_timeout(reply_timeout_ms);
+    if (send_pause_ms != program_timing)
+        window->modbus_link->send_pause_ms = send_pause_ms;
     Modbus_Connection_Widget *page = window->connection_widget->modbus_page;
     page->ip_edit->setText(QStringLiteral("127.0.0.1"));
     page->port_edit->setText(QString::number(sim.tcp_port()));
@@ -35,6 +35,14 @@ bool Modbus_Session::start(const QStringList &faults, int reply_timeout_ms)
                      &Read_Parameters_Block::read_all_parameters_finish,
                      [this]() { ++passes_ended; });
     return true;
+}
+
+void Modbus_Session::set_reply_timeout(int reply_timeout_ms)
+{
+    if (reply_timeout_ms == program_timing)
+        return;
+    window->modbus_link->reply_timeout_ms = reply_timeout_ms;
+    window->modbus_connection->settings_write->give_up_ms = 3 * reply_timeout_ms;
 }
 
 void Modbus_Session::press_connect()

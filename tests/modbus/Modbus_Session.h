@@ -14,13 +14,21 @@ class MainWindow;
 class Modbus_Session
 {
 public:
+    // the link's own timing, unchanged
+    static constexpr int program_timing = 0;
+
     Modbus_Session();
     ~Modbus_Session();
 
-    // reply_timeout_ms: the link's reply time-out (the program's is 15000 ms); the settings
-    // write's is three times as long
-    bool start(const QStringList &faults = {}, int reply_timeout_ms = 15000);
+    // reply_timeout_ms: the link's reply time-out, and three times it the settings write's
+    // give-up (as the program's 45 s to its 15 s); program_timing: the program's own.
+    // send_pause_ms: the pause before each request once its connection is up;
+    // program_timing: the program's own 10 ms.
+    bool start(const QStringList &faults = {}, int reply_timeout_ms = program_timing,
+               int send_pause_ms = 1);
     QString error() const { return sim.error(); }
+    // from now on, as start() sets it
+    void set_reply_timeout(int reply_timeout_ms);
 
     Sim_Process sim;
     std::unique_ptr<MainWindow> window;

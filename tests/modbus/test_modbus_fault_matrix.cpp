@@ -2,7 +2,10 @@
 // Modbus TCP link and krd7-sim. Every row tells what the engineer is shown, how long it took
 // from the exchange's start, what the controller committed (nothing that was not read from it
 // or typed by the engineer; a guarded write at most once) and, when the session ended, that no
-// request followed. The rows use a 1 s reply time-out; two rows prove the program's own 15 s.
+// request followed. Requests go out 1 ms after their connection is up. A row whose reply never
+// comes runs with a short reply time-out from the moment its fault is set, the others with a
+// long one that a healthy exchange never reaches; two rows prove the program's own 15 s, with
+// the program's own timing throughout.
 
 #include "Modbus_Requests.h"
 #include "Modbus_Session.h"
@@ -87,6 +90,25 @@ bool is_lost(const QString &action)
     return action == "silent" || action == "header_only" || action == "close";
 }
 
+// only the reply time-out ends the exchange
+bool times_out(const QString &action)
+{
+    return action == "silent" || action == "header_only";
+}
+
+// the reply time-out of a row whose reply never comes, and of the others: no healthy exchange
+// waits the long one out, however loaded the machine
+constexpr int short_reply_timeout_ms = 400;
+constexpr int long_reply_timeout_ms = 5000;
+
+int target_named(const char *name)
+{
+    for (int t = 0; t < int(sizeof targets / sizeof *targets); ++t)
+        if (qstrcmp(targets[t].name, name) == 0)
+            return t;
+    qFatal("no target %s", name);
+}
+
 // what the engineer is shown: the critical and information boxes' texts, in order
 QStringList expected_texts(Stage stage, const QString &action)
 {
@@ -153,33 +175,43 @@ void Test_Modbus_Fault_Matrix::faults_data()
 {
     QTest::addColumn<int>("target");
     QTest::addColumn<QString>("action");
-    QTest::addColumn<int>("reply_timeout_ms");
+    QTest::addColumn<bool>("program_timing");
     for (int t = 0; t < int(sizeof targets / sizeof *targets); ++t)
         for (const char *action : actions)
-            QTest::addRow("%s %s", targets[t].name, action) << t << QString(action) << 1000;
-    // the program's own reply time-out bounds a silent controller
-    QTest::addRow("heartbeat silent, 15 s") << 2 << QString("silent") << 15000;
-    QTest::addRow("clock header_only, 15 s") << 8 << QString("header_only") << 15000;
+            QTest::addRow("%s %s", targets[t].name, action) << t << QString(action) << false;
+    // the program's own reply time-out bounds a silent controller and a reply cut after its
+    // header
+    QTest::addRow("heartbeat silent, 15 s") << target_named("heartbeat") << QString("silent") << true;
+    QTest::addRow("clock header_only, 15 s") << target_named("clock") << QString("header_only")
+                                             << true;
 }
 
 void Test_Modbus_Fault_Matrix::faults()
 {
     QFETCH(int, target);
     QFETCH(QString, action);
-    QFETCH(int, reply_timeout_ms);
+    QFETCH(bool, program_timing);
     const Target &row = targets[target];
     // a slow controller: its first three replies of the kind come late, within the time-out
     const bool fails = !action.startsWith("slow");
     const QString rule =
         QStringLiteral("tcp %1 %2").arg(row.where, fails ? action : action + QStringLiteral(" 3"));
+    const int reply_timeout_ms = program_timing       ? Modbus_Link::default_reply_timeout_ms
+                                 : times_out(action) ? short_reply_timeout_ms
+                                                     : long_reply_timeout_ms;
     // from the failed exchange's start: its reply time-out, and room for a loaded machine
     const bool write_row = row.stage == Stage::Write || row.stage == Stage::Close;
     const int bound_ms = (write_row ? 3 : 1) * reply_timeout_ms + 6000;
 
     Modbus_Session s;
-    QVERIFY2(s.start(row.stage == Stage::Connect ? QStringList{rule} : QStringList{},
-                     reply_timeout_ms),
-             qPrintable(s.error()));
+    if (program_timing)
+        QVERIFY2(s.start(QStringList{}, Modbus_Session::program_timing,
+                         Modbus_Session::program_timing),
+                 qPrintable(s.error()));
+    else if (row.stage == Stage::Connect)
+        QVERIFY2(s.start(QStringList{rule}, reply_timeout_ms), qPrintable(s.error()));
+    else
+        QVERIFY2(s.start(QStringList{}, long_reply_timeout_ms), qPrintable(s.error()));
     MainWindow &w = *s.window;
     Box_Script boxes;
     boxes.allow_any("critical");
@@ -208,6 +240,8 @@ void Test_Modbus_Fault_Matrix::faults()
         // the password is known: no dialog before the guarded writes
         w.settings_panel->password_edit->setText(password);
         w.settings_panel->password_entered = true;
+        if (!program_timing)
+            s.set_reply_timeout(reply_timeout_ms);
     }
 
     switch (row.stage) {
@@ -309,8 +343,10 @@ void Test_Modbus_Fault_Matrix::faults()
     const bool poll_row = row.stage == Stage::Heartbeat || row.stage == Stage::Block;
     if (fails && (!poll_row || ends_session(row.stage, action)))
         QVERIFY2(took >= 0 && took < bound_ms, qPrintable(QString::number(took)));
-    if (reply_timeout_ms == 15000)
+    if (program_timing) {
+        QCOMPARE(w.modbus_link->reply_timeout_ms, 15000);
         QVERIFY2(took >= 15000, qPrintable(QString::number(took)));
+    }
 
     // a session that ended asks for nothing more, and leaves no connection open
     if (ends_session(row.stage, action)) {

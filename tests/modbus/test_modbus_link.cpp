@@ -24,8 +24,11 @@ namespace {
 
 using Outcome = Register_Verdict::Outcome;
 
-// the link's time-out in these tests: a lost request ends after it, an answered one before it
-constexpr int timeout_ms = 2000;
+// the link's time-out where a test waits it out: a lost request ends after it
+constexpr int timeout_ms = 500;
+// the link's time-out elsewhere: an answered request ends long before it, however loaded the
+// machine
+constexpr int long_timeout_ms = 5000;
 // how late a lost request may end after its time-out on a loaded machine
 constexpr int late_ms = 2500;
 
@@ -156,7 +159,8 @@ void Test_Modbus_Link::init()
     link->address = Modbus_Address::from_text(QStringLiteral("127.0.0.1"),
                                               QString::number(sim.tcp_port()));
     QVERIFY(link->address.valid());
-    link->reply_timeout_ms = timeout_ms;
+    link->reply_timeout_ms = long_timeout_ms;
+    link->send_pause_ms = 1;
 }
 
 void Test_Modbus_Link::cleanup()
@@ -309,6 +313,9 @@ void Test_Modbus_Link::faults()
     QFETCH(int, outcome);
     QFETCH(int, when);
     QVERIFY(sim.fault(rule));
+    // a verdict that comes before the time-out comes long before it
+    const int timeout = when < 0 ? timeout_ms : long_timeout_ms;
+    link->reply_timeout_ms = timeout;
     QSignalSpy sent(link, &Register_Link::request_sent);
     QSignalSpy received(link, &Register_Link::reply_received);
     const Result r = run(*link, request, this);
@@ -319,12 +326,12 @@ void Test_Modbus_Link::faults()
     if (r.verdict.outcome == Outcome::Refused)
         QCOMPARE(r.verdict.exception_code, 4);
     if (when == 0)
-        QVERIFY2(r.elapsed_ms < timeout_ms, qPrintable(QString::number(r.elapsed_ms)));
+        QVERIFY2(r.elapsed_ms < timeout, qPrintable(QString::number(r.elapsed_ms)));
     else if (when < 0)
-        QVERIFY2(r.elapsed_ms >= timeout_ms && r.elapsed_ms < timeout_ms + late_ms,
+        QVERIFY2(r.elapsed_ms >= timeout && r.elapsed_ms < timeout + late_ms,
                  qPrintable(QString::number(r.elapsed_ms)));
     else
-        QVERIFY2(r.elapsed_ms >= when && r.elapsed_ms < timeout_ms,
+        QVERIFY2(r.elapsed_ms >= when && r.elapsed_ms < timeout,
                  qPrintable(QString::number(r.elapsed_ms)));
     QCOMPARE(sent.size(), 1);
     QCOMPARE(received.size(), 1);
@@ -337,6 +344,7 @@ void Test_Modbus_Link::faults()
 void Test_Modbus_Link::guarded_write_is_sent_once_when_its_answer_is_lost()
 {
     QVERIFY(sim.fault("tcp 16 0x4200 header_only"));
+    link->reply_timeout_ms = timeout_ms;
     QElapsedTimer since_the_write;
     since_the_write.start();
     const Result lost = run(*link, Register_Request::ab_work(password, 1), this);
@@ -384,6 +392,7 @@ void Test_Modbus_Link::unreachable_controller()
         port = stalled.port();
     }
     link->address = Modbus_Address::from_text(QStringLiteral("127.0.0.1"), QString::number(port));
+    link->reply_timeout_ms = watchdog ? timeout_ms : long_timeout_ms;
     QSignalSpy received(link, &Register_Link::reply_received);
     const Result r = run(*link, Register_Request::ab_work(password, 1), this);
     QCOMPARE(name(r.verdict.outcome), "Lost");
@@ -391,7 +400,7 @@ void Test_Modbus_Link::unreachable_controller()
         QVERIFY2(r.elapsed_ms >= timeout_ms && r.elapsed_ms < timeout_ms + late_ms,
                  qPrintable(QString::number(r.elapsed_ms)));
     else
-        QVERIFY2(r.elapsed_ms < timeout_ms, qPrintable(QString::number(r.elapsed_ms)));
+        QVERIFY2(r.elapsed_ms < long_timeout_ms, qPrintable(QString::number(r.elapsed_ms)));
     QTRY_COMPARE(clients_of(*link), 0);
     QVERIFY(link->idle());
     // the next request finds its way as if nothing had happened

@@ -45,15 +45,21 @@ struct Rig
     Connection_Mode mode;
     QStringList told;
     int most_requests = 0;  // the highest the exchange counter's requests reached
+    int requests_at_pass_end = -1;  // the counter's requests as the last pass ended
 
     explicit Rig(const Sim_Process &sim)
         : mode(&link, &settings, &values, &status, Mode_Policy::modbus_tcp())
     {
         link.address = Modbus_Address::from_text(QStringLiteral("127.0.0.1"),
                                                  QString::number(sim.tcp_port()));
+        // the pause before each request is not what these tests look at
+        link.send_pause_ms = 1;
         Mode_Results::record(mode, told);
         QObject::connect(&status, &Link_Status_Model::counters_changed,
                          [this](int sent, int) { most_requests = std::max(most_requests, sent); });
+        // after the mode's own handling of the pass end
+        QObject::connect(mode.core, &Connection_Mode_Core::pass_finished,
+                         [this]() { requests_at_pass_end = status.requests_sent(); });
     }
     bool polling(int passes = 1)
     {
@@ -105,7 +111,7 @@ private slots:
         QCOMPARE(rig.status.transport(), Link_Kind::Modbus_Tcp);
         // a pass counts its 13 single reads, not the chunks of the three long blocks
         QCOMPARE(rig.most_requests, 13);
-        QCOMPARE(rig.status.requests_sent(), 0);  // zeroed at the end of the pass
+        QCOMPARE(rig.requests_at_pass_end, 0);  // zeroed at the end of the pass
 
         QSignalSpy down(&rig.mode, &Connection_Mode::torn_down);
         rig.mode.request_disconnect();
