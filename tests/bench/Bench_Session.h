@@ -26,6 +26,19 @@ inline QCommandLineOption scenario_option()
                               QStringLiteral("FILE"));
 }
 
+inline QCommandLineOption passes_option()
+{
+    return QCommandLineOption(QStringLiteral("passes"),
+                              QStringLiteral("poll passes to time (default 20)"),
+                              QStringLiteral("N"), QStringLiteral("20"));
+}
+
+// a count option's value, at least 1
+inline int count(const QCommandLineParser &parser, const QCommandLineOption &option)
+{
+    return qMax(1, parser.value(option).toInt());
+}
+
 // krd7-sim and dravex from the program's own folder (or $KRD7_BIN_DIR), the scenario from the
 // option, $KRD7_SCENARIO or the source tree; every box printed and answered "no"; the simulator
 // started (with more of its options, if any) and $KRD7_DEVICE pointing at it. False, after

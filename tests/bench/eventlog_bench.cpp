@@ -87,7 +87,7 @@ int main(int argc, char **argv)
     parser.addOption(reads_option);
     parser.addOption(scenario_option);
     parser.process(app);
-    const int reads = qMax(1, parser.value(reads_option).toInt());
+    const int reads = Bench_Session::count(parser, reads_option);
 
     Sim_Process sim;
     if (!Bench_Session::start_simulator(parser, scenario_option, sim, out))

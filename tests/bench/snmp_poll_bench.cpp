@@ -126,9 +126,7 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("SNMP poll benchmark against krd7-sim's agent"));
     parser.addHelpOption();
-    QCommandLineOption passes_option(QStringLiteral("passes"),
-                                     QStringLiteral("poll passes to time (default 20)"),
-                                     QStringLiteral("N"), QStringLiteral("20"));
+    const QCommandLineOption passes_option = Bench_Session::passes_option();
     QCommandLineOption reads_option(QStringLiteral("reads"),
                                     QStringLiteral("settings reads to time (default 5)"),
                                     QStringLiteral("N"), QStringLiteral("5"));
@@ -141,8 +139,8 @@ int main(int argc, char **argv)
     parser.addOption(access_option);
     parser.addOption(scenario_option);
     parser.process(app);
-    const int passes = qMax(1, parser.value(passes_option).toInt());
-    const int reads = qMax(1, parser.value(reads_option).toInt());
+    const int passes = Bench_Session::count(parser, passes_option);
+    const int reads = Bench_Session::count(parser, reads_option);
 
     Sim_Process sim;
     // the agent on a free loopback port

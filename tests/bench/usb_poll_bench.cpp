@@ -72,14 +72,12 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("USB poll benchmark against krd7-sim"));
     parser.addHelpOption();
-    QCommandLineOption passes_option(QStringLiteral("passes"),
-                                     QStringLiteral("poll passes to time (default 20)"),
-                                     QStringLiteral("N"), QStringLiteral("20"));
+    const QCommandLineOption passes_option = Bench_Session::passes_option();
     const QCommandLineOption scenario_option = Bench_Session::scenario_option();
     parser.addOption(passes_option);
     parser.addOption(scenario_option);
     parser.process(app);
-    const int passes = qMax(1, parser.value(passes_option).toInt());
+    const int passes = Bench_Session::count(parser, passes_option);
 
     Sim_Process sim;
     if (!Bench_Session::start_simulator(parser, scenario_option, sim, out))
