@@ -43,6 +43,7 @@
 #include "settings/Sim_Settings.h"
 #include "settings/Time_Widget.h"
 #include "support/Box_Script.h"
+#include "support/Connected_Pages.h"
 #include "support/Wait_Until.h"
 #include "usb/Usb_Session.h"
 
@@ -75,27 +76,8 @@ std::function<void(QDialog *)> type_password(const QString &text)
     };
 }
 
-QList<QWidget *> connected_pages(MainWindow &w)
-{
-    return {w.parameters_page, w.battery_tests_page, w.settings_page,
-            w.monitoring_page, w.settings_panel,     w.time_widget};
-}
 
-bool all_pages_enabled(MainWindow &w)
-{
-    for (QWidget *page : connected_pages(w))
-        if (!page->isEnabled())
-            return false;
-    return true;
-}
 
-bool any_page_enabled(MainWindow &w)
-{
-    for (QWidget *page : connected_pages(w))
-        if (page->isEnabled())
-            return true;
-    return false;
-}
 
 int count(const QStringList &log, const QString &request)
 {

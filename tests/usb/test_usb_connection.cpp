@@ -34,6 +34,7 @@
 #include "sim/Controller_Data.h"
 #include "sim/Scenario_Loader.h"
 #include "support/Box_Script.h"
+#include "support/Connected_Pages.h"
 #include "support/Wait_Until.h"
 
 #include <QDateTimeEdit>
@@ -53,27 +54,8 @@ const QString no_answer_text = "Нет ответа от контроллера\
 const QString scenario_device_info = "Серийный номер:     70412\nВерсия ПО:" + QString(15, ' ')
                                      + "2.1.1.3\nВерсия протокола:  6.12";
 
-QList<QWidget *> connected_pages(MainWindow &w)
-{
-    return {w.parameters_page, w.battery_tests_page, w.settings_page,
-            w.monitoring_page, w.settings_panel,     w.time_widget};
-}
 
-bool any_page_enabled(MainWindow &w)
-{
-    for (QWidget *page : connected_pages(w))
-        if (page->isEnabled())
-            return true;
-    return false;
-}
 
-bool all_pages_enabled(MainWindow &w)
-{
-    for (QWidget *page : connected_pages(w))
-        if (!page->isEnabled())
-            return false;
-    return true;
-}
 
 int count_of(const QList<Logged_Request> &requests, const Logged_Request &r)
 {

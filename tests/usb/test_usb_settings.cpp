@@ -32,6 +32,7 @@
 #include "settings/Sim_Settings.h"
 #include "settings/Time_Widget.h"
 #include "support/Box_Script.h"
+#include "support/Connected_Pages.h"
 #include "support/Wait_Until.h"
 #include "widgets/CustomComboBox.h"
 
@@ -143,27 +144,8 @@ std::function<void(QDialog *)> choose_file(const QString &path, QString *propose
     };
 }
 
-QList<QWidget *> locked_pages(MainWindow &w)
-{
-    return {w.parameters_page, w.battery_tests_page, w.settings_page,
-            w.monitoring_page, w.settings_panel,     w.time_widget};
-}
 
-bool pages_enabled(MainWindow &w)
-{
-    for (QWidget *page : locked_pages(w))
-        if (!page->isEnabled())
-            return false;
-    return true;
-}
 
-bool pages_disabled(MainWindow &w)
-{
-    for (QWidget *page : locked_pages(w))
-        if (page->isEnabled())
-            return false;
-    return true;
-}
 
 int last_index_of(const QList<Logged_Request> &log, const Logged_Request &r)
 {
@@ -326,7 +308,7 @@ void Test_Usb_Settings::apply_writes_exactly_the_change()
     w.settings_panel->apply_button->click();
 
     // the working lock at once; the pass runs on
-    QVERIFY(pages_disabled(w));
+    QVERIFY(!any_page_enabled(w));
     QVERIFY(w.write_indicator_timer->isActive());
     QCOMPARE(w.write_indicator_timer->interval(), 500);
     QCOMPARE(boxes.seen.size(), 2);
@@ -364,7 +346,7 @@ void Test_Usb_Settings::apply_writes_exactly_the_change()
     QCOMPARE(tab->time_zone_combo->currentText(), QStringLiteral("+05:45"));
     QCOMPARE(tab->description_edit->text(), QStringLiteral("Щит 7"));
     QVERIFY(!tab->revert_button->isEnabled());
-    QVERIFY(pages_enabled(w));
+    QVERIFY(all_pages_enabled(w));
     QVERIFY(!w.write_indicator_timer->isActive());
     QCOMPARE(w.connection_type_label->text(), QStringLiteral("USB"));
     QVERIFY(!w.write_settings_block->write_flags.any());
@@ -451,7 +433,7 @@ void Test_Usb_Settings::wrong_password_is_refused_and_asked_again()
     QVERIFY(second_open > refused_close);
     QCOMPARE(log.mid(refused_close, second_open - refused_close).count(version_request), 0);
     QCOMPARE(tab->serial_edit->text(), QStringLiteral("555"));
-    QVERIFY(pages_enabled(w));
+    QVERIFY(all_pages_enabled(w));
     QVERIFY(!w.write_indicator_timer->isActive());
     QCOMPARE(w.connection_type_label->text(), QStringLiteral("USB"));
 
@@ -517,7 +499,7 @@ void Test_Usb_Settings::chunk_lost_mid_write_changes_nothing()
     QCOMPARE(program_image(w), Usb_Session::scenario_read_image());
     // a lost exchange says nothing about the password
     QVERIFY(w.settings_panel->password_entered);
-    QVERIFY(pages_enabled(w));
+    QVERIFY(all_pages_enabled(w));
     QVERIFY(w.usb_core->active());
 }
 
@@ -567,7 +549,7 @@ void Test_Usb_Settings::refusals_before_the_write_leave_the_poll_alone()
     }
 
     // nothing locked, nothing written, no secret left to go out with a later write
-    QVERIFY(pages_enabled(w));
+    QVERIFY(all_pages_enabled(w));
     QVERIFY(!w.write_indicator_timer->isActive());
     QVERIFY(!w.write_settings_block->write_flags.any());
     QVERIFY(s.wait_fresh_pass());
@@ -597,7 +579,7 @@ void Test_Usb_Settings::refresh_cuts_the_pass_and_replaces_edits()
     QCOMPARE(boxes.seen[0].text,
              QStringLiteral("Настройки будут загружены с контроллера\nНесохраненные данные будут потеряны"));
     QCOMPARE(boxes.seen[0].buttons, (QStringList{"ОК", "Отмена"}));
-    QVERIFY(pages_enabled(w));
+    QVERIFY(all_pages_enabled(w));
     QVERIFY(!w.update_indicator_timer->isActive());
     QVERIFY2(General_Tab_State::of(tab) == typed, qPrintable(General_Tab_State::of(tab).text()));
 
@@ -607,7 +589,7 @@ void Test_Usb_Settings::refresh_cuts_the_pass_and_replaces_edits()
     QSignalSpy reads(w.read_settings_block, &Read_Settings_Block::read_finish);
     const int passes_at_click = s.pass_ends.size();
     QVERIFY(click_while_pass_asks(w, cut_length, w.settings_panel->refresh_button));
-    QVERIFY(pages_disabled(w));
+    QVERIFY(!any_page_enabled(w));
     QVERIFY(w.update_indicator_timer->isActive());
     QVERIFY(wait_reread_and_poll(s, reads));
     BOX_SCRIPT_CLEAN(boxes);
@@ -628,7 +610,7 @@ void Test_Usb_Settings::refresh_cuts_the_pass_and_replaces_edits()
     // the typed values are gone, the controller's are shown again
     QVERIFY2(General_Tab_State::of(tab) == as_read, qPrintable(General_Tab_State::of(tab).text()));
     QVERIFY(!tab->revert_button->isEnabled());
-    QVERIFY(pages_enabled(w));
+    QVERIFY(all_pages_enabled(w));
     QVERIFY(!w.update_indicator_timer->isActive());
     QCOMPARE(w.connection_type_label->text(), QStringLiteral("USB"));
     QCOMPARE(Sim_Settings::status_value(s.sim, "commits"), 0);
@@ -653,7 +635,7 @@ void Test_Usb_Settings::clock_set_from_the_editors_and_the_computer()
     QSignalSpy reads(w.read_settings_block, &Read_Settings_Block::read_finish);
     QVERIFY(wait_step(w, Live_Block::General_Information));
     page->set_button->click();
-    QVERIFY(pages_disabled(w));
+    QVERIFY(!any_page_enabled(w));
     QVERIFY(wait_reread_and_poll(s, reads));
     BOX_SCRIPT_CLEAN(boxes);
     QCOMPARE(boxes.seen.size(), 1);
@@ -664,7 +646,7 @@ void Test_Usb_Settings::clock_set_from_the_editors_and_the_computer()
     QList<Logged_Request> log = s.requests();
     const int set = last_index_of(log, clock_request);
     check_slotted_between_passes(log, set, set + 1);
-    QVERIFY(pages_enabled(w));
+    QVERIFY(all_pages_enabled(w));
 
     // the page shows the controller's new clock in the controller's zone (+03:00)
     QVERIFY(s.wait_polling(1));
@@ -720,7 +702,7 @@ void Test_Usb_Settings::clock_refused_without_the_password()
         QVERIFY(wait_reread_and_poll(s, reads));
     } else {
         // refused before the loop was touched: nothing locked, the poll goes on
-        QVERIFY(pages_enabled(w));
+        QVERIFY(all_pages_enabled(w));
         QVERIFY(s.wait_fresh_pass());
         QCOMPARE(reads.count(), 0);
     }
@@ -733,7 +715,7 @@ void Test_Usb_Settings::clock_refused_without_the_password()
     const qint64 clock_after = Sim_Settings::status_value(s.sim, "clock");
     QVERIFY(clock_after >= clock_before && clock_after < clock_before + 120);
     QVERIFY(!w.settings_panel->password_entered);
-    QVERIFY(pages_enabled(w));
+    QVERIFY(all_pages_enabled(w));
 
     // the next guarded operation asks again
     boxes.expect(QString(), false);
@@ -933,7 +915,7 @@ void Test_Usb_Settings::disconnect_while_an_operation_waits()
     } else {
         w.time_widget->set_button->click();
     }
-    QVERIFY(pages_disabled(w));
+    QVERIFY(!any_page_enabled(w));
     const int heartbeat = last_index_of(s.requests(), heartbeat_request);
     const int asked = s.requests().size();
     s.press_disconnect();
@@ -949,7 +931,7 @@ void Test_Usb_Settings::disconnect_while_an_operation_waits()
     QCOMPARE(last_index_of(log, open_request), -1);
     QCOMPARE(last_index_of(log, clock_request), -1);
     QCOMPARE(last_index_of(log, version_request), 0);
-    QVERIFY(pages_disabled(w));
+    QVERIFY(!any_page_enabled(w));
     QVERIFY(!w.write_indicator_timer->isActive());
     QVERIFY(!w.update_indicator_timer->isActive());
     QVERIFY(!w.settings_panel->password_entered);
@@ -957,7 +939,7 @@ void Test_Usb_Settings::disconnect_while_an_operation_waits()
     // the next connect works as ever
     s.press_connect();
     QVERIFY(s.wait_polling(1));
-    QVERIFY(pages_enabled(w));
+    QVERIFY(all_pages_enabled(w));
 }
 
 void Test_Usb_Settings::disconnect_while_an_operation_runs_data()
@@ -1015,7 +997,7 @@ void Test_Usb_Settings::disconnect_while_an_operation_runs()
     QCOMPARE(Usb_Session::describe(log.mid(asked)), Usb_Session::describe(expected));
     QCOMPARE(Sim_Settings::status_value(s.sim, "commits"), operation == "apply" ? 1 : 0);
     QCOMPARE(Sim_Settings::status_value(s.sim, "clock_sets"), operation == "clock" ? 1 : 0);
-    QVERIFY(pages_disabled(w));
+    QVERIFY(!any_page_enabled(w));
     QVERIFY(!w.write_indicator_timer->isActive());
     QVERIFY(!w.settings_panel->password_entered);
     QCOMPARE(w.exchange_counter_label->text(), QStringLiteral("000/000"));
@@ -1060,7 +1042,7 @@ void Test_Usb_Settings::refresh_between_the_chunks_of_a_block()
     QCOMPARE(Usb_Session::describe(log.mid(clicked_at + block.size(), 10)),
              Usb_Session::describe(Usb_Session::connect_requests()));
     QVERIFY(s.pass_ends.contains(Pass_End::Cut));
-    QVERIFY(pages_enabled(w));
+    QVERIFY(all_pages_enabled(w));
 }
 
 QTEST_MAIN(Test_Usb_Settings)
