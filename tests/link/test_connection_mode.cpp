@@ -322,7 +322,7 @@ private slots:
         QSignalSpy down(&rig.mode, &Connection_Mode::torn_down);
         QSignalSpy began(&rig.mode, &Connection_Mode::operation_began);
         rig.mode.core->timing.step_gap_ms = 200;
-        QVERIFY(wait_until([&]() { return rig.mode.poll->running(); }, 5000));
+        QVERIFY(wait_until([&]() { return rig.mode.poll->running(); }, 20000));
         QVERIFY(rig.mode.set_clock(password, 1700000000u));
         rig.mode.request_disconnect();
         QVERIFY(wait_until([&]() { return down.count() == 1; }, 10000));

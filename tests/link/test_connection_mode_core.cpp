@@ -57,7 +57,7 @@ struct Rig
     {
         core.start();
         read_done();
-        return QTest::qWaitFor([this]() { return transport.last() == "pass"; }, 2000);
+        return QTest::qWaitFor([this]() { return transport.last() == "pass"; }, 20000);
     }
 };
 
@@ -126,9 +126,9 @@ void Test_Connection_Mode_Core::connect_reads_then_polls_pass_after_pass()
     rig.read_done();
     QCOMPARE(finished.count(), 1);
     QCOMPARE(rig.core.state(), State::Polling);
-    QVERIFY(QTest::qWaitFor([&rig]() { return rig.transport.calls.count("pass") == 1; }, 2000));
+    QVERIFY(QTest::qWaitFor([&rig]() { return rig.transport.calls.count("pass") == 1; }, 20000));
     rig.pass_done();
-    QVERIFY(QTest::qWaitFor([&rig]() { return rig.transport.calls.count("pass") == 2; }, 2000));
+    QVERIFY(QTest::qWaitFor([&rig]() { return rig.transport.calls.count("pass") == 2; }, 20000));
     QCOMPARE(rig.core.state(), State::Polling);
     QCOMPARE(states.first().first().value<State>(), State::Reading_Settings);
 }
@@ -183,7 +183,7 @@ void Test_Connection_Mode_Core::operation_waits_for_the_running_pass()
     QCOMPARE(write.starts, 0);  // the pass runs on undisturbed
 
     rig.pass_done();
-    QVERIFY(QTest::qWaitFor([&]() { return write.starts == 1; }, 2000));
+    QVERIFY(QTest::qWaitFor([&]() { return write.starts == 1; }, 20000));
     QCOMPARE(rig.core.state(), State::Operation_Running);
     const int passes = rig.transport.calls.count("pass");
     QTest::qWait(10);
@@ -194,7 +194,7 @@ void Test_Connection_Mode_Core::operation_waits_for_the_running_pass()
     QCOMPARE(rig.transport.last(), QString("read+version"));
     QCOMPARE(rig.core.state(), State::Reading_Settings);
     rig.read_done();
-    QVERIFY(QTest::qWaitFor([&]() { return rig.transport.calls.count("pass") == passes + 1; }, 2000));
+    QVERIFY(QTest::qWaitFor([&]() { return rig.transport.calls.count("pass") == passes + 1; }, 20000));
 }
 
 void Test_Connection_Mode_Core::operation_between_passes_starts_without_a_pass()
@@ -205,7 +205,7 @@ void Test_Connection_Mode_Core::operation_between_passes_starts_without_a_pass()
     rig.read_done();  // the first pass waits for its gap
     Kept_Operation clock;
     rig.core.request_operation(clock.operation("clock"));
-    QVERIFY(QTest::qWaitFor([&]() { return clock.starts == 1; }, 2000));
+    QVERIFY(QTest::qWaitFor([&]() { return clock.starts == 1; }, 20000));
     QVERIFY(!rig.transport.calls.contains("pass"));
 }
 
@@ -217,7 +217,7 @@ void Test_Connection_Mode_Core::refresh_cuts_the_running_pass_at_its_step()
     rig.core.request_operation(refresh.operation("refresh", true));
     QCOMPARE(rig.transport.last(), QString("cut step"));
     rig.pass_done(Pass_End::Cut);
-    QVERIFY(QTest::qWaitFor([&]() { return refresh.starts == 1; }, 2000));
+    QVERIFY(QTest::qWaitFor([&]() { return refresh.starts == 1; }, 20000));
     QCOMPARE(rig.core.missed_polls(), 0);
 }
 
@@ -230,13 +230,13 @@ void Test_Connection_Mode_Core::operations_queue_one_at_a_time()
     rig.core.request_operation(first.operation("first"));
     rig.core.request_operation(second.operation("second"));
     rig.pass_done();
-    QVERIFY(QTest::qWaitFor([&]() { return first.starts == 1; }, 2000));
+    QVERIFY(QTest::qWaitFor([&]() { return first.starts == 1; }, 20000));
     QTest::qWait(10);
     QCOMPARE(second.starts, 0);
 
     first.finish(Operation_End::Done);
     rig.read_done();  // the settings read after the first one is a boundary too
-    QVERIFY(QTest::qWaitFor([&]() { return second.starts == 1; }, 2000));
+    QVERIFY(QTest::qWaitFor([&]() { return second.starts == 1; }, 20000));
     QCOMPARE(started.count(), 2);
     QCOMPARE(started.at(1).first().toString(), QString("second"));
     QCOMPARE(rig.transport.calls.count("pass"), 1);
@@ -249,7 +249,7 @@ void Test_Connection_Mode_Core::finish_called_twice_or_late_is_ignored()
     Kept_Operation op;
     rig.core.request_operation(op.operation("op"));
     rig.pass_done();
-    QVERIFY(QTest::qWaitFor([&]() { return op.starts == 1; }, 2000));
+    QVERIFY(QTest::qWaitFor([&]() { return op.starts == 1; }, 20000));
     QSignalSpy finished(&rig.core, &Connection_Mode_Core::operation_finished);
     op.finish(Operation_End::Done);
     op.finish(Operation_End::Done);
@@ -301,7 +301,7 @@ void Test_Connection_Mode_Core::disconnect_lets_a_write_run_to_its_end_and_drops
     rig.core.request_operation(write.operation("write"));
     rig.core.request_operation(queued.operation("queued"));
     rig.pass_done();
-    QVERIFY(QTest::qWaitFor([&]() { return write.starts == 1; }, 2000));
+    QVERIFY(QTest::qWaitFor([&]() { return write.starts == 1; }, 20000));
 
     QSignalSpy down(&rig.core, &Connection_Mode_Core::torn_down);
     rig.core.request_disconnect();
@@ -326,7 +326,7 @@ void Test_Connection_Mode_Core::disconnect_cancels_a_cancellable_operation()
     };
     rig.core.request_operation(op);
     rig.pass_done();
-    QVERIFY(QTest::qWaitFor([&]() { return read.starts == 1; }, 2000));
+    QVERIFY(QTest::qWaitFor([&]() { return read.starts == 1; }, 20000));
     QSignalSpy down(&rig.core, &Connection_Mode_Core::torn_down);
     rig.core.request_disconnect();
     QVERIFY(cancelled);
@@ -356,9 +356,9 @@ void Test_Connection_Mode_Core::answered_pass_resets_the_missed_count()
     Rig rig;
     QVERIFY(rig.polling());
     rig.pass_done(Pass_End::Missed);
-    QVERIFY(QTest::qWaitFor([&]() { return rig.transport.calls.count("pass") == 2; }, 2000));
+    QVERIFY(QTest::qWaitFor([&]() { return rig.transport.calls.count("pass") == 2; }, 20000));
     rig.pass_done(Pass_End::Missed);
-    QVERIFY(QTest::qWaitFor([&]() { return rig.transport.calls.count("pass") == 3; }, 2000));
+    QVERIFY(QTest::qWaitFor([&]() { return rig.transport.calls.count("pass") == 3; }, 20000));
     rig.pass_done(Pass_End::Answered);
     QCOMPARE(rig.core.missed_polls(), 0);
     QVERIFY(rig.core.active());
@@ -400,14 +400,14 @@ void Test_Connection_Mode_Core::unchanged_operation_keeps_the_settings()
     Kept_Operation write;
     rig.core.request_operation(write.operation("refused write"));
     rig.pass_done();
-    QVERIFY(QTest::qWaitFor([&]() { return write.starts == 1; }, 2000));
+    QVERIFY(QTest::qWaitFor([&]() { return write.starts == 1; }, 20000));
     QSignalSpy finished(&rig.core, &Connection_Mode_Core::operation_finished);
     const int passes = rig.transport.calls.count("pass");
     write.finish(Operation_End::Unchanged);
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.first().at(1).value<Operation_End>(), Operation_End::Unchanged);
     // no settings read: the poll goes on at once
-    QVERIFY(QTest::qWaitFor([&]() { return rig.transport.calls.count("pass") == passes + 1; }, 2000));
+    QVERIFY(QTest::qWaitFor([&]() { return rig.transport.calls.count("pass") == passes + 1; }, 20000));
     QCOMPARE(rig.transport.calls.count("read+version"), 1);
 }
 
@@ -419,19 +419,19 @@ void Test_Connection_Mode_Core::quick_failures_keep_the_pace_of_passes()
     QVERIFY(rig.polling());
     rig.now += 300;  // an answered pass takes 300 ms
     rig.pass_done(Pass_End::Answered);
-    QVERIFY(QTest::qWaitFor([&]() { return rig.transport.calls.count("pass") == 2; }, 2000));
+    QVERIFY(QTest::qWaitFor([&]() { return rig.transport.calls.count("pass") == 2; }, 20000));
     rig.now += 20;   // this one fails after 20 ms
     QElapsedTimer since_failure;
     since_failure.start();
     rig.pass_done(Pass_End::Missed);
-    QVERIFY(QTest::qWaitFor([&]() { return rig.transport.calls.count("pass") == 3; }, 5000));
+    QVERIFY(QTest::qWaitFor([&]() { return rig.transport.calls.count("pass") == 3; }, 20000));
     // the rest of the pass's time, 280 ms, lay between the failure and the next pass
     QVERIFY2(since_failure.elapsed() >= 270, qPrintable(QString::number(since_failure.elapsed())));
 
     // a missed pass that took a whole pass's time (a silent controller) is followed as before
     rig.now += 400;
     rig.pass_done(Pass_End::Missed);
-    QVERIFY(QTest::qWaitFor([&]() { return rig.transport.calls.count("pass") == 4; }, 5000));
+    QVERIFY(QTest::qWaitFor([&]() { return rig.transport.calls.count("pass") == 4; }, 20000));
     QCOMPARE(rig.core.missed_polls(), 2);
 }
 

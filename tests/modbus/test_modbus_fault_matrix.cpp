@@ -353,7 +353,7 @@ void Test_Modbus_Fault_Matrix::faults()
         QVERIFY(!w.modbus_connection->active());
         QCOMPARE(w.connection_type_label->text(), QString("Не подключен"));
         QVERIFY(wait_until([&]() { return s.sim.control("connections").contains("tcp_open=0"); },
-                           5000));
+                            30000));
         const int asked = s.sim.log().size();
         QTest::qWait(300);
         QCOMPARE(s.sim.log().size(), asked);

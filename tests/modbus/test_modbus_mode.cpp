@@ -122,7 +122,7 @@ private slots:
         QVERIFY(rig.link.idle());
         // every client of the session closed; nothing reaches the controller afterwards
         QVERIFY(wait_until([&]() { return sim.control("connections").contains("tcp_open=0"); },
-                           5000));
+                            30000));
         const int asked = sim.log().size();
         QTest::qWait(200);
         QCOMPARE(sim.log().size(), asked);

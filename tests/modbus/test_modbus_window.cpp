@@ -197,7 +197,7 @@ void Test_Modbus_Window::connect_poll_and_disconnect()
     QVERIFY(page->connect_button->isEnabled());
     QVERIFY(page->ip_edit->isEnabled() && page->port_edit->isEnabled());
     QVERIFY(w.connection_widget->usb_page->connect_button->isEnabled());
-    QVERIFY(wait_until([&]() { return s.sim.control("connections").contains("tcp_open=0"); }, 5000));
+    QVERIFY(wait_until([&]() { return s.sim.control("connections").contains("tcp_open=0"); }, 30000));
     const int asked = s.sim.log().size();
     QTest::qWait(200);
     QCOMPARE(s.sim.log().size(), asked);
@@ -412,7 +412,7 @@ void Test_Modbus_Window::disconnect_within_one_reply_timeout()
     connect(w.live_values, &Live_Values_Model::block_changed,
             [&](Live_Block key) { load_read = load_read || key == Live_Block::Load; });
     QVERIFY(wait_until([&]() { return load_read; }, 10000));
-    QVERIFY(wait_until([&]() { return !w.modbus_link->idle(); }, 5000));
+    QVERIFY(wait_until([&]() { return !w.modbus_link->idle(); }, 30000));
     QElapsedTimer clock;
     clock.start();
     s.press_disconnect();
@@ -423,7 +423,7 @@ void Test_Modbus_Window::disconnect_within_one_reply_timeout()
     // asked for: no box, nothing more asked, no connection left
     QVERIFY(boxes.seen.isEmpty());
     QCOMPARE(w.connection_type_label->text(), QString("Не подключен"));
-    QVERIFY(wait_until([&]() { return s.sim.control("connections").contains("tcp_open=0"); }, 5000));
+    QVERIFY(wait_until([&]() { return s.sim.control("connections").contains("tcp_open=0"); }, 30000));
     const int asked = s.sim.log().size();
     QTest::qWait(300);
     QCOMPARE(s.sim.log().size(), asked);

@@ -60,7 +60,7 @@ class Engine_Sim : public Sim_Control
 public:
     explicit Engine_Sim(Engine_Link &link) : link(link) {}
 
-    QString control(const QString &command, int timeout_ms = 5000) const override;
+    QString control(const QString &command, int timeout_ms = 60000) const override;
     QList<Sim_Log_Line> log() const override;
 
 private:

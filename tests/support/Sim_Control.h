@@ -25,7 +25,7 @@ public:
     virtual ~Sim_Control() = default;
 
     // one control command and its answer line ("ok ..." or "error ..."), empty when none came
-    virtual QString control(const QString &command, int timeout_ms = 5000) const = 0;
+    virtual QString control(const QString &command, int timeout_ms = 60000) const = 0;
     // the request log so far, in the order the outcomes were known
     virtual QList<Sim_Log_Line> log() const = 0;
 

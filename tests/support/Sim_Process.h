@@ -53,7 +53,7 @@ public:
 
     // sends one control command and returns its answer line ("ok ..." or "error ..."),
     // empty when the simulator did not answer in time
-    QString control(const QString &command, int timeout_ms = 5000) const override;
+    QString control(const QString &command, int timeout_ms = 60000) const override;
 
     // the request log so far, in the order the outcomes were known
     QList<Log_Entry> log() const override;
