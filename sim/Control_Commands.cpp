@@ -78,6 +78,13 @@ QString Control_Commands::execute(const QString &line)
                                              : error(QStringLiteral("no such fault switch"));
     }
 
+    if (word == QLatin1String("reset") && args.isEmpty() && reset_all) {
+        engine.faults().clear_all();
+        if (snmp)
+            snmp->clear_faults(QString());
+        return reset_all();
+    }
+
     if (word == QLatin1String("faults") && args.isEmpty()) {
         QStringList rules;
         for (const auto &r : engine.faults().rules())

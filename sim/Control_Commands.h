@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The text commands of the control socket, one line each; every answer is one line that
 // starts with "ok" or "error".
 //
@@ -29,6 +31,8 @@
 //   fault snmp <object|*> <action> [<times>]  an SNMP fault switch (see Snmp_Fault_Rule); clear
 //                                          and faults take them too; clear snmp <object|*>
 //   snmp                                   ok port=<n>: the agent's UDP port on 127.0.0.1
+//   reset                                  the controller as the scenario has it again: every
+//                                          fault switch removed, the request log emptied
 class Control_Commands
 {
 public:
@@ -36,8 +40,11 @@ public:
 
     QString execute(const QString &line);
     void set_snmp(Snmp_Control *control) { snmp = control; }
+    // what "reset" does besides removing the fault switches: "ok" or "error <why>"
+    void set_reset(std::function<QString()> reset) { reset_all = std::move(reset); }
 
 private:
     Sim_Engine &engine;
     Snmp_Control *snmp = nullptr;
+    std::function<QString()> reset_all;
 };

@@ -18,3 +18,9 @@ void Request_Log::write(const Sim_Log_Entry &entry, bool answered)
     file.write(entry.line(answered).toUtf8() + '\n');
     file.flush();
 }
+
+void Request_Log::clear()
+{
+    if (file.isOpen())
+        file.resize(0);
+}

@@ -12,6 +12,8 @@ public:
     bool open(const QString &path, QString *error);
     bool is_open() const { return file.isOpen(); }
     void write(const Sim_Log_Entry &entry, bool answered);
+    // starts the log afresh
+    void clear();
 
 private:
     QFile file;

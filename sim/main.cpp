@@ -119,6 +119,16 @@ int main(int argc, char *argv[])
             return fail(QStringLiteral("SNMP agent: ") + error);
         commands.set_snmp(&snmp);
     }
+    commands.set_reset([&]() {
+        Controller_Data fresh;
+        QString why;
+        if (!Scenario_Loader::load_file(options.scenario, &fresh, &why))
+            return QStringLiteral("error ") + why;
+        fresh.snmp_access = data.snmp_access;
+        data = fresh;
+        log.clear();
+        return QStringLiteral("ok");
+    });
     Control_Server control(commands);
     if (!control.listen(options.control_path, &error))
         return fail(error);

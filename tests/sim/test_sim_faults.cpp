@@ -47,6 +47,7 @@ private slots:
     void tcp_frames();
     void nothing_after_disconnect();
     void stops_cleanly_on_sigterm();
+    void reset_gives_the_scenario_back();
 
 private:
     Sim_Process sim;
@@ -332,6 +333,38 @@ void Test_Sim_Faults::stops_cleanly_on_sigterm()
     QCOMPARE(other.control(QStringLiteral("ping"), 500), QString());
     Usb_Frame_Client client;
     QVERIFY(!client.connect_to(other.usb_path()));
+}
+
+void Test_Sim_Faults::reset_gives_the_scenario_back()
+{
+    // a committed setting, a live value, the clock, a fault switch and the log: all as at the start
+    Usb_Frame_Client client;
+    QVERIFY(client.connect_to(sim.usb_path()));
+    const QByteArray load = client.exchange(hex("060402000001"));
+    const QString status = sim.control(QStringLiteral("status"));
+    const QByteArray open = client.exchange(hex("060340000002"));
+    QCOMPARE(client.exchange(hex("091030040001020008")), hex("061030040001"));   // time zone 8
+    QCOMPARE(client.exchange(hex("1310400000060C") + open.mid(3, 4) + QByteArray("T3st01") + hex("0001")),
+             hex("061040000006"));
+    QCOMPARE(client.exchange(hex("060350070001")), hex("0503020008"));
+    QCOMPARE(sim.control(QStringLiteral("input 0x0200 5412")), QStringLiteral("ok"));
+    QVERIFY(client.exchange(hex("060402000001")) != load);
+    QCOMPARE(sim.control(QStringLiteral("clock 86400")), QStringLiteral("ok"));
+    QVERIFY(sim.fault(QStringLiteral("usb 3 0x5190 silent")));
+    QVERIFY(sim.control(QStringLiteral("status")).contains(QStringLiteral(" commits=1 ")));
+    QVERIFY(!sim.log().isEmpty());
+
+    QCOMPARE(sim.control(QStringLiteral("reset")), QStringLiteral("ok"));
+    QCOMPARE(sim.control(QStringLiteral("faults")), QStringLiteral("ok"));
+    QVERIFY(sim.log().isEmpty());
+    // the scenario's clock (it runs on: the same to the minute) and no commit
+    QCOMPARE(sim.control(QStringLiteral("status")).section(QLatin1Char(' '), 2),
+             status.section(QLatin1Char(' '), 2));
+    QVERIFY(qAbs(sim.control(QStringLiteral("status")).section(QLatin1Char(' '), 1, 1).mid(6).toLongLong()
+                 - status.section(QLatin1Char(' '), 1, 1).mid(6).toLongLong()) < 60);
+    QCOMPARE(client.exchange(hex("060350070001")), hex("050302000C"));   // the scenario's 12
+    QCOMPARE(client.exchange(hex("060402000001")), load);
+    QTRY_COMPARE(sim.log().size(), 2);
 }
 
 QTEST_GUILESS_MAIN(Test_Sim_Faults)
