@@ -334,14 +334,14 @@ void Test_Usb_Connection::controller_that_fails_at_connect_data()
     // over the road: no answer at all, no device
     QTest::newRow("silent") << QStringList{"usb * * silent"} << false << 1 << true;
     QTest::newRow("no device") << QStringList{} << true << 0 << true;
-    QTest::newRow("version refused with an exception")
+    QTest::newRow("engine/version refused with an exception")
         << QStringList{"usb 4 1 exception:4"} << false << 1 << false;
-    QTest::newRow("first chunk silent") << QStringList{"usb 3 0x5000 silent"} << false << 2 << false;
-    QTest::newRow("fifth chunk refused")
+    QTest::newRow("engine/first chunk silent") << QStringList{"usb 3 0x5000 silent"} << false << 2 << false;
+    QTest::newRow("engine/fifth chunk refused")
         << QStringList{"usb 3 0x5190 exception:2"} << false << 6 << false;
-    QTest::newRow("second chunk for other registers")
+    QTest::newRow("engine/second chunk for other registers")
         << QStringList{"usb 3 0x5064 wrong_echo"} << false << 3 << false;
-    QTest::newRow("last chunk silent") << QStringList{"usb 3 0x5320 silent"} << false << 10 << false;
+    QTest::newRow("engine/last chunk silent") << QStringList{"usb 3 0x5320 silent"} << false << 10 << false;
 }
 
 void Test_Usb_Connection::controller_that_fails_at_connect()
@@ -406,11 +406,11 @@ void Test_Usb_Connection::protocol_version_at_connect_data()
     QTest::addColumn<bool>("refused");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("500") << 500 << true << QString();
-    QTest::newRow("1") << 1 << true << QString();
-    QTest::newRow("0") << 0 << false << QString("0.");
-    QTest::newRow("501") << 501 << false << QString("5.01");
-    QTest::newRow("65535") << 65535 << false << QString("6.5535");
+    QTest::newRow("version/500") << 500 << true << QString();
+    QTest::newRow("version/1") << 1 << true << QString();
+    QTest::newRow("version/0") << 0 << false << QString("0.");
+    QTest::newRow("version/501") << 501 << false << QString("5.01");
+    QTest::newRow("version/65535") << 65535 << false << QString("6.5535");
 }
 
 void Test_Usb_Connection::protocol_version_at_connect()
