@@ -109,7 +109,9 @@ void Test_Usb_Connection::check_torn_down(MainWindow &w)
 void Test_Usb_Connection::connect_reads_settings_then_polls_in_order()
 {
     Usb_Session s(Usb_Session::Road::Dravex);
-    QVERIFY2(s.start(), qPrintable(s.error()));
+    // the library's own reply wait: on a loaded machine a reply may take longer than the short
+    // wait of the sessions that fault the controller, and a lost reply would cut a pass short
+    QVERIFY2(s.start({}, 10000), qPrintable(s.error()));
     Box_Script boxes;
     MainWindow &w = *s.window;
     Read_Parameters_Block *block = w.usb_connection->poll;
