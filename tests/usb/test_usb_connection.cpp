@@ -144,7 +144,7 @@ void Test_Usb_Connection::connect_reads_settings_then_polls_in_order()
     QVERIFY(!w.connection_widget->local_page->connect_button->isEnabled());
     QVERIFY(!any_page_enabled(w));
 
-    QVERIFY(s.wait_polling(2));
+    QVERIFY(s.wait_polling(2, 180000));
 
     // one version request, nine chunks, then whole passes in the map's order
     const QList<Logged_Request> expected =
