@@ -42,6 +42,8 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 const QString blue_label = "QLabel{padding-left:6px; padding-top: 6px; color: blue; font: bold}";
@@ -116,7 +118,23 @@ class Test_Main_Window : public QObject
 {
     Q_OBJECT
 
+    // one window for the rows of a function that set up what they look at themselves
+    std::unique_ptr<MainWindow> kept;
+    QByteArray kept_for;
+
+    MainWindow &kept_window()
+    {
+        if (!kept || kept_for != QTest::currentTestFunction()) {
+            kept.reset();
+            kept.reset(new MainWindow);
+            kept_for = QTest::currentTestFunction();
+        }
+        return *kept;
+    }
+
 private slots:
+    void cleanupTestCase() { kept.reset(); }
+
     void init()
     {
         const QString top = QDir::homePath() + "/zelmor";
@@ -205,19 +223,19 @@ private slots:
         QTest::addColumn<QList<int>>("indices");
         QTest::addColumn<QStringList>("fields");
         QTest::addColumn<QList<int>>("shown_indices");
-        QTest::newRow("no cache") << false << QStringList() << QList<int>()
+        QTest::newRow("cache/no cache") << false << QStringList() << QList<int>()
                                   << QStringList{"", "502", "", "161"} << QList<int>{0, 0, 0};
-        QTest::newRow("empty ports")
+        QTest::newRow("cache/empty ports")
             << true << QStringList{"10.1.1.1", "", "snmp.host", ""} << QList<int>{1, 2, 2}
             << QStringList{"10.1.1.1", "502", "snmp.host", "161"} << QList<int>{1, 2, 2};
-        QTest::newRow("own ports")
+        QTest::newRow("cache/own ports")
             << true << QStringList{"", "1502", "", "1161"} << QList<int>{0, 1, 0}
             << QStringList{"", "1502", "", "1161"} << QList<int>{0, 1, 0};
-        QTest::newRow("indices out of range")
+        QTest::newRow("cache/indices out of range")
             << true << QStringList{"a", "1", "b", "2"} << QList<int>{5, -1, 9}
             << QStringList{"a", "1", "b", "2"} << QList<int>{0, 0, 0};
         // privacy without authentication cannot be: privacy falls back to "Нет"
-        QTest::newRow("privacy without authentication")
+        QTest::newRow("cache/privacy without authentication")
             << true << QStringList{"a", "1", "b", "2"} << QList<int>{1, 0, 2}
             << QStringList{"a", "1", "b", "2"} << QList<int>{1, 0, 0};
     }
@@ -250,9 +268,9 @@ private slots:
         QTest::addColumn<bool>("v3_on");
         QTest::addColumn<bool>("privacy_on");
         // version 1 equals the preset: no change signal, the fields still follow it
-        QTest::newRow("v3, as preset") << 1 << 1 << true << true;
-        QTest::newRow("v3, no authentication") << 1 << 0 << true << false;
-        QTest::newRow("v2c") << 0 << 1 << false << false;
+        QTest::newRow("cache/v3, as preset") << 1 << 1 << true << true;
+        QTest::newRow("cache/v3, no authentication") << 1 << 0 << true << false;
+        QTest::newRow("cache/v2c") << 0 << 1 << false << false;
     }
 
     void snmp_fields_follow_cached_version()
@@ -349,8 +367,8 @@ private slots:
     void close_asks_and_obeys_data()
     {
         QTest::addColumn<bool>("answer");
-        QTest::newRow("Да") << true;
-        QTest::newRow("Нет") << false;
+        QTest::newRow("close/Да") << true;
+        QTest::newRow("close/Нет") << false;
     }
 
     void close_asks_and_obeys()
@@ -376,15 +394,15 @@ private slots:
         QTest::addColumn<int>("page");
         QTest::addColumn<bool>("dock");
         QTest::addColumn<QString>("colours");
-        QTest::newRow("Подключение") << 0 << false << "ANNNNNNN";
-        QTest::newRow("Параметры") << 1 << false << "NANNNNNN";
-        QTest::newRow("Аварии и события") << 2 << false << "NNANNNNN";
-        QTest::newRow("Журнал событий") << 3 << false << "NNNANNNN";
+        QTest::newRow("pages/Подключение") << 0 << false << "ANNNNNNN";
+        QTest::newRow("pages/Параметры") << 1 << false << "NANNNNNN";
+        QTest::newRow("pages/Аварии и события") << 2 << false << "NNANNNNN";
+        QTest::newRow("pages/Журнал событий") << 3 << false << "NNNANNNN";
         // the settings tab of the battery tests page is current at start
-        QTest::newRow("Батарейные тесты") << 4 << true << "NNNNANNN";
-        QTest::newRow("Настройки") << 5 << true << "NNNNNANN";
-        QTest::newRow("Мониторинг") << 6 << true << "NNNNNNAN";
-        QTest::newRow("Дата и время") << 7 << false << "NNNNNNNA";
+        QTest::newRow("pages/Батарейные тесты") << 4 << true << "NNNNANNN";
+        QTest::newRow("pages/Настройки") << 5 << true << "NNNNNANN";
+        QTest::newRow("pages/Мониторинг") << 6 << true << "NNNNNNAN";
+        QTest::newRow("pages/Дата и время") << 7 << false << "NNNNNNNA";
     }
 
     void navigation_switches_pages()
@@ -392,7 +410,8 @@ private slots:
         QFETCH(int, page);
         QFETCH(bool, dock);
         QFETCH(QString, colours);
-        MainWindow w;
+        // the rows share a window: each starts on another page than its own
+        MainWindow &w = kept_window();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         // from another page, then the same button twice
@@ -415,17 +434,20 @@ private slots:
     {
         QTest::addColumn<bool>("offline");
         QTest::addColumn<int>("page");
-        QTest::newRow("online settings") << false << 5;
-        QTest::newRow("online monitoring") << false << 6;
-        QTest::newRow("offline settings") << true << 5;
-        QTest::newRow("offline monitoring") << true << 6;
+        QTest::newRow("dock/online settings") << false << 5;
+        QTest::newRow("dock/online monitoring") << false << 6;
+        QTest::newRow("dock/offline settings") << true << 5;
+        QTest::newRow("dock/offline monitoring") << true << 6;
     }
 
     void settings_pages_enable_dock_buttons()
     {
         QFETCH(bool, offline);
         QFETCH(int, page);
-        MainWindow w;
+        // the rows share a window, each from the connection page where a new window starts
+        MainWindow &w = kept_window();
+        QTest::mouseClick(caption_of(w, 0), Qt::LeftButton);
+        QVERIFY(w.settings_dock->isHidden());
         Monitoring_Pass_Input_Widget *p = w.settings_panel;
         w.offline_mode = offline;
         for (QPushButton *b : {p->apply_button, p->refresh_button, p->cancel_all_button})
@@ -511,10 +533,10 @@ private slots:
         QTest::addColumn<int>("sent");
         QTest::addColumn<int>("received");
         QTest::addColumn<QString>("text");
-        QTest::newRow("zero") << 0 << 0 << "000/000";
-        QTest::newRow("7/12") << 7 << 12 << "007/012";
-        QTest::newRow("99/100") << 99 << 100 << "099/100";
-        QTest::newRow("1234/5") << 1234 << 5 << "1234/005";
+        QTest::newRow("counter/zero") << 0 << 0 << "000/000";
+        QTest::newRow("counter/7/12") << 7 << 12 << "007/012";
+        QTest::newRow("counter/99/100") << 99 << 100 << "099/100";
+        QTest::newRow("counter/1234/5") << 1234 << 5 << "1234/005";
     }
 
     void exchange_counter()
@@ -535,24 +557,24 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        QTest::newRow("load 0") << "load" << "Подключение" << "Подключение.";
-        QTest::newRow("load 1") << "load" << "Подключение." << "Подключение..";
-        QTest::newRow("load 2") << "load" << "Подключение.." << "Подключение...";
-        QTest::newRow("load 3") << "load" << "Подключение..." << "Подключение";
-        QTest::newRow("load frozen") << "load" << "USB" << "USB";
-        QTest::newRow("write from USB") << "write" << "USB" << "Запись.";
-        QTest::newRow("write from Modbus") << "write" << "Modbus TCP" << "Запись.";
-        QTest::newRow("write from SNMP") << "write" << "SNMP" << "Запись.";
-        QTest::newRow("write 0") << "write" << "Запись" << "Запись.";
-        QTest::newRow("write 1") << "write" << "Запись." << "Запись..";
-        QTest::newRow("write 2") << "write" << "Запись.." << "Запись...";
-        QTest::newRow("write 3") << "write" << "Запись..." << "Запись";
-        QTest::newRow("write frozen") << "write" << "Нет соединения" << "Нет соединения";
-        QTest::newRow("write case") << "write" << "usb" << "usb";
-        QTest::newRow("update from USB") << "update" << "USB" << "Обновление.";
-        QTest::newRow("update 0") << "update" << "Обновление" << "Обновление.";
-        QTest::newRow("update 3") << "update" << "Обновление..." << "Обновление";
-        QTest::newRow("update frozen") << "update" << "Запись." << "Запись.";
+        QTest::newRow("animation/load 0") << "load" << "Подключение" << "Подключение.";
+        QTest::newRow("animation/load 1") << "load" << "Подключение." << "Подключение..";
+        QTest::newRow("animation/load 2") << "load" << "Подключение.." << "Подключение...";
+        QTest::newRow("animation/load 3") << "load" << "Подключение..." << "Подключение";
+        QTest::newRow("animation/load frozen") << "load" << "USB" << "USB";
+        QTest::newRow("animation/write from USB") << "write" << "USB" << "Запись.";
+        QTest::newRow("animation/write from Modbus") << "write" << "Modbus TCP" << "Запись.";
+        QTest::newRow("animation/write from SNMP") << "write" << "SNMP" << "Запись.";
+        QTest::newRow("animation/write 0") << "write" << "Запись" << "Запись.";
+        QTest::newRow("animation/write 1") << "write" << "Запись." << "Запись..";
+        QTest::newRow("animation/write 2") << "write" << "Запись.." << "Запись...";
+        QTest::newRow("animation/write 3") << "write" << "Запись..." << "Запись";
+        QTest::newRow("animation/write frozen") << "write" << "Нет соединения" << "Нет соединения";
+        QTest::newRow("animation/write case") << "write" << "usb" << "usb";
+        QTest::newRow("animation/update from USB") << "update" << "USB" << "Обновление.";
+        QTest::newRow("animation/update 0") << "update" << "Обновление" << "Обновление.";
+        QTest::newRow("animation/update 3") << "update" << "Обновление..." << "Обновление";
+        QTest::newRow("animation/update frozen") << "update" << "Запись." << "Запись.";
     }
 
     void label_animations()
@@ -560,7 +582,8 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, from);
         QFETCH(QString, to);
-        MainWindow w;
+        // the rows share a window: each sets the label's text and style itself
+        MainWindow &w = kept_window();
         w.connection_type_label->setText(from);
         w.connection_type_label->setStyleSheet("QLabel{color: green}");
         if (kind == "load")
@@ -596,18 +619,18 @@ private slots:
         QTest::addColumn<QString>("port");
         QTest::addColumn<QString>("names");   // empty: accepted
         QTest::addColumn<QString>("port_after");
-        QTest::newRow("modbus ok") << "modbus" << "192.168.0.5" << "502" << "" << "502";
-        QTest::newRow("modbus empty port") << "modbus" << "plc.local" << "" << "" << "502";
-        QTest::newRow("modbus empty address") << "modbus" << "" << "502" << "IP-адрес" << "502";
-        QTest::newRow("modbus dash") << "modbus" << "-h" << "502" << "IP-адрес" << "502";
-        QTest::newRow("modbus port 0") << "modbus" << "10.0.0.1" << "0" << "Порт" << "0";
-        QTest::newRow("modbus port 70000") << "modbus" << "10.0.0.1" << "70000" << "Порт"
+        QTest::newRow("address/modbus ok") << "modbus" << "192.168.0.5" << "502" << "" << "502";
+        QTest::newRow("address/modbus empty port") << "modbus" << "plc.local" << "" << "" << "502";
+        QTest::newRow("address/modbus empty address") << "modbus" << "" << "502" << "IP-адрес" << "502";
+        QTest::newRow("address/modbus dash") << "modbus" << "-h" << "502" << "IP-адрес" << "502";
+        QTest::newRow("address/modbus port 0") << "modbus" << "10.0.0.1" << "0" << "Порт" << "0";
+        QTest::newRow("address/modbus port 70000") << "modbus" << "10.0.0.1" << "70000" << "Порт"
                                            << "70000";
-        QTest::newRow("snmp ok") << "snmp" << "10.0.0.1" << "1161" << "" << "1161";
-        QTest::newRow("snmp empty port") << "snmp" << "10.0.0.1" << "" << "" << "161";
-        QTest::newRow("snmp option") << "snmp" << "-c public" << "161" << "IP-адрес" << "161";
-        QTest::newRow("snmp blank") << "snmp" << "10.0.0.1 x" << "161" << "IP-адрес" << "161";
-        QTest::newRow("snmp port letters") << "snmp" << "10.0.0.1" << "16a" << "Порт" << "16a";
+        QTest::newRow("address/snmp ok") << "snmp" << "10.0.0.1" << "1161" << "" << "1161";
+        QTest::newRow("address/snmp empty port") << "snmp" << "10.0.0.1" << "" << "" << "161";
+        QTest::newRow("address/snmp option") << "snmp" << "-c public" << "161" << "IP-адрес" << "161";
+        QTest::newRow("address/snmp blank") << "snmp" << "10.0.0.1 x" << "161" << "IP-адрес" << "161";
+        QTest::newRow("address/snmp port letters") << "snmp" << "10.0.0.1" << "16a" << "Порт" << "16a";
     }
 
     void bad_address_or_port_refused()

@@ -126,44 +126,44 @@ void Test_Dravex_Exchange::exchanges_data()
     const QByteArray point = reply("2114 1E 1D06", 33);
     const QByteArray test = reply("83148081 7F06", 131);
 
-    QTest::newRow("read input") << "read 6 4 0 17" << L{hex("060400000011")} << L{input17} << input17;
-    QTest::newRow("read holding") << "read 6 3 20480 100" << L{hex("060350000064")} << L{holding100} << holding100;
-    QTest::newRow("read reply too long") << "read 6 4 0 1" << L{hex("060400000001")}
+    QTest::newRow("exchange/read input") << "read 6 4 0 17" << L{hex("060400000011")} << L{input17} << input17;
+    QTest::newRow("exchange/read holding") << "read 6 3 20480 100" << L{hex("060350000064")} << L{holding100} << holding100;
+    QTest::newRow("exchange/read reply too long") << "read 6 4 0 1" << L{hex("060400000001")}
         << L{hex("07040400010203")} << hex("0704040001");
-    QTest::newRow("read reply cut short") << "read 6 4 0 2" << L{hex("060400000002")}
+    QTest::newRow("exchange/read reply cut short") << "read 6 4 0 2" << L{hex("060400000002")}
         << L{hex("05040200")} << Dravex_Texts::error;
-    QTest::newRow("read exception") << "read 6 4 9999 2" << L{hex("0604270F0002")}
+    QTest::newRow("exchange/read exception") << "read 6 4 9999 2" << L{hex("0604270F0002")}
         << L{hex("038402")} << hex("03840200000000");
-    QTest::newRow("eventlog") << "eventlog 2 100 101" << L{hex("11140E0600020064000606000200650006")}
+    QTest::newRow("exchange/eventlog") << "eventlog 2 100 101" << L{hex("11140E0600020064000606000200650006")}
         << L{events} << events;
-    QTest::newRow("eventlog 0") << "eventlog 0" << L{hex("031400")} << L{hex("031400")} << hex("031400");
-    QTest::newRow("point_one") << "point_one 16 1 5" << L{hex("0A14070600100005000E")} << L{point} << point;
-    QTest::newRow("tests") << "tests 3 1 2" << L{hex("0A14070600030002003F")} << L{test} << test;
-    QTest::newRow("open_write") << "open_write" << L{hex("060340000002")}
+    QTest::newRow("exchange/eventlog 0") << "eventlog 0" << L{hex("031400")} << L{hex("031400")} << hex("031400");
+    QTest::newRow("exchange/point_one") << "point_one 16 1 5" << L{hex("0A14070600100005000E")} << L{point} << point;
+    QTest::newRow("exchange/tests") << "tests 3 1 2" << L{hex("0A14070600030002003F")} << L{test} << test;
+    QTest::newRow("exchange/open_write") << "open_write" << L{hex("060340000002")}
         << L{hex("07030412345678")} << hex("07030412345678");
-    QTest::newRow("write echo printed") << "write 12288 2 1 515" << L{hex("0B10300000020400010203")}
+    QTest::newRow("exchange/write echo printed") << "write 12288 2 1 515" << L{hex("0B10300000020400010203")}
         << L{hex("061030000002")} << hex("061030000002");
-    QTest::newRow("write 0 registers") << "write 12288 0" << L{hex("07103000000000")}
+    QTest::newRow("exchange/write 0 registers") << "write 12288 0" << L{hex("07103000000000")}
         << L{hex("061030000000")} << hex("061030000000");
-    QTest::newRow("write exception") << "write 12288 1 7" << L{hex("09103000000102 0007")}
+    QTest::newRow("exchange/write exception") << "write 12288 1 7" << L{hex("09103000000102 0007")}
         << L{hex("039002")} << hex("039002000000");
-    QTest::newRow("close_write") << "close_write 0 0 0 0 49 50 51 52 53 54"
+    QTest::newRow("exchange/close_write") << "close_write 0 0 0 0 49 50 51 52 53 54"
         << L{hex("1310400000060C00000000313233343536 0001")} << L{hex("061040000006")} << hex("061040000006");
-    QTest::newRow("close_write refused") << "close_write 0 0 0 0 49 50 51 52 53 55"
+    QTest::newRow("exchange/close_write refused") << "close_write 0 0 0 0 49 50 51 52 53 55"
         << L{hex("1310400000060C00000000313233343537 0001")} << L{hex("039003")} << hex("039003000000");
-    QTest::newRow("set_date_time") << "set_date_time 49 50 51 52 53 54 101 2 3 4"
+    QTest::newRow("exchange/set_date_time") << "set_date_time 49 50 51 52 53 54 101 2 3 4"
         << L{hex("111041000005 0A 313233343536 65020304")} << L{hex("061041000005")} << hex("061041000005");
-    QTest::newRow("ab_work") << "ab_work 1 2 3 4 5 6 300" << L{hex("0F10420000040801020304050600 2C")}
+    QTest::newRow("exchange/ab_work") << "ab_work 1 2 3 4 5 6 300" << L{hex("0F10420000040801020304050600 2C")}
         << L{hex("061042000004")} << hex("061042000004");
-    QTest::newRow("contactors_hand_change") << "contactors_hand_change 1 2 3 4 5 6 5"
+    QTest::newRow("exchange/contactors_hand_change") << "contactors_hand_change 1 2 3 4 5 6 5"
         << L{hex("0F10470000040801020304050600 05")} << L{hex("061047000004")} << hex("061047000004");
-    QTest::newRow("two poll commands") << "ab_work 1 2 3 4 5 6 1 contactors_hand_change 1 2 3 4 5 6 2"
+    QTest::newRow("exchange/two poll commands") << "ab_work 1 2 3 4 5 6 1 contactors_hand_change 1 2 3 4 5 6 2"
         << L{hex("0F104200000408010203040506 0001"), hex("0F104700000408010203040506 0002")}
         << L{hex("061042000004"), hex("061047000004")} << hex("061042000004 061047000004");
-    QTest::newRow("first read only") << "read 6 4 0 17 read 6 4 256 34" << L{hex("060400000011")}
+    QTest::newRow("exchange/first read only") << "read 6 4 0 17 read 6 4 256 34" << L{hex("060400000011")}
         << L{input17} << input17;
-    QTest::newRow("no command word") << "Read 6 4 0 17" << L{} << L{} << QByteArray();
-    QTest::newRow("no arguments") << "" << L{} << L{} << QByteArray();
+    QTest::newRow("exchange/no command word") << "Read 6 4 0 17" << L{} << L{} << QByteArray();
+    QTest::newRow("exchange/no arguments") << "" << L{} << L{} << QByteArray();
 }
 
 void Test_Dravex_Exchange::exchanges()
@@ -214,26 +214,28 @@ void Test_Dravex_Exchange::truncated_replies_data()
         {"contactors_hand_change", "contactors_hand_change 1 2 3 4 5 6 5", hex("061047000004")},
     };
     // the length byte alone, the head cut, half the frame, all but the last byte
+    // three groups: the reads, the settings session, the poll commands
     for (const Kind &k : kinds) {
+        const char *group = &k - kinds < 5 ? "cut reads" : &k - kinds < 8 ? "cut session" : "cut commands";
         const int size = k.reply.size();
         QList<int> cuts{1, 2, size / 2, size - 1};
         std::sort(cuts.begin(), cuts.end());
         cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
         for (int cut : cuts) {
-            QTest::addRow("%s, %d of %d bytes", k.name, cut, size)
+            QTest::addRow("%s/%s, %d of %d bytes", group, k.name, cut, size)
                 << QString(k.line) << L{k.reply.left(cut)} << 0 << Dravex_Texts::error;
         }
     }
     // as many bytes as the read prints, but fewer than the frame announces
-    QTest::newRow("read, cut at the printed length") << "read 6 4 0 1" << L{hex("0704040001")} << 0
+    QTest::newRow("cut reads/read, cut at the printed length") << "read 6 4 0 1" << L{hex("0704040001")} << 0
         << Dravex_Texts::error;
     // the poll takes the cut frame after reads that found nothing
-    QTest::newRow("set_date_time, late cut reply") << "set_date_time 1 2 3 4 5 6 7 8 9 10" << L{hex("061041")}
+    QTest::newRow("cut commands/set_date_time, late cut reply") << "set_date_time 1 2 3 4 5 6 7 8 9 10" << L{hex("061041")}
         << 1200 << Dravex_Texts::error;
     // each command of a poll line is judged on its own
-    QTest::newRow("second poll command cut") << "ab_work 1 2 3 4 5 6 1 contactors_hand_change 1 2 3 4 5 6 2"
+    QTest::newRow("cut commands/second poll command cut") << "ab_work 1 2 3 4 5 6 1 contactors_hand_change 1 2 3 4 5 6 2"
         << L{hex("061042000004"), hex("0610")} << 0 << hex("061042000004") + Dravex_Texts::error;
-    QTest::newRow("first poll command cut") << "ab_work 1 2 3 4 5 6 1 contactors_hand_change 1 2 3 4 5 6 2"
+    QTest::newRow("cut commands/first poll command cut") << "ab_work 1 2 3 4 5 6 1 contactors_hand_change 1 2 3 4 5 6 2"
         << L{hex("06104200"), hex("061047000004")} << 0 << Dravex_Texts::error + hex("061047000004");
 }
 
@@ -265,13 +267,13 @@ void Test_Dravex_Exchange::silent_controller_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<QByteArray>("out");
 
-    QTest::newRow("read") << "read 6 4 0 17" << zeros(37);
-    QTest::newRow("eventlog 0") << "eventlog 0" << zeros(3);
-    QTest::newRow("eventlog 15") << "eventlog 15 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15" << zeros(213);
-    QTest::newRow("point_one") << "point_one 16 1 5" << zeros(33);
-    QTest::newRow("tests") << "tests 1 1 0" << zeros(131);
-    QTest::newRow("open_write") << "open_write" << zeros(7);
-    QTest::newRow("write") << "write 12288 1 5" << zeros(6);
+    QTest::newRow("silent/read") << "read 6 4 0 17" << zeros(37);
+    QTest::newRow("silent/eventlog 0") << "eventlog 0" << zeros(3);
+    QTest::newRow("silent/eventlog 15") << "eventlog 15 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15" << zeros(213);
+    QTest::newRow("silent/point_one") << "point_one 16 1 5" << zeros(33);
+    QTest::newRow("silent/tests") << "tests 1 1 0" << zeros(131);
+    QTest::newRow("silent/open_write") << "open_write" << zeros(7);
+    QTest::newRow("silent/write") << "write 12288 1 5" << zeros(6);
 }
 
 void Test_Dravex_Exchange::silent_controller()
@@ -335,13 +337,13 @@ void Test_Dravex_Exchange::not_found_data()
 
     const QString poll_line = "set_date_time 1 2 3 4 5 6 7 8 9 10 ab_work 1 2 3 4 5 6 1";
     const QByteArray usb_not_found = Dravex_Texts::usb_not_found;
-    QTest::newRow("no socket") << false << "socket" << "" << "read 6 4 0 17" << usb_not_found;
-    QTest::newRow("no device variable") << false << "" << "" << "open_write" << usb_not_found;
-    QTest::newRow("socket file without listener") << false << "stale" << "" << "eventlog 0" << usb_not_found;
-    QTest::newRow("find fails") << true << "socket" << "KRD7_TEST_FIND_FAIL" << "read 6 4 0 17" << usb_not_found;
-    QTest::newRow("find fails, poll line") << true << "socket" << "KRD7_TEST_FIND_FAIL" << poll_line << usb_not_found;
-    QTest::newRow("count changes") << true << "socket" << "KRD7_TEST_COUNT_CHANGES" << "write 1 1 1" << krd7_not_found;
-    QTest::newRow("count changes, poll line") << true << "socket" << "KRD7_TEST_COUNT_CHANGES" << poll_line
+    QTest::newRow("absent/no socket") << false << "socket" << "" << "read 6 4 0 17" << usb_not_found;
+    QTest::newRow("absent/no device variable") << false << "" << "" << "open_write" << usb_not_found;
+    QTest::newRow("absent/socket file without listener") << false << "stale" << "" << "eventlog 0" << usb_not_found;
+    QTest::newRow("absent/find fails") << true << "socket" << "KRD7_TEST_FIND_FAIL" << "read 6 4 0 17" << usb_not_found;
+    QTest::newRow("absent/find fails, poll line") << true << "socket" << "KRD7_TEST_FIND_FAIL" << poll_line << usb_not_found;
+    QTest::newRow("absent/count changes") << true << "socket" << "KRD7_TEST_COUNT_CHANGES" << "write 1 1 1" << krd7_not_found;
+    QTest::newRow("absent/count changes, poll line") << true << "socket" << "KRD7_TEST_COUNT_CHANGES" << poll_line
                                               << krd7_not_found;
 }
 
@@ -397,8 +399,8 @@ void Test_Dravex_Exchange::failed_frame_write_prints_error()
 void Test_Dravex_Exchange::frozen_device_data()
 {
     QTest::addColumn<QString>("line");
-    QTest::newRow("read") << "read 6 4 0 17";
-    QTest::newRow("poll command") << "set_date_time 1 2 3 4 5 6 7 8 9 10";
+    QTest::newRow("frozen/read") << "read 6 4 0 17";
+    QTest::newRow("frozen/poll command") << "set_date_time 1 2 3 4 5 6 7 8 9 10";
 }
 
 void Test_Dravex_Exchange::frozen_device()
@@ -424,20 +426,20 @@ void Test_Dravex_Exchange::refused_lines_data()
     QString values;
     for (int i = 0; i < 125; ++i)
         values += " " + QString::number(i);
-    QTest::newRow("read missing") << "read 6 4 0";
-    QTest::newRow("read 127 registers") << "read 6 4 0 127";
-    QTest::newRow("read 300 bytes sent") << "read 300 4 0 1";
-    QTest::newRow("eventlog 19") << "eventlog 19" + values;
-    QTest::newRow("eventlog few records") << "eventlog 2 100";
-    QTest::newRow("point_one 37") << "point_one 16 37" + values;
-    QTest::newRow("tests missing N") << "tests 16";
-    QTest::newRow("write 125") << "write 12288 125" + values;
-    QTest::newRow("write few values") << "write 12288 3 1 2";
-    QTest::newRow("close_write short") << "close_write 1 2 3 4 5 6 7 8 9";
-    QTest::newRow("set_date_time short") << "set_date_time 1 2 3 4 5 6";
-    QTest::newRow("ab_work short") << "ab_work 1 2 3 4 5 6";
-    QTest::newRow("contactors short") << "contactors_hand_change 1";
-    QTest::newRow("second command short") << "ab_work 1 2 3 4 5 6 1 set_date_time 1";
+    QTest::newRow("refused/read missing") << "read 6 4 0";
+    QTest::newRow("refused/read 127 registers") << "read 6 4 0 127";
+    QTest::newRow("refused/read 300 bytes sent") << "read 300 4 0 1";
+    QTest::newRow("refused/eventlog 19") << "eventlog 19" + values;
+    QTest::newRow("refused/eventlog few records") << "eventlog 2 100";
+    QTest::newRow("refused/point_one 37") << "point_one 16 37" + values;
+    QTest::newRow("refused/tests missing N") << "tests 16";
+    QTest::newRow("refused/write 125") << "write 12288 125" + values;
+    QTest::newRow("refused/write few values") << "write 12288 3 1 2";
+    QTest::newRow("refused/close_write short") << "close_write 1 2 3 4 5 6 7 8 9";
+    QTest::newRow("refused/set_date_time short") << "set_date_time 1 2 3 4 5 6";
+    QTest::newRow("refused/ab_work short") << "ab_work 1 2 3 4 5 6";
+    QTest::newRow("refused/contactors short") << "contactors_hand_change 1";
+    QTest::newRow("refused/second command short") << "ab_work 1 2 3 4 5 6 1 set_date_time 1";
 }
 
 void Test_Dravex_Exchange::refused_lines()
@@ -460,12 +462,12 @@ void Test_Dravex_Exchange::closed_stdout_data()
     QTest::addColumn<Dravex_Stdout>("stdout_kind");
     QTest::addColumn<QString>("line");
 
-    QTest::newRow("reader gone, read") << Dravex_Stdout::Broken_Pipe << "read 6 4 0 17";
-    QTest::newRow("reader gone, ab_work") << Dravex_Stdout::Broken_Pipe << "ab_work 1 2 3 4 5 6 1";
-    QTest::newRow("device full") << Dravex_Stdout::Full_Device << "read 6 4 0 17";
+    QTest::newRow("stdout/reader gone, read") << Dravex_Stdout::Broken_Pipe << "read 6 4 0 17";
+    QTest::newRow("stdout/reader gone, ab_work") << Dravex_Stdout::Broken_Pipe << "ab_work 1 2 3 4 5 6 1";
+    QTest::newRow("stdout/device full") << Dravex_Stdout::Full_Device << "read 6 4 0 17";
     // with descriptor 1 closed the device link must not take its place
-    QTest::newRow("descriptor closed") << Dravex_Stdout::Closed << "read 6 4 0 17";
-    QTest::newRow("descriptor closed, write") << Dravex_Stdout::Closed << "write 12288 1 9";
+    QTest::newRow("stdout/descriptor closed") << Dravex_Stdout::Closed << "read 6 4 0 17";
+    QTest::newRow("stdout/descriptor closed, write") << Dravex_Stdout::Closed << "write 12288 1 9";
 }
 
 void Test_Dravex_Exchange::closed_stdout()

@@ -191,86 +191,86 @@ void Test_Dravex_Sim::commands_data()
     const QByteArray description = hex("DDCFD3") + "-48 " + hex("C0D2D1");
 
     // reads: the scenario's bytes
-    QTest::newRow("read input, general information") << "read 6 4 0 17" << "" << L{}
+    QTest::newRow("read/read input, general information") << "read 6 4 0 17" << "" << L{}
         << L{"usb 4 0x0000 17 yes"} << scenario_reply("04 0000 0011", 37) << L{} << 0 << true;
-    QTest::newRow("read protocol version 612") << "read 6 4 1 1" << "" << L{}
+    QTest::newRow("read/read protocol version 612") << "read 6 4 1 1" << "" << L{}
         << L{"usb 4 0x0001 1 yes"} << hex("05 04 02 0264") << L{} << 0 << false;
-    QTest::newRow("read settings image chunk") << "read 6 3 20480 100" << "" << L{}
+    QTest::newRow("read/read settings image chunk") << "read 6 3 20480 100" << "" << L{}
         << L{"usb 3 0x5000 100 yes"} << scenario_reply("03 5000 0064", 203) << L{} << 0 << false;
-    QTest::newRow("read settings image, last chunk") << "read 6 3 21280 87" << "" << L{}
+    QTest::newRow("read/read settings image, last chunk") << "read 6 3 21280 87" << "" << L{}
         << L{"usb 3 0x5320 87 yes"} << scenario_reply("03 5320 0057", 177) << L{} << 0 << false;
-    QTest::newRow("read plant description") << "read 6 3 20489 5" << "" << L{}
+    QTest::newRow("read/read plant description") << "read 6 3 20489 5" << "" << L{}
         << L{"usb 3 0x5009 5 yes"} << hex("0D 03 0A") + description << L{} << 0 << false;
-    QTest::newRow("read 126 registers, 255 bytes") << "read 6 3 20480 126" << "" << L{}
+    QTest::newRow("read/read 126 registers, 255 bytes") << "read 6 3 20480 126" << "" << L{}
         << L{"usb 3 0x5000 126 yes"} << scenario_reply("03 5000 007E", 255) << L{} << 0 << false;
-    QTest::newRow("read unmapped, exception padded") << "read 6 4 9999 2" << "" << L{}
+    QTest::newRow("read/read unmapped, exception padded") << "read 6 4 9999 2" << "" << L{}
         << L{"usb 4 0x270f 2 yes exception:2"} << hex("03 84 02 00000000") << L{} << 0 << false;
-    QTest::newRow("eventlog 15") << "eventlog 15" + events_15 << "" << L{}
+    QTest::newRow("read/eventlog 15") << "eventlog 15" + events_15 << "" << L{}
         << L{"usb 20 2/3127 15 yes"} << scenario_reply(events_15_pdu.toHex().constData(), 213) << L{} << 0 << false;
-    QTest::newRow("eventlog 18, 255 bytes") << "eventlog 18" + events_18 << "" << L{}
+    QTest::newRow("read/eventlog 18, 255 bytes") << "eventlog 18" + events_18 << "" << L{}
         << L{"usb 20 2/3124 18 yes"} << scenario_reply(events_18_pdu.toHex().constData(), 255) << L{} << 0 << false;
-    QTest::newRow("eventlog, last batch of the ring") << "eventlog 3 12285 12286 12287" << "" << L{}
+    QTest::newRow("read/eventlog, last batch of the ring") << "eventlog 3 12285 12286 12287" << "" << L{}
         << L{"usb 20 2/12285 3 yes"}
         << scenario_reply("14 15 0600022FFD0006 0600022FFE0006 0600022FFF0006", 45) << L{} << 0 << false;
-    QTest::newRow("eventlog 0") << "eventlog 0" << "" << L{}
+    QTest::newRow("read/eventlog 0") << "eventlog 0" << "" << L{}
         << L{"usb 20 - 0 yes exception:3"} << hex("03 94 03") << L{} << 0 << false;
-    QTest::newRow("point_one") << "point_one 35 1 32" << "" << L{}
+    QTest::newRow("read/point_one") << "point_one 35 1 32" << "" << L{}
         << L{"usb 20 35/32 1 yes"} << scenario_reply("14 07 06 0023 0020 000E", 33) << L{} << 0 << false;
-    QTest::newRow("point_one, no such file") << "point_one 5 1 0" << "" << L{}
+    QTest::newRow("read/point_one, no such file") << "point_one 5 1 0" << "" << L{}
         << L{"usb 20 5/0 1 yes exception:2"} << hex("03 94 02") + zeros(30) << L{} << 0 << false;
-    QTest::newRow("tests") << "tests 20 1 17" << "" << L{}
+    QTest::newRow("read/tests") << "tests 20 1 17" << "" << L{}
         << L{"usb 20 20/17 1 yes"} << scenario_reply("14 07 06 0014 0011 003F", 131) << L{} << 0 << false;
 
     // the settings session and the guarded groups
-    QTest::newRow("open_write") << "open_write" << "" << L{}
+    QTest::newRow("session/open_write") << "open_write" << "" << L{}
         << L{"usb 3 0x4000 2 yes"} << QByteArray() << L{"session=open"} << 0 << false;
-    QTest::newRow("write prints the echo") << "write 12292 2 12 0" << "" << L{}
+    QTest::newRow("session/write prints the echo") << "write 12292 2 12 0" << "" << L{}
         << L{"usb 16 0x3004 2 yes"} << hex("06 10 3004 0002") << L{} << 0 << false;
-    QTest::newRow("write 0 registers, exception") << "write 12292 0" << "" << L{}
+    QTest::newRow("session/write 0 registers, exception") << "write 12292 0" << "" << L{}
         << L{"usb 16 0x3004 0 yes exception:3"} << hex("03 90 03 000000") << L{} << 0 << false;
-    QTest::newRow("close_write, right password") << "close_write {key} " + pass << "" << L{}
+    QTest::newRow("session/close_write, right password") << "close_write {key} " + pass << "" << L{}
         << L{"usb 16 0x4000 6 yes"} << hex("06 10 4000 0006") << L{"session=closed", "commits=+1"} << 0 << false;
-    QTest::newRow("close_write, wrong password") << "close_write {key} " + wrong << "" << L{}
+    QTest::newRow("session/close_write, wrong password") << "close_write {key} " + wrong << "" << L{}
         << L{"usb 16 0x4000 6 yes exception:4"} << hex("03 90 04 000000") << L{"session=closed"} << 0 << false;
-    QTest::newRow("set_date_time") << "set_date_time " + pass + " 101 67 161 0" << "" << L{}
+    QTest::newRow("session/set_date_time") << "set_date_time " + pass + " 101 67 161 0" << "" << L{}
         << L{"usb 16 0x4100 5 yes"} << hex("06 10 4100 0005")
         << L{"clock=1698930944", "clock_sets=+1"} << 0 << false;
-    QTest::newRow("ab_work") << "ab_work " + pass + " 3" << "" << L{}
+    QTest::newRow("session/ab_work") << "ab_work " + pass + " 3" << "" << L{}
         << L{"usb 16 0x4200 4 yes"} << hex("06 10 4200 0004") << L{"battery_command=3"} << 0 << false;
-    QTest::newRow("ab_work, wrong password") << "ab_work " + wrong + " 4" << "" << L{}
+    QTest::newRow("session/ab_work, wrong password") << "ab_work " + wrong + " 4" << "" << L{}
         << L{"usb 16 0x4200 4 yes exception:4"} << hex("03 90 04 000000") << L{} << 0 << false;
-    QTest::newRow("contactors_hand_change") << "contactors_hand_change " + pass + " 5" << "" << L{}
+    QTest::newRow("session/contactors_hand_change") << "contactors_hand_change " + pass + " 5" << "" << L{}
         << L{"usb 16 0x4700 4 yes"} << hex("06 10 4700 0004") << L{"contactor_mask=5"} << 0 << false;
-    QTest::newRow("two poll commands on one line")
+    QTest::newRow("session/two poll commands on one line")
         << "ab_work " + pass + " 1 contactors_hand_change " + pass + " 2" << "" << L{}
         << L{"usb 16 0x4200 4 yes", "usb 16 0x4700 4 yes"} << hex("06 10 4200 0004 06 10 4700 0004")
         << L{"battery_command=1", "contactor_mask=2"} << 0 << false;
 
     // no request reaches the controller
-    QTest::newRow("library write fails: ERROR") << "read 0 4 0 17" << "" << quick
+    QTest::newRow("fault/library write fails: ERROR") << "read 0 4 0 17" << "" << quick
         << L{} << Dravex_Texts::error << L{} << 0 << false;
-    QTest::newRow("find fails: USB NOT FOUND") << "read 6 4 0 17" << "" << L{"KRD7_TEST_FIND_FAIL=1"}
+    QTest::newRow("fault/find fails: USB NOT FOUND") << "read 6 4 0 17" << "" << L{"KRD7_TEST_FIND_FAIL=1"}
         << L{} << Dravex_Texts::usb_not_found << L{} << 0 << false;
-    QTest::newRow("count changes: КРД-7 NOT FOUND") << "ab_work " + pass + " 1" << ""
+    QTest::newRow("fault/count changes: КРД-7 NOT FOUND") << "ab_work " + pass + " 1" << ""
         << L{"KRD7_TEST_COUNT_CHANGES=1"} << L{} << Dravex_Texts::krd7_not_found << L{} << 0 << false;
 
     // a controller that does not answer as it should
-    QTest::newRow("silent: read zeros") << "read 6 4 0 17" << "usb 4 0x0000 silent" << quick
+    QTest::newRow("fault/silent: read zeros") << "read 6 4 0 17" << "usb 4 0x0000 silent" << quick
         << L{"usb 4 0x0000 17 no fault:silent"} << zeros(37) << L{} << 0 << false;
-    QTest::newRow("silent: eventlog zeros") << "eventlog 15" + events_15 << "usb 20 2 silent" << quick
+    QTest::newRow("fault/silent: eventlog zeros") << "eventlog 15" + events_15 << "usb 20 2 silent" << quick
         << L{"usb 20 2/3127 15 no fault:silent"} << zeros(213) << L{} << 0 << false;
-    QTest::newRow("silent: open_write zeros") << "open_write" << "usb 3 0x4000 silent" << quick
+    QTest::newRow("fault/silent: open_write zeros") << "open_write" << "usb 3 0x4000 silent" << quick
         << L{"usb 3 0x4000 2 no fault:silent"} << zeros(7) << L{} << 0 << false;
-    QTest::newRow("silent: write zeros") << "write 12292 1 12" << "usb 16 0x3000-0x3370 silent" << quick
+    QTest::newRow("fault/silent: write zeros") << "write 12292 1 12" << "usb 16 0x3000-0x3370 silent" << quick
         << L{"usb 16 0x3004 1 no fault:silent"} << zeros(6) << L{} << 0 << false;
-    QTest::newRow("link closed: read zeros") << "read 6 4 0 17" << "usb 4 0x0000 close" << L{}
+    QTest::newRow("fault/link closed: read zeros") << "read 6 4 0 17" << "usb 4 0x0000 close" << L{}
         << L{"usb 4 0x0000 17 no fault:close"} << zeros(37) << L{} << 0 << false;
-    QTest::newRow("short reply: ERROR, not padding") << "read 6 4 1 2" << "usb 4 0x0001 short" << L{}
+    QTest::newRow("fault/short reply: ERROR, not padding") << "read 6 4 1 2" << "usb 4 0x0001 short" << L{}
         << L{"usb 4 0x0001 2 yes fault:short"} << Dravex_Texts::error << L{} << 0 << false;
-    QTest::newRow("wrong echo printed as it came") << "ab_work " + pass + " 2" << "usb 16 0x4200 wrong_echo"
+    QTest::newRow("fault/wrong echo printed as it came") << "ab_work " + pass + " 2" << "usb 16 0x4200 wrong_echo"
         << L{} << L{"usb 16 0x4200 4 yes fault:wrong_echo"} << hex("06 10 4201 0004")
         << L{"battery_command=2"} << 0 << false;
-    QTest::newRow("slow: the poll waits for the echo") << "set_date_time " + pass + " 101 67 161 0"
+    QTest::newRow("fault/slow: the poll waits for the echo") << "set_date_time " + pass + " 101 67 161 0"
         << "usb 16 0x4100 slow:1200" << L{} << L{"usb 16 0x4100 5 yes fault:slow:1200"}
         << hex("06 10 4100 0005") << L{"clock=1698930944", "clock_sets=+1"} << 1200 << false;
     // a reply cut short right away, every exchange kind: the request is processed, the frame
@@ -302,7 +302,7 @@ void Test_Dravex_Sim::commands_data()
     for (const Cut &c : cuts) {
         for (int kept : {1, c.pdu - 1}) {
             const QString action = QStringLiteral("short:%1").arg(kept);
-            QTest::addRow("cut to %d of %d PDU bytes: %s ERROR", kept, c.pdu, c.name)
+            QTest::addRow("cut/cut to %d of %d PDU bytes: %s ERROR", kept, c.pdu, c.name)
                 << c.line << QStringLiteral("%1 %2").arg(c.target, action) << L{}
                 << L{c.logged + " yes fault:" + action} << Dravex_Texts::error << c.changes << c.wait_ms << false;
         }
@@ -393,13 +393,13 @@ void Test_Dravex_Sim::password_on_standard_input_data()
     QTest::addColumn<QStringList>("changes");  // status fields after the run
 
     using L = QStringList;
-    QTest::newRow("close_write, right password") << "close_write {key} -" << true << "usb 16 0x4000 6 yes"
+    QTest::newRow("stdin/close_write, right password") << "close_write {key} -" << true << "usb 16 0x4000 6 yes"
         << hex("06 10 4000 0006") << L{"session=closed", "commits=+1"};
-    QTest::newRow("close_write, wrong password") << "close_write {key} -" << false
+    QTest::newRow("stdin/close_write, wrong password") << "close_write {key} -" << false
         << "usb 16 0x4000 6 yes exception:4" << hex("03 90 04 000000") << L{"session=closed", "commits=+0"};
-    QTest::newRow("set_date_time, right password") << "set_date_time - 101 67 161 0" << true
+    QTest::newRow("stdin/set_date_time, right password") << "set_date_time - 101 67 161 0" << true
         << "usb 16 0x4100 5 yes" << hex("06 10 4100 0005") << L{"clock_sets=+1"};
-    QTest::newRow("set_date_time, wrong password") << "set_date_time - 101 67 161 0" << false
+    QTest::newRow("stdin/set_date_time, wrong password") << "set_date_time - 101 67 161 0" << false
         << "usb 16 0x4100 5 yes exception:4" << hex("03 90 04 000000") << L{"clock_sets=+0"};
 }
 

@@ -37,6 +37,8 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 const QString sim_password = QStringLiteral("T3st01");  // the scenario's monitoring password
@@ -82,7 +84,16 @@ class Test_Usb_Journal : public QObject
 {
     Q_OBJECT
 
+    // a session the rows of a function share, reconnected to the reset controller for each row;
+    // dropped when a row fails
+    std::unique_ptr<Usb_Session> kept;
+
 private slots:
+    void cleanup()
+    {
+        if (QTest::currentTestFailed())
+            kept.reset();
+    }
     void event_log_read_newest_first();
     void event_log_cancel_ends_within_one_batch();
     void event_log_disconnect_ends_within_one_batch();
@@ -101,6 +112,8 @@ private slots:
 private:
     // the simulator, the window, connected and polling, the 10 ms pauses shortened
     bool connect_session(Usb_Session &s, const QStringList &faults = {});
+    // the kept session connected and polling, with the controller as the scenario has it
+    bool connect_kept();
     bool wait_idle_polling(MainWindow &w, int timeout_ms = 60000);
 };
 
@@ -112,6 +125,18 @@ bool Test_Usb_Journal::connect_session(Usb_Session &s, const QStringList &faults
     }
     s.press_connect();
     return s.wait_polling(1);
+}
+
+bool Test_Usb_Journal::connect_kept()
+{
+    if (!kept) {
+        kept.reset(new Usb_Session);
+        return connect_session(*kept);
+    }
+    if (!kept->reset())
+        return false;
+    kept->press_connect();
+    return kept->wait_polling(1);
 }
 
 bool Test_Usb_Journal::wait_idle_polling(MainWindow &w, int timeout_ms)
@@ -272,17 +297,18 @@ void Test_Usb_Journal::event_log_disconnect_ends_within_one_batch()
 void Test_Usb_Journal::event_log_faults_are_reported_data()
 {
     QTest::addColumn<QString>("fault");
-    QTest::newRow("silent batch (zeros)") << "usb 20 2 silent 1";
-    QTest::newRow("short reply") << "usb 20 2 short 1";
-    QTest::newRow("cut to 100 bytes") << "usb 20 2 short:100 1";
-    QTest::newRow("exception") << "usb 20 2 exception:4 1";
+    QTest::newRow("fault/silent batch (zeros)") << "usb 20 2 silent 1";
+    QTest::newRow("fault/short reply") << "usb 20 2 short 1";
+    QTest::newRow("fault/cut to 100 bytes") << "usb 20 2 short:100 1";
+    QTest::newRow("fault/exception") << "usb 20 2 exception:4 1";
 }
 
 void Test_Usb_Journal::event_log_faults_are_reported()
 {
     QFETCH(QString, fault);
-    Usb_Session s;
-    QVERIFY(connect_session(s));
+    // the rows share a window: each sets the page it looks at
+    QVERIFY(connect_kept());
+    Usb_Session &s = *kept;
     Box_Script boxes;
     MainWindow &w = *s.window;
     Eventlog_Block *page = w.eventlog_block;
@@ -503,11 +529,11 @@ void Test_Usb_Journal::test_read_faults_show_nothing_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<bool>("points");
-    QTest::newRow("summary: silent (zeros)") << "usb 20 21 silent 1" << false;
-    QTest::newRow("summary: short") << "usb 20 16 short 1" << false;
-    QTest::newRow("summary: exception") << "usb 20 17 exception:2 1" << false;
-    QTest::newRow("points: silent (zeros)") << "usb 20 17 silent 1" << true;
-    QTest::newRow("points: short reply") << "usb 20 17 short:20 1" << true;
+    QTest::newRow("summary/silent (zeros)") << "usb 20 21 silent 1" << false;
+    QTest::newRow("summary/short") << "usb 20 16 short 1" << false;
+    QTest::newRow("summary/exception") << "usb 20 17 exception:2 1" << false;
+    QTest::newRow("points/silent (zeros)") << "usb 20 17 silent 1" << true;
+    QTest::newRow("points/short reply") << "usb 20 17 short:20 1" << true;
 }
 
 void Test_Usb_Journal::test_read_faults_show_nothing()

@@ -166,9 +166,17 @@ private slots:
         const char *const exchanges[] = {"settings read", "live read", "clock set", "event records"};
         const char *const actions[] = {"none", "silent", "slow:150", "exception:4", "wrong_echo",
                                        "short:3", "close"};
-        for (int e = 0; e < 4; ++e)
-            for (const char *action : actions)
-                QTest::addRow("%s %s", exchanges[e], action) << e << QString(action);
+        // one process per exchange; a poll command that gets no answer waits out dravex's
+        // 10 s bound, in an entry of its own
+        for (int e = 0; e < 4; ++e) {
+            for (const char *action : actions) {
+                const bool bound = e == 2 && (QString(action) == "silent" || QString(action) == "close");
+                if (bound)
+                    QTest::addRow("%s %s", exchanges[e], action) << e << QString(action);
+                else
+                    QTest::addRow("%s/%s", exchanges[e], action) << e << QString(action);
+            }
+        }
     }
 
     void engine_link_ends_each_exchange_as_the_road_does()

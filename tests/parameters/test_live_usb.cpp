@@ -447,9 +447,9 @@ void Test_Live_Usb::hand_change_lost_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<bool>("processed");
-    QTest::newRow("no answer") << "usb 16 0x4700 silent" << false;
-    QTest::newRow("answer after the give-up") << "usb 16 0x4700 slow:4000" << true;
-    QTest::newRow("a wrong echo") << "usb 16 0x4700 wrong_echo" << true;
+    QTest::newRow("lost/no answer") << "usb 16 0x4700 silent" << false;
+    QTest::newRow("lost/answer after the give-up") << "usb 16 0x4700 slow:4000" << true;
+    QTest::newRow("lost/a wrong echo") << "usb 16 0x4700 wrong_echo" << true;
 }
 
 void Test_Live_Usb::hand_change_lost()

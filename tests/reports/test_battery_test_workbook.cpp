@@ -256,40 +256,40 @@ private slots:
             return c;
         };
         // 1700000000 + 12 x 900 - 3725 = 15.11.2023 00:11:15 UTC
-        QTest::newRow("start, zone 12") << t << false << "Время начала батарейного теста:"
+        QTest::newRow("values/start, zone 12") << t << false << "Время начала батарейного теста:"
                                         << "15.11.2023 00:11:15";
-        QTest::newRow("start before the epoch wraps unsigned")
+        QTest::newRow("values/start before the epoch wraps unsigned")
             << with([](Test_Info_Record &c) { c.end_time = 100; c.duration = 11000; }) << false
             << "Время начала батарейного теста:" << "07.02.2106 06:26:36";
-        QTest::newRow("duration 3725") << t << false << "Длительность батарейного теста:" << "01:02:05";
-        QTest::newRow("duration over a day")
+        QTest::newRow("values/duration 3725") << t << false << "Длительность батарейного теста:" << "01:02:05";
+        QTest::newRow("values/duration over a day")
             << with([](Test_Info_Record &c) { c.duration = 90061; }) << false
             << "Длительность батарейного теста:" << "25:01:01";
-        QTest::newRow("result 12") << t << false << "Код завершения:" << "Низкая ост. емкость";
-        QTest::newRow("result 0") << with([](Test_Info_Record &c) { c.result_code = 0; }) << false
+        QTest::newRow("values/result 12") << t << false << "Код завершения:" << "Низкая ост. емкость";
+        QTest::newRow("values/result 0") << with([](Test_Info_Record &c) { c.result_code = 0; }) << false
                                   << "Код завершения:" << "Успешное завершение";
-        QTest::newRow("result 8") << with([](Test_Info_Record &c) { c.result_code = 8; }) << false
+        QTest::newRow("values/result 8") << with([](Test_Info_Record &c) { c.result_code = 8; }) << false
                                   << "Код завершения:" << "";
-        QTest::newRow("result 9") << with([](Test_Info_Record &c) { c.result_code = 9; }) << false
+        QTest::newRow("values/result 9") << with([](Test_Info_Record &c) { c.result_code = 9; }) << false
                                   << "Код завершения:" << "";
-        QTest::newRow("result 13") << with([](Test_Info_Record &c) { c.result_code = 13; }) << false
+        QTest::newRow("values/result 13") << with([](Test_Info_Record &c) { c.result_code = 13; }) << false
                                    << "Код завершения:" << "";
-        QTest::newRow("capacity") << t << false << "Суммарная ёмкость групп:" << "123.456 Ач";
-        QTest::newRow("capacity, six digits")
+        QTest::newRow("values/capacity") << t << false << "Суммарная ёмкость групп:" << "123.456 Ач";
+        QTest::newRow("values/capacity, six digits")
             << with([](Test_Info_Record &c) { c.capacity = 1234567890; }) << false
             << "Суммарная ёмкость групп:" << "1.23457e+06 Ач";
-        QTest::newRow("end voltage") << t << false << "Напряжение на выходе ЭПУ:" << "54.12 В";
-        QTest::newRow("temperature") << t << false << "Температура:" << "23.5 °C";
-        QTest::newRow("temperature below zero")
+        QTest::newRow("values/end voltage") << t << false << "Напряжение на выходе ЭПУ:" << "54.12 В";
+        QTest::newRow("values/temperature") << t << false << "Температура:" << "23.5 °C";
+        QTest::newRow("values/temperature below zero")
             << with([](Test_Info_Record &c) { c.end_temperature = -50; }) << false
             << "Температура:" << "-5.0 °C";
-        QTest::newRow("temperature not measured")
+        QTest::newRow("values/temperature not measured")
             << with([](Test_Info_Record &c) { c.end_temperature = 32767; }) << false
             << "Температура:" << "- °C";
-        QTest::newRow("mean current") << t << false << "Средний ток:" << "12.340 А";
-        QTest::newRow("rated capacity") << t << false << "Установленная емкость:" << "200 Ач";
-        QTest::newRow("read over USB") << t << false << "Считано по протоколу:" << "Modbus";
-        QTest::newRow("read over SNMP") << t << true << "Считано по протоколу:" << "SNMP";
+        QTest::newRow("values/mean current") << t << false << "Средний ток:" << "12.340 А";
+        QTest::newRow("values/rated capacity") << t << false << "Установленная емкость:" << "200 Ач";
+        QTest::newRow("values/read over USB") << t << false << "Считано по протоколу:" << "Modbus";
+        QTest::newRow("values/read over SNMP") << t << true << "Считано по протоколу:" << "SNMP";
     }
     void general_sheet_values()
     {
@@ -315,18 +315,18 @@ private slots:
         QTest::addColumn<bool>("snmp");
         QTest::addColumn<QString>("forms");  // F full, D disconnected, one per group
         QTest::addColumn<int>("point_rows");
-        QTest::newRow("no groups: general sheet only") << 0 << 2 << QList<int>{0, 0} << false << ""
+        QTest::newRow("groups/no groups: general sheet only") << 0 << 2 << QList<int>{0, 0} << false << ""
                                                        << 2;
-        QTest::newRow("four groups, group word 2, points 0 0 1 0")
+        QTest::newRow("groups/four groups, group word 2, points 0 0 1 0")
             << 4 << 2 << QList<int>{0, 0, 1, 0} << false << "FFDD" << 2;
-        QTest::newRow("SNMP form") << 2 << 2 << QList<int>{0, 0, 0} << true << "FF" << 3;
-        QTest::newRow("group word 0") << 2 << 0 << QList<int>{0} << false << "DD" << 1;
-        QTest::newRow("first point ends the points") << 1 << 1 << QList<int>{1, 0} << false << "F"
+        QTest::newRow("groups/SNMP form") << 2 << 2 << QList<int>{0, 0, 0} << true << "FF" << 3;
+        QTest::newRow("groups/group word 0") << 2 << 0 << QList<int>{0} << false << "DD" << 1;
+        QTest::newRow("groups/first point ends the points") << 1 << 1 << QList<int>{1, 0} << false << "F"
                                                      << 0;
         QList<int> all_points;
         for (int i = 0; i < 22; ++i)
             all_points << 0;
-        QTest::newRow("22 points, group word above the count")
+        QTest::newRow("groups/22 points, group word above the count")
             << 3 << 65535 << all_points << false << "FFF" << 22;
     }
     void group_sheets()
@@ -616,8 +616,8 @@ private slots:
     void no_blocks_no_export_data()
     {
         QTest::addColumn<bool>("points_read");  // then a new summary read empties them
-        QTest::newRow("points never read") << false;
-        QTest::newRow("emptied by a new summary read") << true;
+        QTest::newRow("none/points never read") << false;
+        QTest::newRow("none/emptied by a new summary read") << true;
     }
     void no_blocks_no_export()
     {

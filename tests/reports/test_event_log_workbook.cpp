@@ -220,10 +220,10 @@ private slots:
         QTest::addColumn<uint>("serial");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("serial_text");
-        QTest::newRow("no controller read") << "" << 0u << "КРД-7 " << "Серийный номер: 0";
-        QTest::newRow("largest serial") << "ABCDEFGHIJ" << 4294967295u << "КРД-7 ABCDEFGHIJ"
+        QTest::newRow("title/no controller read") << "" << 0u << "КРД-7 " << "Серийный номер: 0";
+        QTest::newRow("title/largest serial") << "ABCDEFGHIJ" << 4294967295u << "КРД-7 ABCDEFGHIJ"
                                         << "Серийный номер: 4294967295";
-        QTest::newRow("characters XML cannot hold") << QString("a\x01" "b\x1F") << 7u << "КРД-7 ab"
+        QTest::newRow("title/characters XML cannot hold") << QString("a\x01" "b\x1F") << 7u << "КРД-7 ab"
                                                     << "Серийный номер: 7";
     }
     void title_rows()
@@ -290,12 +290,12 @@ private slots:
         QTest::addColumn<int>("events");
         QTest::addColumn<QString>("target");  // "": the dialog is cancelled
         QTest::addColumn<QString>("box");     // title / text; "": none
-        QTest::newRow("no events: no dialog")
+        QTest::newRow("export/no events: no dialog")
             << 0 << "-" << "Журнал событий/Таблица событий не содержит записей";
-        QTest::newRow("cancelled") << 3 << "" << "";
-        QTest::newRow("saved") << 3 << "out.xml" << "Сохранение журнала/Файл успешно сохранен";
-        QTest::newRow("missing folder") << 3 << "no/such/out.xml" << "Ошибка/Файл не сохранен";
-        QTest::newRow("a folder in the way") << 3 << "taken.xml" << "Ошибка/Файл не сохранен";
+        QTest::newRow("export/cancelled") << 3 << "" << "";
+        QTest::newRow("export/saved") << 3 << "out.xml" << "Сохранение журнала/Файл успешно сохранен";
+        QTest::newRow("export/missing folder") << 3 << "no/such/out.xml" << "Ошибка/Файл не сохранен";
+        QTest::newRow("export/a folder in the way") << 3 << "taken.xml" << "Ошибка/Файл не сохранен";
     }
     void page_export()
     {

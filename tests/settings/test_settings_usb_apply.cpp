@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 const QString sim_password = QStringLiteral("T3st01"); // the scenario's monitoring password
@@ -66,6 +68,34 @@ class Test_Settings_Usb_Apply : public QObject
 {
     Q_OBJECT
 
+    // the session the rows of a function share, reconnected to the reset controller for each
+    // row; dropped when a row fails
+    std::unique_ptr<Usb_Session> kept;
+
+    // the kept session connected and polling, the controller as the scenario has it, and no
+    // password entered yet, as in a window of its own
+    bool connect_kept()
+    {
+        if (!kept) {
+            kept.reset(new Usb_Session);
+            return connect_session(*kept);
+        }
+        if (!kept->reset())
+            return false;
+        kept->window->settings_panel->password_entered = false;
+        kept->press_connect();
+        return kept->wait_polling(1);
+    }
+
+    // nothing of an earlier row's edits is left in the tabs
+    static bool forms_as_read(MainWindow &w)
+    {
+        for (Settings_Form *form : w.settings_forms.forms())
+            if (form->form_revert_button()->isEnabled())
+                return false;
+        return !w.write_settings_block->write_flags.any();
+    }
+
     bool connect_session(Usb_Session &s)
     {
         if (!s.start()) {
@@ -92,13 +122,19 @@ class Test_Settings_Usb_Apply : public QObject
     }
 
 private slots:
+    void cleanup()
+    {
+        if (QTest::currentTestFailed())
+            kept.reset();
+    }
+
     void apply_changes_exactly_the_edit_data()
     {
         QTest::addColumn<int>("index");
         const QVector<Tab_Edit> edits = Tab_Edits::all();
         for (int i = 0; i < edits.size(); ++i) {
             if (edits.at(i).end_to_end)
-                QTest::newRow(qPrintable(edits.at(i).name)) << i;
+                QTest::newRow(qPrintable("edit/" + edits.at(i).name)) << i;
         }
     }
 
@@ -106,13 +142,14 @@ private slots:
     {
         QFETCH(int, index);
         const Tab_Edit edit = Tab_Edits::all().at(index);
-        Usb_Session s;
-        QVERIFY(connect_session(s));
+        QVERIFY(connect_kept());
+        Usb_Session &s = *kept;
         Box_Script boxes;
         MainWindow &w = *s.window;
         const Settings_File_Image scenario = Scenario_Settings::image();
         QCOMPARE(Settings_Read_Image::encode(w.read_settings_block->settings_image),
                  Settings_Read_Image::encode(scenario));
+        QVERIFY(forms_as_read(w));
 
         edit.edit(*w.settings_page, *w.monitoring_page);
         QVERIFY(apply(s, boxes));
@@ -141,15 +178,15 @@ private slots:
         QTest::addColumn<QString>("editor");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("address octet above 255")
+        QTest::newRow("refusal/address octet above 255")
             << "ip" << "192.168.001.300" << "Неверно указан адрес\nПроверьте поле \"IP-адрес\"";
-        QTest::newRow("trap address of three octets")
+        QTest::newRow("refusal/trap address of three octets")
             << "trap 1" << "10.0.1" << "Неверно указан адрес\nПроверьте поле \"Trap №1\"";
-        QTest::newRow("monitoring password of 5")
+        QTest::newRow("refusal/monitoring password of 5")
             << "monitoring password" << "abcde" << "Новый пароль мониторинга должен содержать 6 символов";
-        QTest::newRow("user name of 7")
+        QTest::newRow("refusal/user name of 7")
             << "engineer name" << "enginee" << "Имя инженера должо содержать не менее 8 символов";
-        QTest::newRow("community of 5")
+        QTest::newRow("refusal/community of 5")
             << "write community" << "comm5" << "Сообщество для записи должно содержать не менее 6 символов";
     }
 
@@ -158,10 +195,13 @@ private slots:
         QFETCH(QString, editor);
         QFETCH(QString, text);
         QFETCH(QString, refusal);
-        Usb_Session s;
-        QVERIFY(connect_session(s));
+        QVERIFY(connect_kept());
+        Usb_Session &s = *kept;
         Box_Script boxes;
         MainWindow &w = *s.window;
+        QCOMPARE(Settings_Read_Image::encode(w.read_settings_block->settings_image),
+                 Settings_Read_Image::encode(Scenario_Settings::image()));
+        QVERIFY(forms_as_read(w));
         General_Monitoring *g = w.monitoring_page->general_tab;
         SNMP_Monitoring_Widget *snmp = w.monitoring_page->snmp_tab;
         QLineEdit *edit = editor == "ip"                  ? g->ip_edit

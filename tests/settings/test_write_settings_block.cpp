@@ -74,6 +74,8 @@ class Test_Write_Settings_Block : public QObject
     QByteArray before;          // the simulator's read image at the start of a test
     Settings_File_Image image;  // the same, decoded
 
+    QByteArray kept_for;        // the test function whose rows share the window
+
     Write_Settings_Block *block() { return window->write_settings_block; }
 
     // what a settings read leaves behind: the image and the record
@@ -119,6 +121,17 @@ class Test_Write_Settings_Block : public QObject
         return false;
     }
 
+    void cleanup_window()
+    {
+        kept_for.clear();
+        delete window;
+        window = nullptr;
+        sim = nullptr;
+        engine_sim.reset();
+        engine.reset();
+        process.reset();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -128,6 +141,16 @@ private slots:
 
     void init()
     {
+        // the rows of a shared function go on with the window of the row before, over the
+        // reset controller
+        if (window && kept_for == QTest::currentTestFunction()) {
+            QCOMPARE(sim->control(QStringLiteral("reset")), QStringLiteral("ok"));
+            window->settings_panel->password_entered = false;
+            QVERIFY(take_controller_settings());
+            QCOMPARE(Sim_Settings::status_value(*sim, "commits"), 0);
+            return;
+        }
+        cleanup_window();
         const QStringList road = {"right_password_writes_exactly_the_change",
                                   "lost_close_reply_is_no_wrong_password",
                                   "unanswered_step_ends_when_the_library_gives_up",
@@ -153,13 +176,17 @@ private slots:
 
     void cleanup()
     {
-        delete window;
-        window = nullptr;
-        sim = nullptr;
-        engine_sim.reset();
-        engine.reset();
-        process.reset();
+        // rows whose faults end the job, not the block, share a window; a failed row drops it
+        const QStringList shared = {"failed_step_ends_without_the_close"};
+        if (shared.contains(QString::fromLatin1(QTest::currentTestFunction()))
+            && !QTest::currentTestFailed()) {
+            kept_for = QTest::currentTestFunction();
+            return;
+        }
+        cleanup_window();
     }
+
+    void cleanupTestCase() { cleanup_window(); }
 
     void steps_cover_the_register_image()
     {
@@ -237,13 +264,13 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<int>("last_register"); // the last register written, -1: none
-        QTest::newRow("chunk lost") << "usb 16 0x3130 silent 1" << 0x3130;
-        QTest::newRow("chunk wrong echo") << "usb 16 0x3068 wrong_echo 1" << 0x3068;
-        QTest::newRow("chunk cut short") << "usb 16 0x3194 short:1 1" << 0x3194;
-        QTest::newRow("chunk refused") << "usb 16 0x3004 exception:4 1" << 0x3004;
-        QTest::newRow("open lost") << "usb 3 0x4000 silent 1" << -1;
-        QTest::newRow("open refused") << "usb 3 0x4000 exception:4 1" << -1;
-        QTest::newRow("open wrong answer") << "usb 3 0x4000 wrong_echo 1" << -1;
+        QTest::newRow("fault/chunk lost") << "usb 16 0x3130 silent 1" << 0x3130;
+        QTest::newRow("fault/chunk wrong echo") << "usb 16 0x3068 wrong_echo 1" << 0x3068;
+        QTest::newRow("fault/chunk cut short") << "usb 16 0x3194 short:1 1" << 0x3194;
+        QTest::newRow("fault/chunk refused") << "usb 16 0x3004 exception:4 1" << 0x3004;
+        QTest::newRow("fault/open lost") << "usb 3 0x4000 silent 1" << -1;
+        QTest::newRow("fault/open refused") << "usb 3 0x4000 exception:4 1" << -1;
+        QTest::newRow("fault/open wrong answer") << "usb 3 0x4000 wrong_echo 1" << -1;
     }
 
     void failed_step_ends_without_the_close()
@@ -385,9 +412,9 @@ private slots:
                             {0x329E, 61},  {0x32DB, 5},   {0x32E0, 5},   {0x32E5, 39},  {0x330C, 5},
                             {0x3311, 5},   {0x3316, 5},   {0x331B, 5},   {0x3320, 5},   {0x3325, 5},
                             {0x332A, 5},   {0x332F, 5},   {0x3334, 61},  {0x4000, 6}};
-        QTest::newRow("no flag") << QList<int>() << none;
-        QTest::newRow("monitoring password") << QList<int>{1} << monitoring;
-        QTest::newRow("all flags") << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9} << all;
+        QTest::newRow("flags/no flag") << QList<int>() << none;
+        QTest::newRow("flags/monitoring password") << QList<int>{1} << monitoring;
+        QTest::newRow("flags/all flags") << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9} << all;
     }
 
     void write_flags_decide_the_secret_chunks()

@@ -10,6 +10,18 @@ Engine_Link::Engine_Link(QObject *parent) : Register_Link(parent), answer_timer(
     QString error;
     if (!Scenario_Loader::load_file(qEnvironmentVariable("KRD7_SCENARIO"), &data, &error))
         qFatal("scenario: %s", qPrintable(error));
+    // "reset": the controller as the scenario has it, its log emptied, as krd7-sim does
+    commands.set_reset([this]() {
+        Controller_Data fresh;
+        QString why;
+        if (!Scenario_Loader::load_file(qEnvironmentVariable("KRD7_SCENARIO"), &fresh, &why))
+            return QStringLiteral("error ") + why;
+        fresh.snmp_access = data.snmp_access;
+        data = fresh;
+        log.clear();
+        answered.clear();
+        return QStringLiteral("ok");
+    });
     answer_timer->setSingleShot(true);
     connect(answer_timer, &QTimer::timeout, this, [this]() { end_current(pending); });
 }

@@ -3,6 +3,7 @@
 #include "app/Connection_Widget.h"
 #include "app/MainWindow.h"
 #include "app/USB_Connection_Widget.h"
+#include "link/Register_Link.h"
 #include "link/Settings_Read.h"
 #include "link/Settings_Write.h"
 #include "link/Write_Settings_Block.h"
@@ -66,6 +67,25 @@ bool Usb_Session::start(const QStringList &faults, int read_timeout_ms)
                      [this]() { ++passes_started; });
     QObject::connect(window->usb_core, &Connection_Mode_Core::pass_finished,
                      [this](Pass_End end) { pass_ends.append(end); });
+    return true;
+}
+
+bool Usb_Session::reset(int timeout_ms)
+{
+    if (!window)
+        return false;
+    if (window->usb_core->active()) {
+        press_disconnect();
+        if (!wait_torn_down(timeout_ms))
+            return false;
+    }
+    if (!wait_until([&]() { return window->usb_link->idle(); }, timeout_ms))
+        return false;
+    if (sim.control(QStringLiteral("reset")) != QLatin1String("ok"))
+        return false;
+    passes_ended = 0;
+    passes_started = 0;
+    pass_ends.clear();
     return true;
 }
 

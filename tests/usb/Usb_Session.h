@@ -44,6 +44,9 @@ public:
     // a silent controller costs that long per request
     bool start(const QStringList &faults = {}, int read_timeout_ms = 300);
     QString error() const { return process.error(); }
+    // back to where start() left the session, for rows that share it: the window kept and
+    // disconnected, the controller reset (settings, faults, log), the pass counts at zero
+    bool reset(int timeout_ms = 60000);
 
     const Road road;
     Sim_Process process;               // the dravex road's krd7-sim

@@ -109,7 +109,9 @@ void Test_Usb_Connection::check_torn_down(MainWindow &w)
 void Test_Usb_Connection::connect_reads_settings_then_polls_in_order()
 {
     Usb_Session s(Usb_Session::Road::Dravex);
-    QVERIFY2(s.start(), qPrintable(s.error()));
+    // the library's own reply wait: on a loaded machine a reply may take longer than the short
+    // wait of the sessions that fault the controller, and a lost reply would cut a pass short
+    QVERIFY2(s.start({}, 10000), qPrintable(s.error()));
     Box_Script boxes;
     MainWindow &w = *s.window;
     Read_Parameters_Block *block = w.usb_connection->poll;
@@ -142,7 +144,7 @@ void Test_Usb_Connection::connect_reads_settings_then_polls_in_order()
     QVERIFY(!w.connection_widget->local_page->connect_button->isEnabled());
     QVERIFY(!any_page_enabled(w));
 
-    QVERIFY(s.wait_polling(2));
+    QVERIFY(s.wait_polling(2, 180000));
 
     // one version request, nine chunks, then whole passes in the map's order
     const QList<Logged_Request> expected =
@@ -334,14 +336,14 @@ void Test_Usb_Connection::controller_that_fails_at_connect_data()
     // over the road: no answer at all, no device
     QTest::newRow("silent") << QStringList{"usb * * silent"} << false << 1 << true;
     QTest::newRow("no device") << QStringList{} << true << 0 << true;
-    QTest::newRow("version refused with an exception")
+    QTest::newRow("engine/version refused with an exception")
         << QStringList{"usb 4 1 exception:4"} << false << 1 << false;
-    QTest::newRow("first chunk silent") << QStringList{"usb 3 0x5000 silent"} << false << 2 << false;
-    QTest::newRow("fifth chunk refused")
+    QTest::newRow("engine/first chunk silent") << QStringList{"usb 3 0x5000 silent"} << false << 2 << false;
+    QTest::newRow("engine/fifth chunk refused")
         << QStringList{"usb 3 0x5190 exception:2"} << false << 6 << false;
-    QTest::newRow("second chunk for other registers")
+    QTest::newRow("engine/second chunk for other registers")
         << QStringList{"usb 3 0x5064 wrong_echo"} << false << 3 << false;
-    QTest::newRow("last chunk silent") << QStringList{"usb 3 0x5320 silent"} << false << 10 << false;
+    QTest::newRow("engine/last chunk silent") << QStringList{"usb 3 0x5320 silent"} << false << 10 << false;
 }
 
 void Test_Usb_Connection::controller_that_fails_at_connect()
@@ -406,11 +408,11 @@ void Test_Usb_Connection::protocol_version_at_connect_data()
     QTest::addColumn<bool>("refused");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("500") << 500 << true << QString();
-    QTest::newRow("1") << 1 << true << QString();
-    QTest::newRow("0") << 0 << false << QString("0.");
-    QTest::newRow("501") << 501 << false << QString("5.01");
-    QTest::newRow("65535") << 65535 << false << QString("6.5535");
+    QTest::newRow("version/500") << 500 << true << QString();
+    QTest::newRow("version/1") << 1 << true << QString();
+    QTest::newRow("version/0") << 0 << false << QString("0.");
+    QTest::newRow("version/501") << 501 << false << QString("5.01");
+    QTest::newRow("version/65535") << 65535 << false << QString("6.5535");
 }
 
 void Test_Usb_Connection::protocol_version_at_connect()

@@ -31,6 +31,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 const QString no_answer = "Нет ответа от контроллера\nПроверьте подключение";
@@ -96,7 +98,16 @@ class Test_Usb_Fault_Matrix : public QObject
 {
     Q_OBJECT
 
+    // the session that the rows of a target after the connect share: each row reconnects to the
+    // reset controller; dropped when a row fails
+    std::unique_ptr<Usb_Session> kept;
+
 private slots:
+    void cleanup()
+    {
+        if (QTest::currentTestFailed())
+            kept.reset();
+    }
     void faults_data();
     void faults();
 };
@@ -108,7 +119,7 @@ void Test_Usb_Fault_Matrix::faults_data()
     QTest::addColumn<bool>("road");
     for (int t = 0; t < int(sizeof targets / sizeof *targets); ++t)
         for (const char *action : actions)
-            QTest::addRow("%s %s", targets[t].name, action) << t << QString(action) << false;
+            QTest::addRow("%s/%s", targets[t].name, action) << t << QString(action) << false;
     for (int t = 0; t < int(sizeof targets / sizeof *targets); ++t)
         for (const char *action : actions)
             if (on_the_road(targets[t], action))
@@ -125,9 +136,21 @@ void Test_Usb_Fault_Matrix::faults()
     const QString rule = QStringLiteral("usb %1 %2").arg(row.where, action);
 
     const int reply_wait_ms = road && real_reply_wait(row, action) ? 10000 : 400;
-    Usb_Session s(road ? Usb_Session::Road::Dravex : Usb_Session::Road::Engine);
-    QVERIFY2(s.start(row.stage == Stage::Connect ? QStringList{rule} : QStringList{}, reply_wait_ms),
-             qPrintable(s.error()));
+    // the rows over the engine that fault a running connection share one window: a row that
+    // proves something of the connect gets a window of its own
+    const bool shared = !road && row.stage != Stage::Connect;
+    std::unique_ptr<Usb_Session> own;
+    if (shared && kept) {
+        QVERIFY(kept->reset());
+    } else {
+        own.reset(new Usb_Session(road ? Usb_Session::Road::Dravex : Usb_Session::Road::Engine));
+        QVERIFY2(own->start(row.stage == Stage::Connect ? QStringList{rule} : QStringList{},
+                            reply_wait_ms),
+                 qPrintable(own->error()));
+        if (shared)
+            kept = std::move(own);
+    }
+    Usb_Session &s = shared ? *kept : *own;
     Box_Script boxes;
     boxes.allow_any("critical");
     MainWindow &w = *s.window;
@@ -136,7 +159,12 @@ void Test_Usb_Fault_Matrix::faults()
     clock.start();
     // when the last request went out: a bound on the time to the end is measured from it
     qint64 last_sent_ms = -1;
-    connect(w.usb_link, &Register_Link::request_sent, [&]() { last_sent_ms = clock.elapsed(); });
+    qint64 write_ms = -1;
+    qint64 set_ms = -1;
+    // the row's own connections end with the row, the window may stay
+    QObject row_context;
+    connect(w.usb_link, &Register_Link::request_sent, &row_context,
+            [&]() { last_sent_ms = clock.elapsed(); });
 
     if (row.stage == Stage::Connect) {
         clock.start();
@@ -156,6 +184,10 @@ void Test_Usb_Fault_Matrix::faults()
     } else {
         s.press_connect();
         QVERIFY(s.wait_polling(1, 60000));
+        // connected with the controller's settings as the scenario has them
+        Settings_File_Image fresh;
+        Settings_Read_Image::decode(scenario, fresh);
+        QCOMPARE(w.read_settings_block->settings_image.bytes(), fresh.bytes());
         QVERIFY(s.sim.fault(rule));
         clock.start();
     }
@@ -199,8 +231,7 @@ void Test_Usb_Fault_Matrix::faults()
             boxes.expect("Ошибка");
             boxes.expect(QString(), false);  // asked again at once: "Отмена"
         }
-        qint64 write_ms = -1;
-        connect(w.write_settings_block, &Write_Settings_Block::write_finish,
+        connect(w.write_settings_block, &Write_Settings_Block::write_finish, &row_context,
                 [&]() { write_ms = clock.elapsed() - last_sent_ms; });
         clock.restart();
         w.settings_panel->apply_button->click();
@@ -223,8 +254,7 @@ void Test_Usb_Fault_Matrix::faults()
     if (row.stage == Stage::Clock) {
         w.time_widget->set_local_time_slot();
         boxes.expect(QString(), true, type_password(password));
-        qint64 set_ms = -1;
-        connect(w.time_widget, &Time_Widget::finish_set_new_date_time,
+        connect(w.time_widget, &Time_Widget::finish_set_new_date_time, &row_context,
                 [&]() { set_ms = clock.elapsed() - last_sent_ms; });
         clock.restart();
         w.time_widget->set_button->click();

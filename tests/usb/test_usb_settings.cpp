@@ -380,8 +380,8 @@ void Test_Usb_Settings::wrong_password_is_refused_and_asked_again_data()
 {
     // the password dialog that comes again at once: the right password, or "Отмена"
     QTest::addColumn<bool>("retry");
-    QTest::newRow("right password at the second ask") << true;
-    QTest::newRow("second ask cancelled") << false;
+    QTest::newRow("ask/right password at the second ask") << true;
+    QTest::newRow("ask/second ask cancelled") << false;
 }
 
 void Test_Usb_Settings::wrong_password_is_refused_and_asked_again()
@@ -510,10 +510,10 @@ void Test_Usb_Settings::refusals_before_the_write_leave_the_poll_alone_data()
     QTest::addColumn<QString>("password");   // typed in the dialog; empty: cancelled
     QTest::addColumn<QString>("refusal");    // the "Ошибка" box; empty: none
 
-    QTest::newRow("Нет") << false << "" << "" << "";
-    QTest::newRow("dialog cancelled") << true << "" << "" << "";
-    QTest::newRow("password of 5") << true << "" << "T3st0" << wrong_length;
-    QTest::newRow("menu password of 3")
+    QTest::newRow("refusal/Нет") << false << "" << "" << "";
+    QTest::newRow("refusal/dialog cancelled") << true << "" << "" << "";
+    QTest::newRow("refusal/password of 5") << true << "" << "T3st0" << wrong_length;
+    QTest::newRow("refusal/menu password of 3")
         << true << "123" << sim_password << "Новый пароль меню должен содержать 4 символа";
 }
 
@@ -673,9 +673,9 @@ void Test_Usb_Settings::clock_refused_without_the_password_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<bool>("sent");
 
-    QTest::newRow("cancelled") << "" << "" << false;
-    QTest::newRow("too short") << "T3st" << wrong_length << false;
-    QTest::newRow("wrong") << "Wrong1" << refused_text << true;
+    QTest::newRow("clock/cancelled") << "" << "" << false;
+    QTest::newRow("clock/too short") << "T3st" << wrong_length << false;
+    QTest::newRow("clock/wrong") << "Wrong1" << refused_text << true;
 }
 
 void Test_Usb_Settings::clock_refused_without_the_password()
@@ -890,9 +890,9 @@ void Test_Usb_Settings::general_tab_revert()
 void Test_Usb_Settings::disconnect_while_an_operation_waits_data()
 {
     QTest::addColumn<QString>("operation");
-    QTest::newRow("apply") << "apply";
-    QTest::newRow("refresh") << "refresh";
-    QTest::newRow("clock") << "clock";
+    QTest::newRow("runs/apply") << "apply";
+    QTest::newRow("runs/refresh") << "refresh";
+    QTest::newRow("runs/clock") << "clock";
 }
 
 void Test_Usb_Settings::disconnect_while_an_operation_waits()
@@ -947,8 +947,8 @@ void Test_Usb_Settings::disconnect_while_an_operation_runs_data()
     QTest::addColumn<QString>("operation");
     // the operation's first exchange answers late, so "Отключиться" comes while it runs
     QTest::addColumn<QString>("slow");
-    QTest::newRow("apply") << "apply" << "usb 3 0x4000 slow:300";
-    QTest::newRow("clock") << "clock" << "usb 16 0x4100 slow:300";
+    QTest::newRow("waits/apply") << "apply" << "usb 3 0x4000 slow:300";
+    QTest::newRow("waits/clock") << "clock" << "usb 16 0x4100 slow:300";
 }
 
 void Test_Usb_Settings::disconnect_while_an_operation_runs()

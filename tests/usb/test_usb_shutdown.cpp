@@ -65,6 +65,43 @@ int dravex_children()
     return found;
 }
 
+// A dravex child of this test that has sent its frame and waits for the reply: its device
+// socket is open and it sleeps in poll (the library's wait for the reply) or between the reads
+// of a poll. Before the frame goes out it reads the password from standard input (a poll, but
+// no socket open yet) and probes the device (connect and close, no wait).
+bool dravex_waiting_for_reply()
+{
+    const QString self = QString::number(getpid());
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/") + pid + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QString line = QString::fromLocal8Bit(stat.readAll());
+        const int close = line.lastIndexOf(QLatin1Char(')'));
+        if (close < 0 || !line.contains(QStringLiteral("(dravex)")))
+            continue;
+        const QStringList rest = line.mid(close + 2).split(QLatin1Char(' '));
+        if (rest.value(1) != self || rest.value(0) != QLatin1String("S"))
+            continue;
+        bool socket_open = false;
+        const QString fd_dir = QStringLiteral("/proc/") + pid + QStringLiteral("/fd/");
+        for (const QString &fd : QDir(fd_dir).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            char target[64] = {};
+            const ssize_t n = ::readlink(QFile::encodeName(fd_dir + fd).constData(), target,
+                                         sizeof target - 1);
+            socket_open = socket_open || (n > 0 && qstrncmp(target, "socket:", 7) == 0);
+        }
+        QFile call(QStringLiteral("/proc/") + pid + QStringLiteral("/syscall"));
+        if (!socket_open || !call.open(QIODevice::ReadOnly))
+            continue;
+        // x86-64: poll, ppoll, nanosleep, clock_nanosleep
+        const int number = QString::fromLatin1(call.readAll()).section(QLatin1Char(' '), 0, 0).toInt();
+        if (number == 7 || number == 271 || number == 35 || number == 230)
+            return true;
+    }
+    return false;
+}
+
 QStringList warnings;
 QtMessageHandler previous_handler = nullptr;
 
@@ -162,8 +199,9 @@ void Test_Usb_Shutdown::window_destroyed_while_dravex_runs()
                                      20000);
         }
     }
-    // the dravex run is under way and waits for the controller
+    // the dravex run is under way and waits for the controller: its frame has gone out
     WAIT_VERIFY(dravex_children() >= 1, 5000);
+    WAIT_VERIFY(dravex_waiting_for_reply(), 60000);
     const int logged_before = s.sim.log().size();
 
     warnings.clear();
