@@ -50,8 +50,8 @@ struct Rig
         transport.retries = retries;
         program_clock_gap_ms = transport.clock_gap_ms;
         program_pass_gap_ms = mode.core->timing.pass_gap_ms;
-        transport.clock_gap_ms = 500;
-        mode.core->timing.pass_gap_ms = 300;
+        transport.clock_gap_ms = 1000;
+        mode.core->timing.pass_gap_ms = 1000;
         QObject::connect(&values, &Live_Values_Model::block_changed,
                          [this](Live_Block key) { taken << key; });
         QObject::connect(&mode, &Connection_Mode::torn_down,
@@ -310,8 +310,8 @@ void Test_Snmp_Mode::agent_lost_mid_poll_ends_the_session_data()
     QTest::newRow("lost/silent") << "snmp * silent" << 1 << 9000;
     // the pass has walked half its groups, then the agent falls silent in the middle of a walk
     QTest::newRow("lost/cut short mid-walk") << "snmp psBlockVoltage silent" << 1 << 9000;
-    // last of its group: the simulator is started again after it
-    QTest::newRow("lost/stopped") << "" << 1 << 9000;
+    // alone: the simulator is started again after it
+    QTest::newRow("stopped") << "" << 1 << 9000;
     // the real time-out, retries left at the tools' default: (1 + 5) x 5 s
     QTest::newRow("silent, real time-out") << "snmp * silent" << 5 << 45000;
 }
@@ -329,6 +329,8 @@ void Test_Snmp_Mode::agent_lost_mid_poll_ends_the_session()
         QVERIFY(rig.shorten(Snmp_Scenario::access("v2c", port), timeout_seconds, 0));
         QVERIFY(rig.polled());
     }
+    // the loss is told at the program's own pace of the passes
+    rig.mode.core->timing.pass_gap_ms = rig.program_pass_gap_ms;
     QSignalSpy passes(rig.mode.core, &Connection_Mode_Core::pass_finished);
     QElapsedTimer clock;
     clock.start();
@@ -430,7 +432,9 @@ void Test_Snmp_Mode::nothing_is_taken_after_the_teardown()
     Rig rig;
     QVERIFY(rig.start(Snmp_Scenario::access("v2c", port)));
     QVERIFY(rig.polled());
-    // the table walk and the clock answer late: the session ends while they are under way
+    // the table walk and the clock answer late: the session ends while they are under way, the
+    // clock walked again at once after each read as the program does
+    rig.transport.clock_gap_ms = rig.program_clock_gap_ms;
     QCOMPARE(sim.control(QStringLiteral("fault snmp psDzuVoltage slow:1500")), QStringLiteral("ok"));
     QCOMPARE(sim.control(QStringLiteral("fault snmp psTime slow:1500")), QStringLiteral("ok"));
     QVERIFY(wait_until([&]() { return rig.transport.table_chain->running(); }, 30000));

@@ -18,6 +18,7 @@
 #include "journal/Tests_Window.h"
 #include "link/Device_Settings.h"
 #include "link/Event_Mask_Table.h"
+#include "link/Mode_Policy.h"
 #include "link/Settings_File_Image.h"
 #include "link/Settings_Model.h"
 #include "link/Write_Settings_Block.h"
@@ -147,8 +148,8 @@ QSet<QString> column_texts(QTableWidget *table, int column)
 // only the rows that look at the pace keep the program's own
 void test_pace(MainWindow &w)
 {
-    w.snmp_transport->clock_gap_ms = 500;
-    w.snmp_connection->core->timing.pass_gap_ms = 300;
+    w.snmp_transport->clock_gap_ms = 1000;
+    w.snmp_connection->core->timing.pass_gap_ms = 1000;
 }
 
 bool any_page_enabled(MainWindow &w)
@@ -525,8 +526,8 @@ void Test_Snmp_Window::agent_lost_told_once_in_bounded_time_data()
     QTest::newRow("at connect/silent during the settings read") << "snmp * silent" << true << 2 << 9000;
     QTest::newRow("polling/silent while polling") << "snmp * silent" << false << 1 << 9000;
     QTest::newRow("polling/cut short mid-walk") << "snmp psBlockVoltage silent" << false << 1 << 9000;
-    // last of its group: the simulator is started again after it
-    QTest::newRow("polling/stopped while polling") << "" << false << 1 << 9000;
+    // alone: the simulator is started again after it
+    QTest::newRow("stopped while polling") << "" << false << 1 << 9000;
     // the tools' real time-out and retries: (1 + 5) x 5 s
     QTest::newRow("silent while polling, real time-out") << "snmp * silent" << false << 5 << 45000;
 }
@@ -586,6 +587,8 @@ void Test_Snmp_Window::agent_lost_told_once_in_bounded_time()
             QVERIFY(polled(w));
         }
         shown = view_without_clock(w.parameters_page);
+        // the loss is told at the program's own pace of the passes
+        w.snmp_connection->core->timing.pass_gap_ms = Mode_Policy::snmp().step_gap_ms;
         clock.start();
         if (fault.isEmpty())
             QVERIFY(sim.stop());
