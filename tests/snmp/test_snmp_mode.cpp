@@ -160,10 +160,10 @@ QByteArray Test_Snmp_Mode::usb_block(const Register_Block &block)
 void Test_Snmp_Mode::connect_reads_settings_and_polls_as_usb_does_data()
 {
     QTest::addColumn<QString>("kind");
-    // one simulator for the three; v2c at the program's own pace of the clock and the passes
-    QTest::newRow("connect/v2c") << "v2c";
-    QTest::newRow("connect/v3 SHA AES") << "SHA AES";
-    QTest::newRow("connect/v3 MD5 DES") << "MD5 DES";
+    // v2c at the program's own pace of the clock and the passes; the v3 rows on one simulator
+    QTest::newRow("v2c") << "v2c";
+    QTest::newRow("v3/SHA AES") << "SHA AES";
+    QTest::newRow("v3/MD5 DES") << "MD5 DES";
 }
 
 void Test_Snmp_Mode::connect_reads_settings_and_polls_as_usb_does()

@@ -269,9 +269,9 @@ bool Test_Snmp_Window::torn_down(MainWindow &w, int timeout_ms)
 void Test_Snmp_Window::pages_show_what_usb_shows_data()
 {
     QTest::addColumn<QString>("kind");
-    // one simulator for both; v2c at the program's own pace of the clock and the passes
-    QTest::newRow("pages/v2c") << "v2c";
-    QTest::newRow("pages/v3 SHA AES") << "SHA AES";
+    // v2c at the program's own pace of the clock and the passes
+    QTest::newRow("v2c") << "v2c";
+    QTest::newRow("v3 SHA AES") << "SHA AES";
 }
 
 void Test_Snmp_Window::pages_show_what_usb_shows()
