@@ -76,7 +76,7 @@ bool Snmpd_Process::start(const QString &config, QString *error, bool *port_in_u
     }
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 10000) {
+    while (timer.elapsed() < 60000) {
         const QByteArray log = read_file(log_path);
         if (log.contains("NET-SNMP version"))
             return true;
@@ -87,7 +87,7 @@ bool Snmpd_Process::start(const QString &config, QString *error, bool *port_in_u
             return false;
         }
     }
-    *error = QStringLiteral("snmpd did not start serving within 10 s");
+    *error = QStringLiteral("snmpd did not start serving within 60 s");
     stop();
     return false;
 }

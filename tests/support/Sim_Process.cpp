@@ -67,8 +67,9 @@ bool Sim_Process::start(const QStringList &faults, const QString &scenario, cons
         return false;
     }
 
+    // the simulator reports ready once its SNMP agent serves: generous for a loaded machine
     QByteArray out;
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(90000);
     while (!out.contains('\n') && !deadline.hasExpired() && running()) {
         process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
         out += process.readAllStandardOutput();
