@@ -459,11 +459,11 @@ void Test_Snmp_Agent::secrets_stay_off_the_command_line()
 void Test_Snmp_Agent::silent_stopped_or_cut_agent_is_no_answer_data()
 {
     QTest::addColumn<QString>("fault");
-    QTest::newRow("lost/silent agent") << "snmp * silent";
+    // each alone: an agent held silent is not shared with a later row
+    QTest::newRow("silent agent") << "snmp * silent";
     // the walk prints the first cell group, then the agent falls silent: partial, not an answer
-    QTest::newRow("lost/cut short mid-walk") << "snmp psBlockVoltage silent";
-    // last of its group: the simulator stays stopped
-    QTest::newRow("lost/stopped agent") << "";
+    QTest::newRow("cut short mid-walk") << "snmp psBlockVoltage silent";
+    QTest::newRow("stopped agent") << "";
 }
 
 void Test_Snmp_Agent::silent_stopped_or_cut_agent_is_no_answer()

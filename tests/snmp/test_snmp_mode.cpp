@@ -307,10 +307,10 @@ void Test_Snmp_Mode::agent_lost_mid_poll_ends_the_session_data()
     QTest::addColumn<int>("timeout_seconds");
     QTest::addColumn<int>("bound_ms");
     // one second per request, no retry: the walk is no answer after about a second
-    QTest::newRow("lost/silent") << "snmp * silent" << 1 << 9000;
+    // each alone: an agent held silent is not shared with a later row
+    QTest::newRow("silent") << "snmp * silent" << 1 << 9000;
     // the pass has walked half its groups, then the agent falls silent in the middle of a walk
-    QTest::newRow("lost/cut short mid-walk") << "snmp psBlockVoltage silent" << 1 << 9000;
-    // alone: the simulator is started again after it
+    QTest::newRow("cut short mid-walk") << "snmp psBlockVoltage silent" << 1 << 9000;
     QTest::newRow("stopped") << "" << 1 << 9000;
     // the real time-out, retries left at the tools' default: (1 + 5) x 5 s
     QTest::newRow("silent, real time-out") << "snmp * silent" << 5 << 45000;

@@ -521,12 +521,12 @@ void Test_Snmp_Window::agent_lost_told_once_in_bounded_time_data()
     QTest::addColumn<bool>("at_connect");
     QTest::addColumn<int>("timeout_seconds");
     QTest::addColumn<int>("bound_ms");
-    QTest::newRow("at connect/silent at connect") << "snmp * silent" << true << 2 << 9000;
-    QTest::newRow("at connect/settings read cut short") << "snmp stDZUNumber silent" << true << 2 << 9000;
-    QTest::newRow("at connect/silent during the settings read") << "snmp * silent" << true << 2 << 9000;
-    QTest::newRow("polling/silent while polling") << "snmp * silent" << false << 1 << 9000;
-    QTest::newRow("polling/cut short mid-walk") << "snmp psBlockVoltage silent" << false << 1 << 9000;
-    // alone: the simulator is started again after it
+    // each alone: an agent held silent is not shared with a later row
+    QTest::newRow("silent at connect") << "snmp * silent" << true << 2 << 9000;
+    QTest::newRow("settings read cut short") << "snmp stDZUNumber silent" << true << 2 << 9000;
+    QTest::newRow("silent during the settings read") << "snmp * silent" << true << 2 << 9000;
+    QTest::newRow("silent while polling") << "snmp * silent" << false << 1 << 9000;
+    QTest::newRow("cut short mid-walk") << "snmp psBlockVoltage silent" << false << 1 << 9000;
     QTest::newRow("stopped while polling") << "" << false << 1 << 9000;
     // the tools' real time-out and retries: (1 + 5) x 5 s
     QTest::newRow("silent while polling, real time-out") << "snmp * silent" << false << 5 << 45000;
