@@ -60,6 +60,7 @@ class Test_Sim_Snmp : public QObject
 
 private slots:
     void initTestCase();
+    void init();
     void cleanupTestCase();
 
     void walks_serve_what_usb_serves();
@@ -90,6 +91,12 @@ void Test_Sim_Snmp::initTestCase()
     tool = std::make_unique<Snmp_Tool>(qEnvironmentVariable("KRD7_BIN_DIR") + QStringLiteral("/mibs"),
                                        quint16(answer.mid(8).toUInt()));
     QVERIFY(usb.connect_to(sim.usb_path()));
+}
+
+void Test_Sim_Snmp::init()
+{
+    // the rows of a group share the simulator: each starts from the scenario, no fault set
+    QCOMPARE(sim.control(QStringLiteral("reset"), restart_ms), QStringLiteral("ok"));
 }
 
 void Test_Sim_Snmp::cleanupTestCase()
@@ -225,13 +232,13 @@ void Test_Sim_Snmp::readers_get_objects_in_the_order_they_need()
 void Test_Sim_Snmp::every_security_level_reaches_the_agent_data()
 {
     QTest::addColumn<Credentials>("credentials");
-    QTest::newRow("v2c read community") << read_v2c;
-    QTest::newRow("v2c write community") << write_v2c;
-    QTest::newRow("v3 SHA AES") << sha_aes;
-    QTest::newRow("v3 MD5 DES") << Credentials::v3(QStringLiteral("krd7md5"), QStringLiteral("MD5"), QStringLiteral("Krd7Md5Auth"),
+    QTest::newRow("levels/v2c read community") << read_v2c;
+    QTest::newRow("levels/v2c write community") << write_v2c;
+    QTest::newRow("levels/v3 SHA AES") << sha_aes;
+    QTest::newRow("levels/v3 MD5 DES") << Credentials::v3(QStringLiteral("krd7md5"), QStringLiteral("MD5"), QStringLiteral("Krd7Md5Auth"),
                                                    QStringLiteral("DES"), QStringLiteral("Krd7Md5Priv"));
-    QTest::newRow("v3 authentication without privacy") << Credentials::v3(QStringLiteral("krd7auth"), QStringLiteral("SHA"), QStringLiteral("Krd7AuthOnly"));
-    QTest::newRow("v3 neither") << Credentials::v3(QStringLiteral("krd7none"));
+    QTest::newRow("levels/v3 authentication without privacy") << Credentials::v3(QStringLiteral("krd7auth"), QStringLiteral("SHA"), QStringLiteral("Krd7AuthOnly"));
+    QTest::newRow("levels/v3 neither") << Credentials::v3(QStringLiteral("krd7none"));
 }
 
 void Test_Sim_Snmp::every_security_level_reaches_the_agent()
@@ -341,18 +348,18 @@ void Test_Sim_Snmp::fault_switches_data()
     const QString no_object = QStringLiteral("No Such Object available on this agent at this OID");
     const QString no_instance = QStringLiteral("No Such Instance currently exists at this OID");
     const QString end = QStringLiteral("No more variables left in this MIB View (It is past the end of the MIB tree)");
-    QTest::newRow("group missing") << "psBatterySettings missing" << "psBatterySettings"
+    QTest::newRow("faults/group missing") << "psBatterySettings missing" << "psBatterySettings"
                                    << QStringList{"ZELMOR-KRD7::psBatterySettings = " + no_object};
-    QTest::newRow("group missing, scalar of it") << "psNetworkSettings missing" << "stIPaddress.0"
+    QTest::newRow("faults/group missing, scalar of it") << "psNetworkSettings missing" << "stIPaddress.0"
                                                  << QStringList{"ZELMOR-KRD7::stIPaddress.0 = " + no_object};
-    QTest::newRow("object missing in its group") << "stBatteryShuntVal missing" << "stBatteryShuntVal.0"
+    QTest::newRow("faults/object missing in its group") << "stBatteryShuntVal missing" << "stBatteryShuntVal.0"
                                                  << QStringList{"ZELMOR-KRD7::stBatteryShuntVal.0 = " + no_instance};
-    QTest::newRow("view ends inside the group")
+    QTest::newRow("faults/view ends inside the group")
         << "stGroupCapacity end_view" << "psBatterySettings"
         << QStringList{"ZELMOR-KRD7::stBatteryGroupsNumber.0 = INTEGER: 2", "ZELMOR-KRD7::st2VElementsPerGroup.0 = INTEGER: 24",
                        "ZELMOR-KRD7::stBatteryShuntVal.0 = INTEGER: 13", "ZELMOR-KRD7::stGroupCapacity.0 = INTEGER: 200",
                        "ZELMOR-KRD7::stGroupCapacity.0 = " + end};
-    QTest::newRow("view ended before the group") << "stGroupCapacity end_view" << "psContactorSettings"
+    QTest::newRow("faults/view ended before the group") << "stGroupCapacity end_view" << "psContactorSettings"
                                                  << QStringList{"ZELMOR-KRD7::psContactorSettings = " + end};
 }
 

@@ -155,8 +155,9 @@ void Test_Snmp_Agent::cleanupTestCase()
 
 void Test_Snmp_Agent::init()
 {
+    // the rows of a group share the simulator: each starts from the scenario, no fault set
     if (sim.running())
-        QVERIFY(sim.control(QStringLiteral("clear")) == QLatin1String("ok"));
+        QVERIFY(sim.control(QStringLiteral("reset")) == QLatin1String("ok"));
 }
 
 QByteArray Test_Snmp_Agent::usb_read(int function, const Register_Block &block)
@@ -184,8 +185,11 @@ Settings_File_Image Test_Snmp_Agent::usb_settings()
 void Test_Snmp_Agent::settings_read_gives_the_usb_image_data()
 {
     QTest::addColumn<QString>("kind");
-    for (const char *kind : {"v2c", "SHA AES", "MD5 DES", "SHA only", "none"})
-        QTest::newRow(kind) << QString::fromLatin1(kind);
+    // two groups, each on one simulator
+    for (const char *kind : {"SHA AES", "MD5 DES"})
+        QTest::addRow("privacy/%s", kind) << QString::fromLatin1(kind);
+    for (const char *kind : {"v2c", "SHA only", "none"})
+        QTest::addRow("no privacy/%s", kind) << QString::fromLatin1(kind);
 }
 
 void Test_Snmp_Agent::settings_read_gives_the_usb_image()
@@ -389,16 +393,16 @@ void Test_Snmp_Agent::wrong_credentials_are_no_answer_data()
     community.read_community = QStringLiteral("krd7-wrong");
     community.timeout_seconds = 1;
     community.retries = 0;
-    QTest::newRow("wrong community") << community;
+    QTest::newRow("refused/wrong community") << community;
     Settings password = credentials("SHA AES", port);
     password.auth_password = QStringLiteral("Krd7Wrong1");
-    QTest::newRow("wrong v3 password") << password;
+    QTest::newRow("refused/wrong v3 password") << password;
     Settings user = credentials("MD5 DES", port);
     user.user_name = QStringLiteral("krd7nobody");
-    QTest::newRow("unknown v3 user") << user;
+    QTest::newRow("refused/unknown v3 user") << user;
     Settings short_password = credentials("SHA only", port);
     short_password.auth_password = QStringLiteral("short");
-    QTest::newRow("v3 password under 8 characters") << short_password;
+    QTest::newRow("refused/v3 password under 8 characters") << short_password;
 }
 
 void Test_Snmp_Agent::wrong_credentials_are_no_answer()
@@ -455,6 +459,7 @@ void Test_Snmp_Agent::secrets_stay_off_the_command_line()
 void Test_Snmp_Agent::silent_stopped_or_cut_agent_is_no_answer_data()
 {
     QTest::addColumn<QString>("fault");
+    // each alone: an agent held silent is not shared with a later row
     QTest::newRow("silent agent") << "snmp * silent";
     // the walk prints the first cell group, then the agent falls silent: partial, not an answer
     QTest::newRow("cut short mid-walk") << "snmp psBlockVoltage silent";

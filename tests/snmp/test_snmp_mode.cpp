@@ -37,17 +37,30 @@ struct Rig
     Connection_Mode mode{&transport, &settings, &values, &status, Mode_Policy::snmp()};
     QList<Live_Block> taken;          // every block the values model took, in order
     QList<Teardown> torn;
+    int program_clock_gap_ms = 0;
+    int program_pass_gap_ms = 0;
 
-    // the tools' own time-out by default: a healthy session under load never meets it
+    // the tools' own time-out by default: a healthy session under load never meets it. The
+    // clock and the passes at a test's pace (every tool run costs the machine a process):
+    // program_pace() puts back the program's own where the pace is what a row looks at
     explicit Rig(int timeout_seconds = 5, int retries = -1)
     {
         transport.set_core(mode.core);
         transport.timeout_seconds = timeout_seconds;
         transport.retries = retries;
+        program_clock_gap_ms = transport.clock_gap_ms;
+        program_pass_gap_ms = mode.core->timing.pass_gap_ms;
+        transport.clock_gap_ms = 1000;
+        mode.core->timing.pass_gap_ms = 1000;
         QObject::connect(&values, &Live_Values_Model::block_changed,
                          [this](Live_Block key) { taken << key; });
         QObject::connect(&mode, &Connection_Mode::torn_down,
                          [this](Teardown reason, Connection_Mode::Operation) { torn << reason; });
+    }
+    void program_pace()
+    {
+        transport.clock_gap_ms = program_clock_gap_ms;
+        mode.core->timing.pass_gap_ms = program_pass_gap_ms;
     }
     bool start(const Snmp_Connection_Settings &access)
     {
@@ -122,7 +135,8 @@ void Test_Snmp_Mode::initTestCase()
 
 void Test_Snmp_Mode::init()
 {
-    QCOMPARE(sim.control(QStringLiteral("clear")), QStringLiteral("ok"));
+    // the rows of a group share the simulator: each starts from the scenario, no fault set
+    QCOMPARE(sim.control(QStringLiteral("reset")), QStringLiteral("ok"));
 }
 
 void Test_Snmp_Mode::cleanupTestCase()
@@ -146,15 +160,18 @@ QByteArray Test_Snmp_Mode::usb_block(const Register_Block &block)
 void Test_Snmp_Mode::connect_reads_settings_and_polls_as_usb_does_data()
 {
     QTest::addColumn<QString>("kind");
+    // v2c at the program's own pace of the clock and the passes; the v3 rows on one simulator
     QTest::newRow("v2c") << "v2c";
-    QTest::newRow("v3 SHA AES") << "SHA AES";
-    QTest::newRow("v3 MD5 DES") << "MD5 DES";
+    QTest::newRow("v3/SHA AES") << "SHA AES";
+    QTest::newRow("v3/MD5 DES") << "MD5 DES";
 }
 
 void Test_Snmp_Mode::connect_reads_settings_and_polls_as_usb_does()
 {
     QFETCH(QString, kind);
     Rig rig;
+    if (kind == QLatin1String("v2c"))
+        rig.program_pace();
     QSignalSpy established(&rig.mode, &Connection_Mode::established);
     QVERIFY(rig.start(Snmp_Scenario::access(kind, port)));
     QCOMPARE(rig.status.link(), Link_Status_Model::Link::Connecting);
@@ -248,8 +265,8 @@ void Test_Snmp_Mode::refresh_reads_the_settings_again()
 void Test_Snmp_Mode::disconnect_takes_effect_at_once_data()
 {
     QTest::addColumn<bool>("during_read");
-    QTest::newRow("during the settings read") << true;
-    QTest::newRow("during a pass") << false;
+    QTest::newRow("disconnect/during the settings read") << true;
+    QTest::newRow("disconnect/during a pass") << false;
 }
 
 void Test_Snmp_Mode::disconnect_takes_effect_at_once()
@@ -290,6 +307,7 @@ void Test_Snmp_Mode::agent_lost_mid_poll_ends_the_session_data()
     QTest::addColumn<int>("timeout_seconds");
     QTest::addColumn<int>("bound_ms");
     // one second per request, no retry: the walk is no answer after about a second
+    // each alone: an agent held silent is not shared with a later row
     QTest::newRow("silent") << "snmp * silent" << 1 << 9000;
     // the pass has walked half its groups, then the agent falls silent in the middle of a walk
     QTest::newRow("cut short mid-walk") << "snmp psBlockVoltage silent" << 1 << 9000;
@@ -311,6 +329,8 @@ void Test_Snmp_Mode::agent_lost_mid_poll_ends_the_session()
         QVERIFY(rig.shorten(Snmp_Scenario::access("v2c", port), timeout_seconds, 0));
         QVERIFY(rig.polled());
     }
+    // the loss is told at the program's own pace of the passes
+    rig.mode.core->timing.pass_gap_ms = rig.program_pass_gap_ms;
     QSignalSpy passes(rig.mode.core, &Connection_Mode_Core::pass_finished);
     QElapsedTimer clock;
     clock.start();
@@ -343,14 +363,14 @@ void Test_Snmp_Mode::no_answer_at_connect_data()
     QTest::addColumn<Snmp_Connection_Settings>("access");
     Snmp_Connection_Settings community = Snmp_Scenario::access("v2c", port);
     community.read_community = QStringLiteral("krd7-wrong");
-    QTest::newRow("wrong community") << community;
+    QTest::newRow("refused/wrong community") << community;
     Snmp_Connection_Settings password = Snmp_Scenario::access("SHA AES", port);
     password.privacy_password = QStringLiteral("Krd7Wrong1");
-    QTest::newRow("wrong v3 password") << password;
+    QTest::newRow("refused/wrong v3 password") << password;
     // a free port where no agent listens
     Snmp_Connection_Settings nobody = Snmp_Scenario::access("v2c", port);
     nobody.port = QString::number(port == 65535 ? port - 1 : port + 1);
-    QTest::newRow("nobody at the port") << nobody;
+    QTest::newRow("refused/nobody at the port") << nobody;
 }
 
 void Test_Snmp_Mode::no_answer_at_connect()
@@ -412,7 +432,9 @@ void Test_Snmp_Mode::nothing_is_taken_after_the_teardown()
     Rig rig;
     QVERIFY(rig.start(Snmp_Scenario::access("v2c", port)));
     QVERIFY(rig.polled());
-    // the table walk and the clock answer late: the session ends while they are under way
+    // the table walk and the clock answer late: the session ends while they are under way, the
+    // clock walked again at once after each read as the program does
+    rig.transport.clock_gap_ms = rig.program_clock_gap_ms;
     QCOMPARE(sim.control(QStringLiteral("fault snmp psDzuVoltage slow:1500")), QStringLiteral("ok"));
     QCOMPARE(sim.control(QStringLiteral("fault snmp psTime slow:1500")), QStringLiteral("ok"));
     QVERIFY(wait_until([&]() { return rig.transport.table_chain->running(); }, 30000));

@@ -18,6 +18,7 @@
 #include "journal/Tests_Window.h"
 #include "link/Device_Settings.h"
 #include "link/Event_Mask_Table.h"
+#include "link/Mode_Policy.h"
 #include "link/Settings_File_Image.h"
 #include "link/Settings_Model.h"
 #include "link/Write_Settings_Block.h"
@@ -143,6 +144,14 @@ QSet<QString> column_texts(QTableWidget *table, int column)
     return texts;
 }
 
+// the SNMP clock and passes at a test's pace: every tool run costs the machine a process, and
+// only the rows that look at the pace keep the program's own
+void test_pace(MainWindow &w)
+{
+    w.snmp_transport->clock_gap_ms = 1000;
+    w.snmp_connection->core->timing.pass_gap_ms = 1000;
+}
+
 bool any_page_enabled(MainWindow &w)
 {
     for (QWidget *page : {static_cast<QWidget *>(w.parameters_page),
@@ -198,7 +207,8 @@ void Test_Snmp_Window::initTestCase()
 
 void Test_Snmp_Window::init()
 {
-    QCOMPARE(sim.control(QStringLiteral("clear")), QStringLiteral("ok"));
+    // the rows of a group share the simulator: each starts from the scenario, no fault set
+    QCOMPARE(sim.control(QStringLiteral("reset")), QStringLiteral("ok"));
 }
 
 void Test_Snmp_Window::cleanupTestCase()
@@ -259,6 +269,7 @@ bool Test_Snmp_Window::torn_down(MainWindow &w, int timeout_ms)
 void Test_Snmp_Window::pages_show_what_usb_shows_data()
 {
     QTest::addColumn<QString>("kind");
+    // v2c at the program's own pace of the clock and the passes
     QTest::newRow("v2c") << "v2c";
     QTest::newRow("v3 SHA AES") << "SHA AES";
 }
@@ -268,6 +279,8 @@ void Test_Snmp_Window::pages_show_what_usb_shows()
     QFETCH(QString, kind);
     Box_Script boxes;
     MainWindow w;
+    if (kind != QLatin1String("v2c"))
+        test_pace(w);
     w.show();
     // the USB session of the same controller: what every page shows
     w.connection_widget->usb_page->connect_button->click();
@@ -347,6 +360,7 @@ void Test_Snmp_Window::objects_the_agent_lacks_are_disabled()
         QCOMPARE(sim.control(QStringLiteral("fault ") + QLatin1String(fault)), QStringLiteral("ok"));
     Box_Script boxes;
     MainWindow w;
+    test_pace(w);
     QVERIFY(connect_snmp(w, "MD5 DES"));
     Settings_Page *s = w.settings_page;
     Battery_Tests_Settings *form = w.battery_tests_page->settings_widget;
@@ -413,6 +427,7 @@ void Test_Snmp_Window::page_locked_while_connected_and_reads_only()
 {
     Box_Script boxes;
     MainWindow w;
+    test_pace(w);
     SNMP_Connection_Widget *page = w.connection_widget->snmp_page;
     QVERIFY(connect_snmp(w, "v2c"));
 
@@ -477,6 +492,7 @@ void Test_Snmp_Window::disconnect_at_once()
 {
     Box_Script boxes;
     MainWindow w;
+    test_pace(w);
     QVERIFY(connect_snmp(w, "SHA only"));
     // the agent answers each request after 3 s, within the tools' time-out of 4 s
     w.snmp_transport->timeout_seconds = 4;
@@ -505,11 +521,12 @@ void Test_Snmp_Window::agent_lost_told_once_in_bounded_time_data()
     QTest::addColumn<bool>("at_connect");
     QTest::addColumn<int>("timeout_seconds");
     QTest::addColumn<int>("bound_ms");
+    // each alone: an agent held silent is not shared with a later row
     QTest::newRow("silent at connect") << "snmp * silent" << true << 2 << 9000;
     QTest::newRow("settings read cut short") << "snmp stDZUNumber silent" << true << 2 << 9000;
+    QTest::newRow("silent during the settings read") << "snmp * silent" << true << 2 << 9000;
     QTest::newRow("silent while polling") << "snmp * silent" << false << 1 << 9000;
     QTest::newRow("cut short mid-walk") << "snmp psBlockVoltage silent" << false << 1 << 9000;
-    QTest::newRow("silent during the settings read") << "snmp * silent" << true << 2 << 9000;
     QTest::newRow("stopped while polling") << "" << false << 1 << 9000;
     // the tools' real time-out and retries: (1 + 5) x 5 s
     QTest::newRow("silent while polling, real time-out") << "snmp * silent" << false << 5 << 45000;
@@ -524,6 +541,7 @@ void Test_Snmp_Window::agent_lost_told_once_in_bounded_time()
     Box_Script boxes;
     boxes.expect(no_answer_title, true);
     MainWindow w;
+    test_pace(w);
     // a fault from the connect on: the injected time-out from the start; a fault while polling:
     // the tools' own until the session is up, so that no healthy run under load meets it
     if (at_connect) {
@@ -532,7 +550,7 @@ void Test_Snmp_Window::agent_lost_told_once_in_bounded_time()
     }
     QStringList shown;
     QElapsedTimer clock;
-    const QString row = QString::fromLatin1(QTest::currentDataTag());
+    const QString row = QString::fromLatin1(QTest::currentDataTag()).section(QLatin1Char('/'), -1);
     if (row == QLatin1String("silent at connect")) {
         QCOMPARE(sim.control(QStringLiteral("fault ") + fault), QStringLiteral("ok"));
         fill_page(w, "v2c");
@@ -569,6 +587,8 @@ void Test_Snmp_Window::agent_lost_told_once_in_bounded_time()
             QVERIFY(polled(w));
         }
         shown = view_without_clock(w.parameters_page);
+        // the loss is told at the program's own pace of the passes
+        w.snmp_connection->core->timing.pass_gap_ms = Mode_Policy::snmp().step_gap_ms;
         clock.start();
         if (fault.isEmpty())
             QVERIFY(sim.stop());
