@@ -322,8 +322,13 @@ void Test_Modbus_Fault_Matrix::faults()
         // the password is known: no dialog before the guarded writes
         w.settings_panel->password_edit->setText(password);
         w.settings_panel->password_entered = true;
-        if (!program_timing)
+        if (!program_timing) {
             s.set_reply_timeout(reply_timeout_ms);
+            // the poll's exchange under way began with the time-out before: the fault comes
+            // after it, so that the exchange it fails has the row's time-out
+            QSignalSpy ended(w.modbus_link, &Register_Link::reply_received);
+            QVERIFY(w.modbus_link->idle() || wait_until([&]() { return ended.count() >= 1; }, 60000));
+        }
     }
 
     switch (row.stage) {
