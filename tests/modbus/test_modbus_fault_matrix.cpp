@@ -4,9 +4,9 @@
 // or typed by the engineer; a guarded write at most once) and, when the session ended, that no
 // request followed. Requests go out 1 ms after their connection is up, and the settling time
 // after a guarded write is short. A row whose reply never comes runs with a short reply
-// time-out from the moment its fault is set, the others with a long one that a healthy
-// exchange never reaches; two rows prove the program's own 15 s, with the program's own timing
-// throughout.
+// time-out, from the moment its fault is set or while its operation runs, the others with a
+// long one that a healthy exchange never reaches; two rows prove the program's own 15 s, with
+// the program's own timing throughout.
 //
 // The rows of one exchange ("<target>/<action>") share the simulator and the window: each row
 // starts from the window disconnected with no connection open, the controller reset to the
@@ -322,12 +322,16 @@ void Test_Modbus_Fault_Matrix::faults()
         // the password is known: no dialog before the guarded writes
         w.settings_panel->password_edit->setText(password);
         w.settings_panel->password_entered = true;
-        if (!program_timing) {
+        // an operation's row sets its time-out as the operation begins
+        const bool pass_row = row.stage == Stage::Refresh || row.stage == Stage::Heartbeat
+                              || row.stage == Stage::Block;
+        if (!program_timing && pass_row) {
             s.set_reply_timeout(reply_timeout_ms);
             // the poll's exchange under way began with the time-out before: the fault comes
             // after it, so that the exchange it fails has the row's time-out
             QSignalSpy ended(w.modbus_link, &Register_Link::reply_received);
-            QVERIFY(w.modbus_link->idle() || wait_until([&]() { return ended.count() >= 1; }, 60000));
+            QVERIFY(w.modbus_link->idle()
+                    || wait_until([&]() { return ended.count() >= 1; }, 60000));
         }
     }
 
@@ -398,6 +402,16 @@ void Test_Modbus_Fault_Matrix::faults()
             button = w.battery_tests_page->short_tests_window->read_button;
         } else {
             button = w.battery_tests_page->tests_window->read_button;
+        }
+        // the row's time-out holds while the operation runs; the poll before and after it keeps
+        // the long one
+        QObject operation_scope;
+        if (!program_timing) {
+            QObject::connect(w.modbus_connection, &Connection_Mode::operation_began,
+                             &operation_scope, [&]() { s.set_reply_timeout(reply_timeout_ms); });
+            QObject::connect(w.modbus_connection->core, &Connection_Mode_Core::operation_finished,
+                             &operation_scope,
+                             [&]() { s.set_reply_timeout(long_reply_timeout_ms); });
         }
         clock.start();
         if (button) {
