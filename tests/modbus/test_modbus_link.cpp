@@ -335,10 +335,11 @@ void Test_Modbus_Link::faults()
                  qPrintable(QString::number(r.elapsed_ms)));
     QCOMPARE(sent.size(), 1);
     QCOMPARE(received.size(), 1);
-    // the request reached the controller once, and its client is gone
-    QCOMPARE(logged(sim, request.function, request.start), 1);
+    // its client is gone, and the request reached the controller once (all the simulator read
+    // of the connection is logged once it has seen the connection close)
     QTRY_COMPARE(clients_of(*link), 0);
     QTRY_COMPARE(connections(sim, "tcp_open"), 0);
+    QCOMPARE(logged(sim, request.function, request.start), 1);
 }
 
 void Test_Modbus_Link::guarded_write_is_sent_once_when_its_answer_is_lost()
