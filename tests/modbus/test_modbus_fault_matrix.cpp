@@ -325,10 +325,11 @@ void Test_Modbus_Fault_Matrix::faults()
         // an operation's row sets its time-out as the operation begins
         const bool pass_row = row.stage == Stage::Refresh || row.stage == Stage::Heartbeat
                               || row.stage == Stage::Block;
-        if (!program_timing && pass_row) {
-            s.set_reply_timeout(reply_timeout_ms);
-            // the poll's exchange under way began with the time-out before: the fault comes
-            // after it, so that the exchange it fails has the row's time-out
+        if (pass_row) {
+            if (!program_timing)
+                s.set_reply_timeout(reply_timeout_ms);
+            // the poll's exchange under way began before: the fault comes after it, so that the
+            // exchange it fails has the row's time-out and starts after the row's clock
             QSignalSpy ended(w.modbus_link, &Register_Link::reply_received);
             QVERIFY(w.modbus_link->idle()
                     || wait_until([&]() { return ended.count() >= 1; }, 60000));
