@@ -27,6 +27,9 @@ struct Mode_Policy
     // read again this much later
     int guarded_write_settle_ms = 0;
 
+    // the Modbus TCP mode's settling time, read as a mode is built (a test may shorten it)
+    static inline int modbus_tcp_settle_ms = 500;
+
     static Mode_Policy usb() { return Mode_Policy(); }
 
     // every request has a connection of its own and a 10 ms pause before it (the link's); the
@@ -42,7 +45,7 @@ struct Mode_Policy
         p.step_gap_ms = 0;
         p.count_chunk_reads = false;
         p.report_link_lost = true;
-        p.guarded_write_settle_ms = 500;
+        p.guarded_write_settle_ms = modbus_tcp_settle_ms;
         return p;
     }
 

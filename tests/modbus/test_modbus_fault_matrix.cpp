@@ -2,13 +2,21 @@
 // Modbus TCP link and krd7-sim. Every row tells what the engineer is shown, how long it took
 // from the exchange's start, what the controller committed (nothing that was not read from it
 // or typed by the engineer; a guarded write at most once) and, when the session ended, that no
-// request followed. Requests go out 1 ms after their connection is up. A row whose reply never
-// comes runs with a short reply time-out from the moment its fault is set, the others with a
+// request followed. Requests go out 1 ms after their connection is up, and the settling time
+// after a guarded write is short. A row whose reply never comes runs with a short reply
+// time-out, from the moment its fault is set or while its operation runs, the others with a
 // long one that a healthy exchange never reaches; two rows prove the program's own 15 s, with
 // the program's own timing throughout.
+//
+// The rows of one exchange ("<target>/<action>") share the simulator and the window: each row
+// starts from the window disconnected with no connection open, the controller reset to the
+// scenario and nothing of the row before left in the window (settings as last read, password,
+// reply time-out), then connects afresh. A row that fails leaves its session to nobody: the next
+// row starts a new one.
 
 #include "Modbus_Requests.h"
 #include "Modbus_Session.h"
+#include "Usb_Settings_Image.h"
 
 #include "app/MainWindow.h"
 #include "app/Monitoring_Pass_Input_Widget.h"
@@ -18,6 +26,7 @@
 #include "journal/Short_Tests_Window.h"
 #include "journal/Tests_Window.h"
 #include "link/Controller_Text.h"
+#include "link/Mode_Policy.h"
 #include "link/Read_Settings_Block.h"
 #include "link/Settings_Field_Table.h"
 #include "link/Settings_File_Image.h"
@@ -41,6 +50,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -100,6 +111,8 @@ bool times_out(const QString &action)
 // waits the long one out, however loaded the machine
 constexpr int short_reply_timeout_ms = 400;
 constexpr int long_reply_timeout_ms = 5000;
+// the settling time after a guarded write, where the program's own is not what a row proves
+constexpr int short_settle_ms = 10;
 
 int target_named(const char *name)
 {
@@ -167,9 +180,79 @@ class Test_Modbus_Fault_Matrix : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void faults_data();
     void faults();
+    void cleanupTestCase();
+
+private:
+    // the session of this row's group, disconnected, the controller as the scenario has it;
+    // empty, or what went wrong
+    QString open_session(const QString &group, bool program_timing);
+
+    std::unique_ptr<Modbus_Session> session;
+    QString session_group;
+    // the row before passed: its session is in a state the next row can start from
+    bool session_reusable = false;
+    const int program_settle_ms = Mode_Policy::modbus_tcp_settle_ms;
+    QByteArray scenario;
 };
+
+void Test_Modbus_Fault_Matrix::initTestCase()
+{
+    scenario = Usb_Session::scenario_read_image();
+}
+
+void Test_Modbus_Fault_Matrix::cleanupTestCase()
+{
+    session.reset();
+    Mode_Policy::modbus_tcp_settle_ms = program_settle_ms;
+}
+
+QString Test_Modbus_Fault_Matrix::open_session(const QString &group, bool program_timing)
+{
+    const bool reuse = session && session_reusable && !program_timing && group == session_group;
+    session_reusable = false;
+    if (!reuse) {
+        session.reset();
+        // read as the window builds its modes
+        Mode_Policy::modbus_tcp_settle_ms = program_timing ? program_settle_ms : short_settle_ms;
+        session.reset(new Modbus_Session);
+        session_group = group;
+        const bool started =
+            program_timing ? session->start(QStringList{}, Modbus_Session::program_timing,
+                                            Modbus_Session::program_timing)
+                           : session->start(QStringList{}, long_reply_timeout_ms);
+        return started ? QString() : session->error();
+    }
+    Modbus_Session &s = *session;
+    MainWindow &w = *s.window;
+    // the row before left the session polling or torn down, its faults cleared; a box now
+    // would be the row before's, told late
+    Box_Script quiet;
+    if (w.modbus_connection->active()) {
+        s.press_disconnect();
+        if (!s.wait_torn_down(60000))
+            return "the session of the row before does not end";
+    }
+    if (!wait_until([&]() { return s.sim.control("connections").contains("tcp_open=0"); },
+                    60000))
+        return "a connection of the row before stays open";
+    if (!quiet.seen.isEmpty())
+        return "a box after the row before: " + quiet.seen.first().text;
+    if (s.sim.control("reset") != "ok")
+        return "the simulator does not reset";
+    // as a new window: no settings, no password, no stored tests
+    w.read_settings_block->settings_image = Settings_File_Image();
+    w.settings_panel->forget_entered_password();
+    w.settings_panel->password_edit->clear();
+    w.battery_tests_page->tests_window->clear_places();
+    w.battery_tests_page->short_tests_window->clear_places();
+    s.set_reply_timeout(long_reply_timeout_ms);
+    if (w.connection_type_label->text() != QString("Не подключен"))
+        return "the window still shows a connection";
+    return {};
+}
 
 void Test_Modbus_Fault_Matrix::faults_data()
 {
@@ -178,9 +261,9 @@ void Test_Modbus_Fault_Matrix::faults_data()
     QTest::addColumn<bool>("program_timing");
     for (int t = 0; t < int(sizeof targets / sizeof *targets); ++t)
         for (const char *action : actions)
-            QTest::addRow("%s %s", targets[t].name, action) << t << QString(action) << false;
+            QTest::addRow("%s/%s", targets[t].name, action) << t << QString(action) << false;
     // the program's own reply time-out bounds a silent controller and a reply cut after its
-    // header
+    // header: a session each
     QTest::addRow("heartbeat silent, 15 s") << target_named("heartbeat") << QString("silent") << true;
     QTest::addRow("clock header_only, 15 s") << target_named("clock") << QString("header_only")
                                              << true;
@@ -203,15 +286,14 @@ void Test_Modbus_Fault_Matrix::faults()
     const bool write_row = row.stage == Stage::Write || row.stage == Stage::Close;
     const int bound_ms = (write_row ? 3 : 1) * reply_timeout_ms + 6000;
 
-    Modbus_Session s;
-    if (program_timing)
-        QVERIFY2(s.start(QStringList{}, Modbus_Session::program_timing,
-                         Modbus_Session::program_timing),
-                 qPrintable(s.error()));
-    else if (row.stage == Stage::Connect)
-        QVERIFY2(s.start(QStringList{rule}, reply_timeout_ms), qPrintable(s.error()));
-    else
-        QVERIFY2(s.start(QStringList{}, long_reply_timeout_ms), qPrintable(s.error()));
+    const QString tag = QTest::currentDataTag();
+    const QString opened = open_session(tag.section('/', 0, 0), program_timing);
+    QVERIFY2(opened.isEmpty(), qPrintable(opened));
+    Modbus_Session &s = *session;
+    if (row.stage == Stage::Connect) {
+        QVERIFY(s.sim.fault(rule));
+        s.set_reply_timeout(reply_timeout_ms);
+    }
     MainWindow &w = *s.window;
     Box_Script boxes;
     boxes.allow_any("critical");
@@ -240,8 +322,18 @@ void Test_Modbus_Fault_Matrix::faults()
         // the password is known: no dialog before the guarded writes
         w.settings_panel->password_edit->setText(password);
         w.settings_panel->password_entered = true;
-        if (!program_timing)
-            s.set_reply_timeout(reply_timeout_ms);
+        // an operation's row sets its time-out as the operation begins
+        const bool pass_row = row.stage == Stage::Refresh || row.stage == Stage::Heartbeat
+                              || row.stage == Stage::Block;
+        if (pass_row) {
+            if (!program_timing)
+                s.set_reply_timeout(reply_timeout_ms);
+            // the poll's exchange under way began before: the fault comes after it, so that the
+            // exchange it fails has the row's time-out and starts after the row's clock
+            QSignalSpy ended(w.modbus_link, &Register_Link::reply_received);
+            QVERIFY(w.modbus_link->idle()
+                    || wait_until([&]() { return ended.count() >= 1; }, 60000));
+        }
     }
 
     switch (row.stage) {
@@ -312,6 +404,16 @@ void Test_Modbus_Fault_Matrix::faults()
         } else {
             button = w.battery_tests_page->tests_window->read_button;
         }
+        // the row's time-out holds while the operation runs; the poll before and after it keeps
+        // the long one
+        QObject operation_scope;
+        if (!program_timing) {
+            QObject::connect(w.modbus_connection, &Connection_Mode::operation_began,
+                             &operation_scope, [&]() { s.set_reply_timeout(reply_timeout_ms); });
+            QObject::connect(w.modbus_connection->core, &Connection_Mode_Core::operation_finished,
+                             &operation_scope,
+                             [&]() { s.set_reply_timeout(long_reply_timeout_ms); });
+        }
         clock.start();
         if (button) {
             button->click();
@@ -366,8 +468,8 @@ void Test_Modbus_Fault_Matrix::faults()
         QVERIFY2(count(log, guarded) <= 1, guarded);
     const qint64 commits = Sim_Settings::status_value(s.sim, "commits");
     QVERIFY(commits <= 1);
-    const QByteArray scenario = Usb_Session::scenario_read_image();
-    const QByteArray held = Sim_Settings::read_image();
+    const QByteArray held = Usb_Settings_Image::read();
+    QVERIFY(!held.isEmpty());
     if (commits == 0) {
         QCOMPARE(held, scenario);
     } else {
@@ -388,6 +490,7 @@ void Test_Modbus_Fault_Matrix::faults()
         QCOMPARE(Sim_Settings::status_value(s.sim, "clock_sets"), 0);
     qInfo().noquote() << QStringLiteral("%1: %2 ms, %3 commit(s)")
                              .arg(QTest::currentDataTag()).arg(took).arg(commits);
+    session_reusable = true;
 }
 
 QTEST_MAIN(Test_Modbus_Fault_Matrix)

@@ -118,8 +118,8 @@ private slots:
     void init();
     void cleanup();
 
-    void every_read_gives_the_controller_data_data();
-    void every_read_gives_the_controller_data();
+    void every_read_gives_what_the_controller_holds_data();
+    void every_read_gives_what_the_controller_holds();
     void writes_reach_the_controller();
     void controller_refusals();
     void faults_data();
@@ -179,24 +179,24 @@ QByteArray Test_Modbus_Link::model_data(const Register_Request &request)
     return v.good() ? v.data : QByteArray("not good");
 }
 
-void Test_Modbus_Link::every_read_gives_the_controller_data_data()
+void Test_Modbus_Link::every_read_gives_what_the_controller_holds_data()
 {
     QTest::addColumn<Register_Request>("request");
-    QTest::newRow("input: protocol version") << Register_Request::read(4, 1, 1);
-    QTest::newRow("input: alarms") << Register_Request::read(4, 256, 34);
-    QTest::newRow("input: battery") << Register_Request::read(4, 768, 35);
-    QTest::newRow("input: mains") << Register_Request::read(4, 3072, 7);
-    QTest::newRow("input: 100 registers") << Register_Request::read(4, 5888, 100);
-    QTest::newRow("holding: first settings segment") << Register_Request::read(3, 0x5000, 100);
-    QTest::newRow("holding: last settings segment") << Register_Request::read(3, 0x5320, 87);
-    QTest::newRow("file: 15 events") << Register_Request::eventlog(range(3127, 15));
-    QTest::newRow("file: 3 events") << Register_Request::eventlog(range(12285, 3));
-    QTest::newRow("file: test record") << Register_Request::point_one(17, 112);
-    QTest::newRow("file: control point") << Register_Request::file_records(20, 13, {16});
-    QTest::newRow("file: control-point block") << Register_Request::tests(20, 17);
+    QTest::newRow("input/protocol version") << Register_Request::read(4, 1, 1);
+    QTest::newRow("input/alarms") << Register_Request::read(4, 256, 34);
+    QTest::newRow("input/battery") << Register_Request::read(4, 768, 35);
+    QTest::newRow("input/mains") << Register_Request::read(4, 3072, 7);
+    QTest::newRow("input/100 registers") << Register_Request::read(4, 5888, 100);
+    QTest::newRow("holding/first settings segment") << Register_Request::read(3, 0x5000, 100);
+    QTest::newRow("holding/last settings segment") << Register_Request::read(3, 0x5320, 87);
+    QTest::newRow("file/15 events") << Register_Request::eventlog(range(3127, 15));
+    QTest::newRow("file/3 events") << Register_Request::eventlog(range(12285, 3));
+    QTest::newRow("file/test record") << Register_Request::point_one(17, 112);
+    QTest::newRow("file/control point") << Register_Request::file_records(20, 13, {16});
+    QTest::newRow("file/control-point block") << Register_Request::tests(20, 17);
 }
 
-void Test_Modbus_Link::every_read_gives_the_controller_data()
+void Test_Modbus_Link::every_read_gives_what_the_controller_holds()
 {
     QFETCH(Register_Request, request);
     QSignalSpy sent(link, &Register_Link::request_sent);
@@ -301,7 +301,7 @@ void Test_Modbus_Link::faults_data()
     };
     for (const Kind &k : kinds)
         for (const Fault &f : faults)
-            QTest::addRow("%s, %s", k.name, f.name)
+            QTest::addRow("%s/%s", k.name, f.name)
                 << k.request << QStringLiteral("%1 %2").arg(QLatin1String(k.target), f.action)
                 << int(f.outcome) << f.when;
 }
@@ -335,10 +335,11 @@ void Test_Modbus_Link::faults()
                  qPrintable(QString::number(r.elapsed_ms)));
     QCOMPARE(sent.size(), 1);
     QCOMPARE(received.size(), 1);
-    // the request reached the controller once, and its client is gone
-    QCOMPARE(logged(sim, request.function, request.start), 1);
+    // its client is gone, and the request reached the controller once (all the simulator read
+    // of the connection is logged once it has seen the connection close)
     QTRY_COMPARE(clients_of(*link), 0);
     QTRY_COMPARE(connections(sim, "tcp_open"), 0);
+    QCOMPARE(logged(sim, request.function, request.start), 1);
 }
 
 void Test_Modbus_Link::guarded_write_is_sent_once_when_its_answer_is_lost()
@@ -364,9 +365,9 @@ void Test_Modbus_Link::unreachable_controller_data()
 {
     QTest::addColumn<QString>("peer");
     QTest::addColumn<bool>("watchdog");
-    QTest::newRow("nothing listening") << "closed" << false;
-    QTest::newRow("accepts and closes at once") << "hang-up" << false;
-    QTest::newRow("connect never completes") << "stalled" << true;
+    QTest::newRow("unreachable/nothing listening") << "closed" << false;
+    QTest::newRow("unreachable/accepts and closes at once") << "hang-up" << false;
+    QTest::newRow("unreachable/connect never completes") << "stalled" << true;
 }
 
 void Test_Modbus_Link::unreachable_controller()
@@ -412,18 +413,18 @@ void Test_Modbus_Link::addresses_refused_before_any_connect_data()
 {
     QTest::addColumn<QString>("host");
     QTest::addColumn<QString>("port");   // %1: the simulator's port
-    QTest::newRow("port in the address") << "127.0.0.1:%1" << "%1";
-    QTest::newRow("path after the address") << "127.0.0.1/%1" << "%1";
-    QTest::newRow("scheme") << "modbus://127.0.0.1" << "%1";
-    QTest::newRow("option after a blank") << "127.0.0.1 --help" << "%1";
-    QTest::newRow("a number the resolver reads as 127.0.0.1") << "2130706433" << "%1";
-    QTest::newRow("short form of 127.0.0.1") << "127.1" << "%1";
-    QTest::newRow("empty address") << "" << "%1";
-    QTest::newRow("port 0") << "127.0.0.1" << "0";
-    QTest::newRow("port with a suffix") << "127.0.0.1" << "%1x";
-    QTest::newRow("port in hex") << "127.0.0.1" << "0x1f6";
-    QTest::newRow("port over 65535") << "127.0.0.1" << "65536";
-    QTest::newRow("empty port") << "127.0.0.1" << "";
+    QTest::newRow("address/port in the address") << "127.0.0.1:%1" << "%1";
+    QTest::newRow("address/path after the address") << "127.0.0.1/%1" << "%1";
+    QTest::newRow("address/scheme") << "modbus://127.0.0.1" << "%1";
+    QTest::newRow("address/option after a blank") << "127.0.0.1 --help" << "%1";
+    QTest::newRow("address/a number the resolver reads as 127.0.0.1") << "2130706433" << "%1";
+    QTest::newRow("address/short form of 127.0.0.1") << "127.1" << "%1";
+    QTest::newRow("address/empty address") << "" << "%1";
+    QTest::newRow("port/port 0") << "127.0.0.1" << "0";
+    QTest::newRow("port/port with a suffix") << "127.0.0.1" << "%1x";
+    QTest::newRow("port/port in hex") << "127.0.0.1" << "0x1f6";
+    QTest::newRow("port/port over 65535") << "127.0.0.1" << "65536";
+    QTest::newRow("port/empty port") << "127.0.0.1" << "";
 }
 
 void Test_Modbus_Link::addresses_refused_before_any_connect()
@@ -560,30 +561,30 @@ void Test_Modbus_Link::replies_the_simulator_never_sends_data()
     const QByteArray two_events = hex("141c0d06") + QByteArray(12, '\x11') + hex("0d06") + QByteArray(12, '\x22');
     const Register_Request ab = Register_Request::ab_work(password, 5);
     const int G = int(Outcome::Good), R = int(Outcome::Refused), M = int(Outcome::Malformed);
-    QTest::newRow("read: good") << two << hex("040400010002") << G;
-    QTest::newRow("read: one register fewer") << two << hex("04020001") << M;
-    QTest::newRow("read: one register more") << two << hex("0406000100020003") << M;
-    QTest::newRow("read: odd byte count") << two << hex("0403000100") << M;
+    QTest::newRow("read/good") << two << hex("040400010002") << G;
+    QTest::newRow("read/one register fewer") << two << hex("04020001") << M;
+    QTest::newRow("read/one register more") << two << hex("0406000100020003") << M;
+    QTest::newRow("read/odd byte count") << two << hex("0403000100") << M;
     // Qt takes a reply's PDU by its own size rule: a byte after it in the frame never reaches
     // the link, and the registers before it are whole
-    QTest::newRow("read: a byte after the PDU in its frame") << two << hex("04040001000200") << G;
-    QTest::newRow("read: a byte short of its byte count") << two << hex("0404000100") << M;
-    QTest::newRow("read: another function") << two << hex("030400010002") << M;
-    QTest::newRow("read: exception") << two << hex("8402") << R;
-    QTest::newRow("read: exception of another function") << two << hex("8302") << M;
-    QTest::newRow("read: exception code 0") << two << hex("8400") << M;
-    QTest::newRow("read: function code alone") << two << hex("04") << M;
-    QTest::newRow("file: good") << events << two_events << G;
-    QTest::newRow("file: one record for two") << events << hex("140e0d06") + QByteArray(12, '\x11') << M;
-    QTest::newRow("file: wrong reference type")
+    QTest::newRow("read/a byte after the PDU in its frame") << two << hex("04040001000200") << G;
+    QTest::newRow("read/a byte short of its byte count") << two << hex("0404000100") << M;
+    QTest::newRow("read/another function") << two << hex("030400010002") << M;
+    QTest::newRow("read/exception") << two << hex("8402") << R;
+    QTest::newRow("read/exception of another function") << two << hex("8302") << M;
+    QTest::newRow("read/exception code 0") << two << hex("8400") << M;
+    QTest::newRow("read/function code alone") << two << hex("04") << M;
+    QTest::newRow("file/good") << events << two_events << G;
+    QTest::newRow("file/one record for two") << events << hex("140e0d06") + QByteArray(12, '\x11') << M;
+    QTest::newRow("file/wrong reference type")
         << events << QByteArray(two_events).replace(3, 1, "\x05") << M;
-    QTest::newRow("file: data length over the data") << events << QByteArray(two_events).replace(1, 1, "\x1d") << M;
-    QTest::newRow("file: refused") << events << hex("9402") << R;
-    QTest::newRow("guarded: echo") << ab << hex("1042000004") << G;
-    QTest::newRow("guarded: echo of another group") << ab << hex("1047000004") << M;
-    QTest::newRow("guarded: echo of another count") << ab << hex("1042000005") << M;
-    QTest::newRow("guarded: echo cut") << ab << hex("10420000") << M;
-    QTest::newRow("guarded: refused") << ab << hex("9004") << R;
+    QTest::newRow("file/data length over the data") << events << QByteArray(two_events).replace(1, 1, "\x1d") << M;
+    QTest::newRow("file/refused") << events << hex("9402") << R;
+    QTest::newRow("guarded/echo") << ab << hex("1042000004") << G;
+    QTest::newRow("guarded/echo of another group") << ab << hex("1047000004") << M;
+    QTest::newRow("guarded/echo of another count") << ab << hex("1042000005") << M;
+    QTest::newRow("guarded/echo cut") << ab << hex("10420000") << M;
+    QTest::newRow("guarded/refused") << ab << hex("9004") << R;
 }
 
 void Test_Modbus_Link::replies_the_simulator_never_sends()

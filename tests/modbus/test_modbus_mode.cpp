@@ -134,16 +134,19 @@ private slots:
         QTest::addColumn<QString>("told");
         QTest::addColumn<QString>("sent");    // a request of the operation
         QTest::addColumn<QString>("status");  // a field of the controller's status afterwards
-        QTest::newRow("apply") << "apply" << "written accepted" << "16:0x4000/6" << "commits=1";
-        QTest::newRow("clock") << "clock" << "clock accepted" << "16:0x4100/5" << "clock_sets=1";
-        QTest::newRow("battery command") << "command" << "command 5 accepted" << "16:0x4200/4"
+        QTest::newRow("guarded/apply") << "apply" << "written accepted" << "16:0x4000/6"
+                                       << "commits=1";
+        QTest::newRow("guarded/clock") << "clock" << "clock accepted" << "16:0x4100/5"
+                                       << "clock_sets=1";
+        QTest::newRow("guarded/battery command") << "command" << "command 5 accepted" << "16:0x4200/4"
                                          << "battery_command=5";
-        QTest::newRow("contactor") << "contactor" << "contactor accepted" << "16:0x4700/4"
+        QTest::newRow("guarded/contactor") << "contactor" << "contactor accepted" << "16:0x4700/4"
                                    << "contactor_mask=";
-        QTest::newRow("refresh") << "refresh" << "" << "" << "commits=0";
-        QTest::newRow("event log") << "event log" << "event log done" << "20:2/15" << "commits=0";
-        QTest::newRow("standard tests") << "standard" << "tests done" << "20:" << "commits=0";
-        QTest::newRow("short tests") << "short" << "tests done" << "20:3" << "commits=0";
+        QTest::newRow("read/refresh") << "refresh" << "" << "" << "commits=0";
+        QTest::newRow("read/event log") << "event log" << "event log done" << "20:2/15"
+                                        << "commits=0";
+        QTest::newRow("read/standard tests") << "standard" << "tests done" << "20:" << "commits=0";
+        QTest::newRow("read/short tests") << "short" << "tests done" << "20:3" << "commits=0";
     }
 
     void operations()

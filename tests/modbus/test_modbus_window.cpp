@@ -6,6 +6,7 @@
 
 #include "Modbus_Requests.h"
 #include "Modbus_Session.h"
+#include "Usb_Settings_Image.h"
 
 #include "app/Connection_Widget.h"
 #include "app/CustomMessageBox.h"
@@ -60,6 +61,8 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 const QString password = QStringLiteral("T3st01");
@@ -93,6 +96,14 @@ QString texts(const QVector<QLabel *> &labels)
     return out.join(QLatin1Char('|'));
 }
 
+// a field of the simulator's "connections" answer
+QString connections_field(const Sim_Process &sim, const QString &key)
+{
+    return sim.control(QStringLiteral("connections"))
+        .section(key + QLatin1Char('='), 1)
+        .section(QLatin1Char(' '), 0, 0);
+}
+
 bool connected(Modbus_Session &s)
 {
     s.press_connect();
@@ -114,7 +125,19 @@ private slots:
     void disconnect_within_one_reply_timeout();
     void address_refused_before_any_connection_data();
     void address_refused_before_any_connection();
+    void cleanupTestCase();
+
+private:
+    // the address rows' simulator and window: a refused address leaves the window as it was
+    std::unique_ptr<Modbus_Session> refusing;
+    // the row before passed: the window is disconnected, nothing was connected
+    bool refusing_reusable = false;
 };
+
+void Test_Modbus_Window::cleanupTestCase()
+{
+    refusing.reset();
+}
 
 void Test_Modbus_Window::connect_poll_and_disconnect()
 {
@@ -230,7 +253,7 @@ void Test_Modbus_Window::settings_write_sends_the_whole_image()
     image.set_field_bytes(Settings_Field_Table::field("description"),
                           Controller_Text::encode(QStringLiteral("Щит 7"), 10));
     const QByteArray expected = Settings_Read_Image::encode(image);
-    QCOMPARE(Sim_Settings::read_image(), expected);
+    QCOMPARE(Usb_Settings_Image::read(), expected);
     QCOMPARE(Settings_Read_Image::encode(w.read_settings_block->settings_image), expected);
     // the open read, 13 chunks, the close (once), then the settings read again
     const QStringList log = Modbus_Requests::logged(s.sim, from);
@@ -438,14 +461,14 @@ void Test_Modbus_Window::address_refused_before_any_connection_data()
     QTest::addColumn<QString>("text");
     const QString bad_address = "Неверно указан IP-адрес\nПроверьте поле \"IP-адрес\"";
     const QString bad_port = "Неверно указан порт\nПоле \"Порт\": число от 1 до 65535";
-    QTest::newRow("scheme") << "http://127.0.0.1" << "" << bad_address;
-    QTest::newRow("port in the address") << "127.0.0.1:5020" << "" << bad_address;
-    QTest::newRow("octal") << "0177.0.0.1" << "" << bad_address;
-    QTest::newRow("blank inside") << "127.0.0 .1" << "" << bad_address;
-    QTest::newRow("option") << "-x" << "" << bad_address;
-    QTest::newRow("port 0") << "127.0.0.1" << "0" << bad_port;
-    QTest::newRow("port too big") << "127.0.0.1" << "65536" << bad_port;
-    QTest::newRow("port not a number") << "127.0.0.1" << "50a" << bad_port;
+    QTest::newRow("field/scheme") << "http://127.0.0.1" << "" << bad_address;
+    QTest::newRow("field/port in the address") << "127.0.0.1:5020" << "" << bad_address;
+    QTest::newRow("field/octal") << "0177.0.0.1" << "" << bad_address;
+    QTest::newRow("field/blank inside") << "127.0.0 .1" << "" << bad_address;
+    QTest::newRow("field/option") << "-x" << "" << bad_address;
+    QTest::newRow("field/port 0") << "127.0.0.1" << "0" << bad_port;
+    QTest::newRow("field/port too big") << "127.0.0.1" << "65536" << bad_port;
+    QTest::newRow("field/port not a number") << "127.0.0.1" << "50a" << bad_port;
 }
 
 void Test_Modbus_Window::address_refused_before_any_connection()
@@ -453,10 +476,17 @@ void Test_Modbus_Window::address_refused_before_any_connection()
     QFETCH(QString, address);
     QFETCH(QString, port);
     QFETCH(QString, text);
-    Modbus_Session s;
-    QVERIFY2(s.start(), qPrintable(s.error()));
+    if (!refusing || !refusing_reusable) {
+        refusing.reset(new Modbus_Session);
+        QVERIFY2(refusing->start(), qPrintable(refusing->error()));
+    }
+    refusing_reusable = false;
+    Modbus_Session &s = *refusing;
+    QCOMPARE(s.sim.control("reset"), QString("ok"));
+    const QString accepted = connections_field(s.sim, "tcp_accepted");
     MainWindow &w = *s.window;
     Modbus_Connection_Widget *page = w.connection_widget->modbus_page;
+    QVERIFY(!w.modbus_connection->active() && page->connect_button->isEnabled());
     page->ip_edit->setText(address);
     page->port_edit->setText(port.isEmpty() ? QString::number(s.sim.tcp_port()) : port);
     Box_Script boxes;
@@ -467,8 +497,10 @@ void Test_Modbus_Window::address_refused_before_any_connection()
     QVERIFY(!w.modbus_connection->active());
     QVERIFY(page->connect_button->isEnabled());
     QTest::qWait(100);
-    QVERIFY(s.sim.control("connections").contains("tcp_accepted=0"));
+    QCOMPARE(connections_field(s.sim, "tcp_accepted"), accepted);
+    QVERIFY(s.sim.log().isEmpty());
     BOX_SCRIPT_CLEAN(boxes);
+    refusing_reusable = true;
 }
 
 QTEST_MAIN(Test_Modbus_Window)
