@@ -35,7 +35,7 @@ class Test_Usb_Codecs : public QObject
 
 private slots:
     void general_information_fields();
-    void general_information_short_data();
+    void general_information_short_reply();
     void version_texts_data();
     void version_texts();
     void device_info_text();
@@ -74,7 +74,7 @@ void Test_Usb_Codecs::general_information_fields()
     QCOMPARE(r.encode(), data);
 }
 
-void Test_Usb_Codecs::general_information_short_data()
+void Test_Usb_Codecs::general_information_short_reply()
 {
     // the two bytes "OR" of a reply "ERROR" less its header: register 0 only
     const General_Information_Record r = General_Information_Record::decode("OR");
