@@ -36,14 +36,18 @@ foreach(line IN LISTS lines)
   else()
     continue()
   endif()
-  add_test("${KRD7_NAME}:${selector}" "${KRD7_WRAPPER}" "${KRD7_PROGRAM}" "${selector}")
-  set_tests_properties("${KRD7_NAME}:${selector}" PROPERTIES
+  # no blanks in a test's name: ctest reads its record of each test's time up to the first blank,
+  # and schedules the longest tests first only by that record
+  string(REPLACE " " "_" name "${KRD7_NAME}:${selector}")
+  add_test("${name}" "${KRD7_WRAPPER}" "${KRD7_PROGRAM}" "${selector}")
+  set_tests_properties("${name}" PROPERTIES
     ENVIRONMENT "${KRD7_ENV}" TIMEOUT "${KRD7_TIMEOUT}")
 endforeach()
 set(at 0)
 foreach(group IN LISTS groups)
-  add_test("${KRD7_NAME}:${group}" "${KRD7_WRAPPER}" "${KRD7_PROGRAM}" ${group_rows_${at}})
-  set_tests_properties("${KRD7_NAME}:${group}" PROPERTIES
+  string(REPLACE " " "_" name "${KRD7_NAME}:${group}")
+  add_test("${name}" "${KRD7_WRAPPER}" "${KRD7_PROGRAM}" ${group_rows_${at}})
+  set_tests_properties("${name}" PROPERTIES
     ENVIRONMENT "${KRD7_ENV}" TIMEOUT "${KRD7_TIMEOUT}")
   math(EXPR at "${at} + 1")
 endforeach()
