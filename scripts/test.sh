@@ -6,6 +6,4 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh" libxml2-utils libreoffice-calc-nogui poppler-utils
 "$root/scripts/build.sh"
 cd "$root/build"
-# a failed test runs once more until the Modbus TCP and SNMP programs have been proven steady
-# on a loaded two-core machine; a real fault fails both runs
-ctest --output-on-failure -j "$(nproc)" --repeat until-pass:2 "$@"
+ctest --output-on-failure -j "$(nproc)" "$@"
