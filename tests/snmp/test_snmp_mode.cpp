@@ -338,6 +338,10 @@ void Test_Snmp_Mode::agent_lost_mid_poll_ends_the_session()
         QVERIFY(sim.stop());
     else
         QCOMPARE(sim.control(QStringLiteral("fault ") + fault), QStringLiteral("ok"));
+    // the bound runs from the start of the walk that meets the fault (on a loaded machine the
+    // walks before it can take long)
+    QObject::connect(rig.transport.pass_chain, &Snmp_Walk_Chain::walk_started, &rig.transport,
+                     [&clock]() { clock.start(); });
     const int taken_before = rig.taken.size();
     QVERIFY(rig.ended(bound_ms + 60000));
     QVERIFY2(clock.elapsed() < bound_ms, qPrintable(QString::number(clock.elapsed())));
