@@ -45,10 +45,10 @@ std::function<void(QDialog *)> type_password(const QString &text)
     };
 }
 
-// child processes of this test named dravex, zombies included
-int dravex_children()
+// child processes of this test named dravex, zombies included: pid and state letter of each
+QList<QPair<QString, QString>> dravex_children_states()
 {
-    int found = 0;
+    QList<QPair<QString, QString>> children;
     const QString self = QString::number(getpid());
     for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         QFile stat(QStringLiteral("/proc/") + pid + QStringLiteral("/stat"));
@@ -60,9 +60,14 @@ int dravex_children()
             continue;
         const QStringList rest = line.mid(close + 2).split(QLatin1Char(' '));
         if (rest.value(1) == self)
-            ++found;
+            children.append({pid, rest.value(0)});
     }
-    return found;
+    return children;
+}
+
+int dravex_children()
+{
+    return dravex_children_states().size();
 }
 
 // A dravex child of this test that has sent its frame and waits for the reply: its device
@@ -71,18 +76,10 @@ int dravex_children()
 // no socket open yet) and probes the device (connect and close, no wait).
 bool dravex_waiting_for_reply()
 {
-    const QString self = QString::number(getpid());
-    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile stat(QStringLiteral("/proc/") + pid + QStringLiteral("/stat"));
-        if (!stat.open(QIODevice::ReadOnly))
+    for (const auto &child : dravex_children_states()) {
+        if (child.second != QLatin1String("S"))
             continue;
-        const QString line = QString::fromLocal8Bit(stat.readAll());
-        const int close = line.lastIndexOf(QLatin1Char(')'));
-        if (close < 0 || !line.contains(QStringLiteral("(dravex)")))
-            continue;
-        const QStringList rest = line.mid(close + 2).split(QLatin1Char(' '));
-        if (rest.value(1) != self || rest.value(0) != QLatin1String("S"))
-            continue;
+        const QString &pid = child.first;
         bool socket_open = false;
         const QString fd_dir = QStringLiteral("/proc/") + pid + QStringLiteral("/fd/");
         for (const QString &fd : QDir(fd_dir).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
