@@ -1,5 +1,7 @@
 #include "app/MainWindow.h"
 
+#include "link/Register_Operations.h"
+
 #include "app/Connection_Cache.h"
 #include "app/Connection_Field_Check.h"
 #include "app/Connection_Widget.h"
@@ -163,7 +165,7 @@ MainWindow::MainWindow(Register_Link *given_usb_link, QWidget *parent) : QMainWi
     build_models_and_links(given_usb_link);
     read_settings_block = hidden(new Read_Settings_Block(settings_model, this));
     write_settings_block = hidden(new Write_Settings_Block(settings_model, this));
-    write_settings_block->job = usb_connection->settings_write;
+    write_settings_block->job = usb_parts.operations->settings_write;
     eventlog_block = new Eventlog_Block(this);
 
     settings_dock = new QDockWidget(QStringLiteral("Сохранение настроек контроллера"), this);
@@ -210,6 +212,7 @@ MainWindow::MainWindow(Register_Link *given_usb_link, QWidget *parent) : QMainWi
             [this]() { set_time(active_mode()); });
     for (Connection_Mode *mode : connection_modes)
         wire_mode(mode);
+    build_mode_pages();
 
     connect(settings_page->ab_widget->element_count_spin,
             QOverload<int>::of(&QSpinBox::valueChanged), this,
@@ -223,8 +226,8 @@ MainWindow::MainWindow(Register_Link *given_usb_link, QWidget *parent) : QMainWi
     build_journal();
     wire_exports();
 
-    modbus_read_parameters_client = hidden(new Modbus_TCP_Client_For_Read_Parameters(modbus_connection, this));
-    modbus_read_settings_client = hidden(new Modbus_TCP_Client_For_Read_Settings(modbus_connection, this));
+    modbus_read_parameters_client = hidden(new Modbus_TCP_Client_For_Read_Parameters(modbus_parts.poll, this));
+    modbus_read_settings_client = hidden(new Modbus_TCP_Client_For_Read_Settings(modbus_parts.settings_read, this));
     modbus_write_settings_client = hidden(new Modbus_TCP_Client_For_Write_Settings(modbus_connection, this));
     modbus_read_eventlog_client = hidden(new Modbus_TCP_Client_For_Read_Eventlog(modbus_connection, this));
     modbus_read_standart_tests_client =

@@ -7,16 +7,20 @@
 #include "link/Connection_Mode.h"
 #include "link/Connection_Mode_Core.h"
 #include "link/Link_Status_Model.h"
+#include "link/Register_Mode.h"
 #include "link/Settings_Write_Check.h"
 #include "reports/Export_Source.h"
 #include "settings/Settings_Form_List.h"
 
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QMetaObject>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+#include <functional>
 
 class Accidents_And_Events_Widget;
 class Battery_Tests_Page;
@@ -43,6 +47,7 @@ class QLabel;
 class QLineEdit;
 class QMenuBar;
 class QPixmap;
+class QPushButton;
 class QStackedWidget;
 class QStatusBar;
 class QTimer;
@@ -172,10 +177,12 @@ public:
     Settings_Model *settings_model = nullptr;
     // USB: the one dravex link and the connection mode over it (usb_core is its mode core)
     Register_Link *usb_link = nullptr;
+    Register_Mode usb_parts;
     Connection_Mode *usb_connection = nullptr;
     Connection_Mode_Core *usb_core = nullptr;
     // Modbus TCP: the link (a connection per request) and the connection mode over it
     Modbus_Link *modbus_link = nullptr;
+    Register_Mode modbus_parts;
     Connection_Mode *modbus_connection = nullptr;
     // every connection mode of the window; at most one is active
     QList<Connection_Mode *> connection_modes;
@@ -298,14 +305,30 @@ private:
     void apply_snmp_presence();
     // a pass: the alarm columns and relay counts as the agent divides them, the battery state
     void show_snmp_pass(const Snmp_Poll_Result &pass);
-    // the agent did not answer: the box, the red labels (the mode has ended already)
-    void snmp_no_answer();
-    // the status labels of the SNMP link: answering or not
-    void show_snmp_link(bool answered);
+    // the settings read of this mode got no answer, or its link was lost: the box of its kind
+    // of link (the mode has ended already)
+    void show_connection_no_answer(Connection_Mode *mode);
     // the controls of the operations the mode cannot run, disabled
     void lock_unsupported_controls(Connection_Mode *mode);
     // the window's side of a connection mode: its results shown, its state followed
     void wire_mode(Connection_Mode *mode);
+    // what the window does for one mode beyond what it does for every mode: its connection
+    // page, and its own steps at connect and once established
+    struct Mode_Page
+    {
+        // a mode connected or disconnected (changing): the page's fields and buttons
+        std::function<void(Connection_Mode *changing, bool connected)> show_connected;
+        QPushButton *disconnect_button = nullptr;
+        std::function<void()> connecting;
+        std::function<void()> established;
+    };
+    QHash<const Connection_Mode *, Mode_Page> mode_pages;
+    void build_mode_pages();
+    void build_usb_page();
+    void build_modbus_page();
+    void build_snmp_page();
+    // the monitoring tabs as a direct link (no SNMP warning) uses them
+    void set_direct_connection_rules();
     // connect and disconnect in any mode
     void connect_mode(Connection_Mode *mode);
     void disconnect_mode(Connection_Mode *mode);
@@ -322,6 +345,9 @@ private:
     void retry_refused_write(Connection_Mode *mode);
     void refresh_settings(Connection_Mode *mode);
     void set_time(Connection_Mode *mode);
+    // the monitoring password a write or command of this mode carries: the one entered, or none
+    // where the transport has no monitoring password
+    QString monitoring_password(const Connection_Mode *mode) const;
     void build_journal();
     void journal_follow_state();
     void journal_torn_down();

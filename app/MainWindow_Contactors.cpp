@@ -45,12 +45,13 @@ void MainWindow::contactors_hand_change(Connection_Mode *mode, QObject *sender_b
         return;
     }
     // the dialogs ran event loops: the mode may have ended or a pass moved the switch meanwhile
-    if (!settings_panel->password_gate() || !mode->operation_allowed()) {
+    if ((mode->policy.monitoring_password && !settings_panel->password_gate())
+        || !mode->operation_allowed()) {
         refuse();
         return;
     }
     tab->hand_change_pending = true;
-    if (!mode->contactor_change(settings_panel->password_edit->text(), k, close)) {
+    if (!mode->contactor_change(monitoring_password(mode), k, close)) {
         tab->hand_change_pending = false;
         refuse();
     }

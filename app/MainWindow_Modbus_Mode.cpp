@@ -9,6 +9,23 @@
 #include "modbus/Modbus_Link.h"
 
 #include <QLineEdit>
+#include <QPushButton>
+
+void MainWindow::build_modbus_page()
+{
+    Modbus_Connection_Widget *page = connection_widget->modbus_page;
+    Mode_Page &modbus = mode_pages[modbus_connection];
+    modbus.disconnect_button = page->disconnect_button;
+    modbus.show_connected = [this, page](Connection_Mode *changing, bool connected) {
+        const bool own = connected && changing == modbus_connection;
+        page->disconnect_button->setEnabled(own);
+        page->connect_button->setEnabled(!connected);
+        // the address and port stay as the session connected to
+        page->ip_edit->setEnabled(!own);
+        page->port_edit->setEnabled(!own);
+    };
+    modbus.established = [this]() { set_direct_connection_rules(); };
+}
 
 void MainWindow::modbus_connect_btn_click_slot()
 {

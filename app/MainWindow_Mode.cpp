@@ -6,10 +6,10 @@
 
 #include "app/Connection_Widget.h"
 #include "app/CustomMessageBox.h"
-#include "app/Modbus_Connection_Widget.h"
 #include "app/Monitoring_Pass_Input_Widget.h"
 #include "app/SNMP_Connection_Widget.h"
 #include "app/USB_Connection_Widget.h"
+#include "app/Link_Texts.h"
 #include "app/Local_Connection.h"
 #include "journal/Battery_Tests_Page.h"
 #include "journal/Battery_Tests_Settings.h"
@@ -22,6 +22,7 @@
 #include "link/Usb_Link.h"
 #include "link/Write_Settings_Block.h"
 #include "modbus/Modbus_Link.h"
+#include "parameters/Custom_Check_Box.h"
 #include "parameters/General_Parameters_Tab.h"
 #include "parameters/Live_Settings.h"
 #include "parameters/Live_Values_Model.h"
@@ -48,12 +49,14 @@ void MainWindow::build_models_and_links(Register_Link *given_usb_link)
     settings_model = new Settings_Model(this);
     usb_link = given_usb_link ? given_usb_link : new Usb_Link(this);
     usb_link->setParent(this);
-    usb_connection = new Connection_Mode(usb_link, settings_model, live_values, link_status,
-                                         Mode_Policy::usb(), this);
+    usb_parts = Register_Mode::build(usb_link, settings_model, live_values, link_status,
+                                     Mode_Policy::usb(), this);
+    usb_connection = usb_parts.mode;
     usb_core = usb_connection->core;
     modbus_link = new Modbus_Link(this);
-    modbus_connection = new Connection_Mode(modbus_link, settings_model, live_values, link_status,
-                                            Mode_Policy::modbus_tcp(), this);
+    modbus_parts = Register_Mode::build(modbus_link, settings_model, live_values, link_status,
+                                        Mode_Policy::modbus_tcp(), this);
+    modbus_connection = modbus_parts.mode;
     connection_modes = {usb_connection, modbus_connection};
 
     connect(link_status, &Link_Status_Model::link_changed, this, &MainWindow::show_link_status);
@@ -75,12 +78,8 @@ Connection_Mode *MainWindow::active_mode() const
 void MainWindow::wire_mode(Connection_Mode *mode)
 {
     connect(mode, &Connection_Mode::established, this, [this, mode]() { mode_established(mode); });
-    connect(mode, &Connection_Mode::read_failed, this, [this, mode]() {
-        if (mode->policy.kind == Link_Kind::Snmp)
-            snmp_no_answer();
-        else
-            show_no_answer_box();
-    });
+    connect(mode, &Connection_Mode::read_failed, this,
+            [this, mode]() { show_connection_no_answer(mode); });
     connect(mode, &Connection_Mode::outdated, this,
             [this]() { CustomMessageBox::show_outdated_protocol(this); });
     connect(mode->core, &Connection_Mode_Core::pass_started, this,
@@ -95,12 +94,8 @@ void MainWindow::wire_mode(Connection_Mode *mode)
                 if (dropped == Connection_Mode::Operation::Event_Log)
                     emit eventlog_block->read_finish();
                 if (reason == Connection_Mode_Core::Teardown::Link_Lost
-                    && mode->policy.report_link_lost) {
-                    if (mode->policy.kind == Link_Kind::Snmp)
-                        snmp_no_answer();
-                    else
-                        show_no_answer_box();
-                }
+                    && mode->policy.report_link_lost)
+                    show_connection_no_answer(mode);
             });
     connect(mode, &Connection_Mode::operation_state_changed, this, [this, mode]() {
         follow_mode_state(mode);
@@ -124,11 +119,10 @@ void MainWindow::wire_mode(Connection_Mode *mode)
     connect(mode, &Connection_Mode::clock_set, this, [this, mode](Guarded_Write_Outcome outcome) {
         if (outcome == Guarded_Write_Outcome::Refused)
             settings_panel->password_entered = false;
-        // over Modbus TCP the controller's refusal of the clock has a text of its own
-        if (outcome == Guarded_Write_Outcome::Refused && mode->policy.kind == Link_Kind::Modbus_Tcp)
-            Modal_Dialogs::critical(this, QStringLiteral("Ошибка"),
-                                    QStringLiteral("Данные не записаны\nУбедитесь, что пароль "
-                                                   "мониторинга введен верно"));
+        // a link may tell the controller's refusal of the clock with a text of its own
+        const QString &refused = Link_Texts::of(mode->policy.kind).clock_refused_text;
+        if (outcome == Guarded_Write_Outcome::Refused && !refused.isEmpty())
+            Modal_Dialogs::critical(this, QStringLiteral("Ошибка"), refused);
         else
             Guarded_Write_Report::show(this, outcome);
         emit time_widget->finish_set_new_date_time();
@@ -157,22 +151,37 @@ void MainWindow::wire_mode(Connection_Mode *mode)
 
 // ---- connect ----
 
+void MainWindow::build_mode_pages()
+{
+    build_usb_page();
+    build_modbus_page();
+    build_snmp_page();
+}
+
+void MainWindow::set_direct_connection_rules()
+{
+    // over a direct link the monitoring tabs are usable without the SNMP warning
+    monitoring_page->snmp_tab->set_direct_connection_rules();
+    monitoring_page->general_tab->set_direct_connection_rules();
+}
+
 void MainWindow::set_connection_buttons(Connection_Mode *mode, bool connected)
 {
-    const bool usb = connected && mode == usb_connection;
-    const bool modbus = connected && mode == modbus_connection;
-    connection_widget->usb_page->disconnect_button->setEnabled(usb);
-    connection_widget->usb_page->connect_button->setEnabled(!connected);
-    Modbus_Connection_Widget *modbus_page = connection_widget->modbus_page;
-    modbus_page->disconnect_button->setEnabled(modbus);
-    modbus_page->connect_button->setEnabled(!connected);
-    // the address and port stay as the session connected to
-    modbus_page->ip_edit->setEnabled(!modbus);
-    modbus_page->port_edit->setEnabled(!modbus);
-    connection_widget->snmp_page->connect_button->setEnabled(!connected);
+    for (const Mode_Page &page : qAsConst(mode_pages))
+        if (page.show_connected)
+            page.show_connected(mode, connected);
     connection_widget->local_page->connect_button->setEnabled(!connected);
-    if (mode == snmp_connection)
-        set_snmp_page_connected(connected);
+}
+
+void MainWindow::show_connection_no_answer(Connection_Mode *mode)
+{
+    const Link_Texts &texts = Link_Texts::of(mode->policy.kind);
+    Modal_Dialogs::critical(this, texts.no_answer_title, texts.no_answer_text);
+    // unless a new connection started meanwhile
+    if (!texts.no_answer_marks_labels || active_mode())
+        return;
+    connection_indicator_timer->stop();
+    show_link_status(Link_Status_Model::Link::No_Answer, mode->policy.kind);
 }
 
 void MainWindow::set_pages_enabled(bool enabled)
@@ -222,9 +231,10 @@ void MainWindow::connect_mode(Connection_Mode *mode)
         return;
     enable_all_settings_controls();
     set_connection_buttons(mode, true);
-    // the agent has no summer-time object
-    settings_page->general_widget->summer_time_check->setEnabled(mode->policy.kind
-                                                                 != Link_Kind::Snmp);
+    settings_page->general_widget->summer_time_check->setEnabled(true);
+    const Mode_Page page = mode_pages.value(mode);
+    if (page.connecting)
+        page.connecting();
     mode->start();
 }
 
@@ -259,17 +269,13 @@ void MainWindow::mode_established(Connection_Mode *mode)
         show_link_status(link_status->link(), link_status->transport());
     }
     set_pages_enabled(true);
-    // over a direct link the monitoring tabs are usable without the SNMP warning
-    if (mode->policy.kind != Link_Kind::Snmp) {
-        monitoring_page->snmp_tab->set_direct_connection_rules();
-        monitoring_page->general_tab->set_direct_connection_rules();
-    }
     // the switches take the controller's positions again
     parameters_page->general_tab->boxes_synced = false;
     battery_tests_page->tests_window->read_button->setEnabled(true);
     battery_tests_page->short_tests_window->read_button->setEnabled(true);
-    if (mode->policy.kind == Link_Kind::Snmp)
-        snmp_established();
+    const Mode_Page page = mode_pages.value(mode);
+    if (page.established)
+        page.established();
     lock_unsupported_controls(mode);
 }
 
@@ -280,12 +286,8 @@ void MainWindow::disconnect_mode(Connection_Mode *mode)
     if (!mode->operation_allowed())
         return;
     // taken at once; the teardown follows the exchange that is running
-    if (mode == modbus_connection)
-        connection_widget->modbus_page->disconnect_button->setEnabled(false);
-    else if (mode == snmp_connection)
-        connection_widget->snmp_page->disconnect_button->setEnabled(false);
-    else
-        connection_widget->usb_page->disconnect_button->setEnabled(false);
+    if (QPushButton *button = mode_pages.value(mode).disconnect_button)
+        button->setEnabled(false);
     settings_panel->forget_entered_password();
     mode->request_disconnect();
 }
@@ -299,4 +301,31 @@ void MainWindow::mode_torn_down(Connection_Mode *mode)
     write_indicator_timer->stop();
     update_indicator_timer->stop();
     qDebug() << "disconnected";
+}
+
+// ---- the operations a mode cannot run ----
+
+void MainWindow::lock_unsupported_controls(Connection_Mode *mode)
+{
+    using Operation = Connection_Mode::Operation;
+    const auto lock = [mode](Operation operation, std::initializer_list<QWidget *> controls) {
+        if (!mode->supports(operation))
+            for (QWidget *control : controls)
+                control->setEnabled(false);
+    };
+    Battery_Tests_Settings *form = battery_tests_page->settings_widget;
+    General_Parameters_Tab *general = parameters_page->general_tab;
+    lock(Operation::Settings_Write, {settings_panel->apply_button});
+    lock(Operation::Clock, {time_widget->set_button});
+    lock(Operation::Battery_Command,
+         {form->start_standart_button, form->stop_standart_button, form->start_short_button,
+          form->stop_short_button, general->equalize_button});
+    lock(Operation::Event_Log, {eventlog_block->read_button});
+    lock(Operation::Standard_Tests, {battery_tests_page->tests_window->read_button});
+    lock(Operation::Short_Tests, {battery_tests_page->short_tests_window->read_button});
+    if (!mode->supports(Operation::Control_Points))
+        battery_tests_page->tests_window->set_test_buttons_enabled(false);
+    if (!mode->supports(Operation::Contactor_Change))
+        for (Custom_Check_Box *box : general->hand_control_boxes)
+            box->setEnabled(false);
 }

@@ -8,12 +8,10 @@
 #include "app/Monitoring_Pass_Input_Widget.h"
 #include "journal/Battery_Tests_Page.h"
 #include "journal/Battery_Tests_Settings.h"
-#include "journal/Control_Points_Read.h"
+#include "app/Link_Texts.h"
 #include "journal/Event_Log_Model.h"
-#include "journal/Event_Log_Read.h"
 #include "journal/Eventlog_Block.h"
 #include "journal/Short_Tests_Window.h"
-#include "journal/Test_Summary_Read.h"
 #include "journal/Tests_Window.h"
 #include "link/Settings_Model.h"
 #include "parameters/Battery_Procedure_State.h"
@@ -50,11 +48,9 @@ void MainWindow::build_journal()
                 [this, button]() { ab_work_request(active_mode(), button); });
 
     for (Connection_Mode *mode : connection_modes) {
-        if (!mode->eventlog_read)
-            continue;
-        connect(mode->eventlog_read, &Event_Log_Read::progress, eventlog_block,
+        connect(mode, &Connection_Mode::event_log_progress, eventlog_block,
                 &Eventlog_Block::update_progress_slot);
-        connect(mode->points_read, &Control_Points_Read::progress, tests->progress_bar,
+        connect(mode, &Connection_Mode::points_progress, tests->progress_bar,
                 &QProgressBar::setValue);
     }
 
@@ -133,11 +129,8 @@ void MainWindow::cancel_eventlog(Connection_Mode *mode)
 
 void MainWindow::eventlog_ended(Connection_Mode *mode, Journal_End end)
 {
-    if (end == Journal_End::Done) {
-        const qint16 zone = Live_Settings::time_zone(settings_model->image);
-        eventlog_block->model->show_ring(mode->eventlog_read->records(),
-                                         mode->eventlog_read->newest_index(), zone);
-    }
+    if (end == Journal_End::Done)
+        eventlog_block->model->show_rows(mode->event_log());
     eventlog_block->progress_bar->setValue(0);
     eventlog_block->set_reading(false);
     emit eventlog_block->read_finish();
@@ -155,7 +148,6 @@ void MainWindow::read_standard_tests(Connection_Mode *mode)
         return;
     Tests_Window *tests = battery_tests_page->tests_window;
     const Settings_File_Image &image = settings_model->image;
-    tests->time_zone = Live_Settings::time_zone(image);
     tests->serial_number = live_values->general_information().serial_number;
     tests->battery_group_count = quint16(Live_Settings::battery_group_count(image));
     for (int p = 0; p < Tests_Window::places; ++p) {
@@ -168,14 +160,17 @@ void MainWindow::read_standard_tests(Connection_Mode *mode)
 void MainWindow::tests_ended(Connection_Mode *mode, Test_Files::Kind kind, Journal_End end)
 {
     if (end == Journal_End::Done) {
-        const Test_Summary_List &found = mode->tests_read->result();
-        // the windows show the tests in the form of the link they were read over
-        const bool snmp = found.source == Link_Kind::Snmp;
+        const Test_Summary_List &found = mode->tests();
+        // the windows show the tests in the form and the time zone of the link they were read
+        // over
+        const bool agent_form = found.source == Link_Kind::Snmp;
         if (kind == Test_Files::Kind::Standard) {
-            battery_tests_page->tests_window->snmp_mode = snmp;
+            battery_tests_page->tests_window->time_zone = found.time_zone;
+            battery_tests_page->tests_window->snmp_mode = agent_form;
             battery_tests_page->tests_window->show_tests(found);
         } else {
-            battery_tests_page->short_tests_window->snmp_mode = snmp;
+            battery_tests_page->short_tests_window->time_zone = found.time_zone;
+            battery_tests_page->short_tests_window->snmp_mode = agent_form;
             battery_tests_page->short_tests_window->show_tests(found);
         }
     }
@@ -193,21 +188,23 @@ void MainWindow::read_control_points(Connection_Mode *mode, int place)
         tests->show_control_points(place);
         return;
     }
-    const int file = tests->place(place).shown ? tests->place(place).summary.file : -1;
+    std::optional<Test_Summary> summary;
+    if (tests->place(place).shown)
+        summary = tests->place(place).summary;
     // another test's button while the read still waits: the button pressed last is read
-    if (mode->retarget_control_points(place, file))
+    if (mode->retarget_control_points(place, summary))
         return;
     if (!mode->idle_for_operation())
         return;
-    mode->read_control_points(place, file);
+    mode->read_control_points(place, summary);
 }
 
 void MainWindow::points_ended(Connection_Mode *mode, int place, Journal_End end)
 {
     Tests_Window *tests = battery_tests_page->tests_window;
     if (end == Journal_End::Done && place >= 0 && place < Tests_Window::places
-        && tests->place(place).shown && mode->points_read->file() == tests->place(place).summary.file)
-        tests->take_control_points(place, mode->points_read->result());
+        && tests->place(place).shown && mode->points_file() == tests->place(place).summary.file)
+        tests->take_control_points(place, mode->points());
     tests->progress_bar->setValue(0);
     tests->set_test_buttons_enabled(true);
     battery_tests_page->short_tests_window->read_button->setEnabled(true);
@@ -221,8 +218,6 @@ void MainWindow::read_short_tests(Connection_Mode *mode)
 {
     if (!mode || !mode->idle_for_operation())
         return;
-    battery_tests_page->short_tests_window->time_zone =
-        Live_Settings::time_zone(settings_model->image);
     mode->read_tests(Test_Files::Kind::Short);
 }
 
@@ -248,12 +243,14 @@ void MainWindow::ab_work_request(Connection_Mode *mode, QObject *button)
     if (!mode || !mode->idle_for_operation()
         || !mode->supports(Connection_Mode::Operation::Battery_Command))
         return;
-    if (!settings_panel->password_gate())
-        return;
-    // the password dialog ran an event loop: the mode may have ended or moved on meanwhile
-    if (!mode->idle_for_operation())
-        return;
-    mode->battery_command(settings_panel->password_edit->text(), command);
+    if (mode->policy.monitoring_password) {
+        if (!settings_panel->password_gate())
+            return;
+        // the password dialog ran an event loop: the mode may have ended or moved on meanwhile
+        if (!mode->idle_for_operation())
+            return;
+    }
+    mode->battery_command(monitoring_password(mode), command);
 }
 
 void MainWindow::command_sent(Connection_Mode *mode, AB_Work_Command command,
@@ -266,13 +263,8 @@ void MainWindow::command_sent(Connection_Mode *mode, AB_Work_Command command,
         break;
     case Guarded_Write_Outcome::Refused:
         settings_panel->password_entered = false;
-        // over Modbus TCP the controller's refusal is told as the refusal of a write
         Modal_Dialogs::critical(this, QStringLiteral("Ошибка"),
-                                mode->policy.kind == Link_Kind::Modbus_Tcp
-                                    ? QStringLiteral("Данные на записаны\nУбедитесь что пароль "
-                                                     "мониторинга введен верно")
-                                    : QStringLiteral("Команда не отправлена\nУбедитесь что "
-                                                     "пароль мониторинга введен верно"));
+                                Link_Texts::of(mode->policy.kind).command_refused_text);
         break;
     case Guarded_Write_Outcome::Lost:
         Modal_Dialogs::critical(this, QStringLiteral("Ошибка"),

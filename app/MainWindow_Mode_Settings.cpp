@@ -17,7 +17,9 @@
 #include "settings/Time_Widget.h"
 #include "widgets/Modal_Dialogs.h"
 
+#include <QDateEdit>
 #include <QLineEdit>
+#include <QTimeEdit>
 #include <QTimer>
 
 Settings_Write_Inputs MainWindow::settings_write_inputs() const
@@ -119,9 +121,17 @@ void MainWindow::set_time(Connection_Mode *mode)
     // a time the controller's 32-bit clock cannot hold is refused with its box
     if (!time_widget->editor_time_accepted())
         return;
-    if (!settings_panel->password_gate())
+    if (mode->policy.monitoring_password
+        && (!settings_panel->password_gate() || !mode->operation_allowed()))
         return;
-    if (!mode->operation_allowed())
-        return;
-    mode->set_clock(settings_panel->password_edit->text(), time_widget->editor_seconds());
+    Mode_Operations::Clock_Setting clock;
+    clock.utc_seconds = time_widget->editor_seconds();
+    clock.date = time_widget->date_edit->date();
+    clock.time = time_widget->time_edit->time();
+    mode->set_clock(monitoring_password(mode), clock);
+}
+
+QString MainWindow::monitoring_password(const Connection_Mode *mode) const
+{
+    return mode->policy.monitoring_password ? settings_panel->password_edit->text() : QString();
 }

@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 
 #include "app/Label_Repaint_Limiter.h"
+#include "app/Link_Texts.h"
 #include "app/Monitoring_Pass_Input_Widget.h"
 #include "app/Tool_Bar_Button_With_Icon.h"
 #include "journal/Battery_Tests_Page.h"
@@ -210,7 +211,6 @@ void MainWindow::show_link_status(Link_Status_Model::Link link,
     using Link = Link_Status_Model::Link;
     const QString type_style =
         QStringLiteral("QLabel{padding-left:6px; padding-top: 6px; color: %1; font: bold}");
-    const QString status_style = QStringLiteral("QLabel{color: %1; padding-left: 6px}");
     if (link == Link::Connecting) {
         connection_type_label->setStyleSheet(type_style.arg(QLatin1String("blue")));
         connection_type_label->setText(QStringLiteral("Подключение"));
@@ -225,33 +225,14 @@ void MainWindow::show_link_status(Link_Status_Model::Link link,
         connection_type_label->setStyleSheet(type_style.arg(QLatin1String("blue")));
         return;
     }
-    if (transport == Link_Status_Model::Transport::Modbus_Tcp) {
-        const bool up = link == Link::Connected;
-        status_label->setText(up ? QStringLiteral("Подключено Ethernet (Modbus TCP)")
-                                 : QStringLiteral("Нет соединения"));
-        status_label->setStyleSheet(up ? QStringLiteral("QLabel{color : green; padding-left: 6px}")
-                                       : QStringLiteral("QLabel{color: red; padding-left: 6px}"));
-        connection_type_label->setText(up ? QStringLiteral("Modbus TCP")
-                                          : QStringLiteral("Нет соединения"));
-        connection_type_label->setStyleSheet(type_style.arg(up ? QLatin1String("green")
-                                                               : QLatin1String("red")));
+    if (transport != Link_Kind::Usb && transport != Link_Kind::Modbus_Tcp
+        && transport != Link_Kind::Snmp)
         return;
-    }
-    if (transport == Link_Status_Model::Transport::Snmp) {
-        show_snmp_link(link == Link::Connected);
-        return;
-    }
-    if (transport != Link_Status_Model::Transport::Usb)
-        return;
-    if (link == Link::Connected) {
-        status_label->setText(QStringLiteral("Подключение USB"));
-        status_label->setStyleSheet(status_style.arg(QLatin1String("green")));
-        connection_type_label->setText(QStringLiteral("USB"));
-        connection_type_label->setStyleSheet(type_style.arg(QLatin1String("green")));
-    } else {
-        status_label->setText(QStringLiteral("Нет соединения с USB"));
-        status_label->setStyleSheet(status_style.arg(QLatin1String("red")));
-        connection_type_label->setText(QStringLiteral("Нет соединения"));
-        connection_type_label->setStyleSheet(type_style.arg(QLatin1String("red")));
-    }
+    const Link_Texts &texts = Link_Texts::of(transport);
+    const bool up = link == Link::Connected;
+    status_label->setText(up ? texts.connected_status : texts.lost_status);
+    status_label->setStyleSheet(up ? texts.connected_status_style : texts.lost_status_style);
+    connection_type_label->setText(up ? texts.connected_type : texts.lost_type);
+    connection_type_label->setStyleSheet(type_style.arg(up ? QLatin1String("green")
+                                                           : QLatin1String("red")));
 }

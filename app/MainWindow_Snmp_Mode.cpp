@@ -13,15 +13,19 @@
 #include "journal/Eventlog_Block.h"
 #include "journal/Short_Tests_Window.h"
 #include "journal/Tests_Window.h"
+#include "link/Settings_Model.h"
 #include "parameters/Accidents_And_Events_Widget.h"
 #include "parameters/Battery_Procedure_State.h"
 #include "parameters/Custom_Check_Box.h"
 #include "parameters/General_Parameters_Tab.h"
 #include "parameters/Parameters_Page.h"
 #include "settings/General_Monitoring.h"
+#include "settings/General_Settings_Widget.h"
 #include "settings/Monitoring_Page.h"
 #include "settings/SNMP_Monitoring_Widget.h"
+#include "settings/Settings_Page.h"
 #include "settings/Time_Widget.h"
+#include "snmp/Snmp_Operations.h"
 #include "snmp/Snmp_Transport.h"
 #include "widgets/Modal_Dialogs.h"
 
@@ -44,8 +48,8 @@ void MainWindow::snmp_restart_read_slot()
 void MainWindow::build_snmp_mode()
 {
     snmp_transport = new Snmp_Transport(settings_model, live_values, link_status);
-    snmp_connection = new Connection_Mode(snmp_transport, settings_model, live_values,
-                                          link_status, Mode_Policy::snmp(), this);
+    snmp_connection = new Connection_Mode(snmp_transport, new Snmp_Operations, settings_model,
+                                          live_values, link_status, Mode_Policy::snmp(), this);
     snmp_transport->setParent(snmp_connection);
     snmp_transport->set_core(snmp_connection->core);
     connection_modes.append(snmp_connection);
@@ -57,6 +61,23 @@ void MainWindow::build_snmp_mode()
     // a pass may have enabled the switches by the contactors' state
     connect(snmp_connection->core, &Connection_Mode_Core::pass_finished, this,
             [this]() { lock_unsupported_controls(snmp_connection); });
+}
+
+void MainWindow::build_snmp_page()
+{
+    SNMP_Connection_Widget *page = connection_widget->snmp_page;
+    Mode_Page &snmp = mode_pages[snmp_connection];
+    snmp.disconnect_button = page->disconnect_button;
+    snmp.show_connected = [this, page](Connection_Mode *changing, bool connected) {
+        page->connect_button->setEnabled(!connected);
+        if (changing == snmp_connection)
+            set_snmp_page_connected(connected);
+    };
+    // the agent has no summer-time object
+    snmp.connecting = [this]() {
+        settings_page->general_widget->summer_time_check->setEnabled(false);
+    };
+    snmp.established = [this]() { snmp_established(); };
 }
 
 Snmp_Connection_Settings MainWindow::snmp_page_settings() const
@@ -140,7 +161,7 @@ void MainWindow::snmp_established()
 void MainWindow::apply_snmp_presence()
 {
     settings_forms.enable_all_controls();
-    settings_forms.disable_absent(snmp_transport->settings_found());
+    settings_forms.disable_absent(settings_model->agent);
 }
 
 void MainWindow::show_snmp_pass(const Snmp_Poll_Result &pass)
@@ -157,53 +178,4 @@ void MainWindow::show_snmp_pass(const Snmp_Poll_Result &pass)
     parameters_page->general_tab->show_procedure_state(state);
     battery_tests_page->tests_window->test_running = state.standard_running;
     battery_tests_page->short_tests_window->test_running = state.short_running;
-}
-
-void MainWindow::show_snmp_link(bool answered)
-{
-    const QString colour = answered ? QStringLiteral("green") : QStringLiteral("red");
-    status_label->setText(answered ? QStringLiteral("Подключено Ethernet (SNMP)")
-                                   : QStringLiteral("Нет соединения"));
-    status_label->setStyleSheet(QStringLiteral("QLabel{color : %1; padding-left: 6px}").arg(colour));
-    connection_type_label->setText(answered ? QStringLiteral("SNMP")
-                                            : QStringLiteral("Нет соединения"));
-    connection_type_label->setStyleSheet(
-        QStringLiteral("QLabel{padding-left:6px; padding-top: 6px; color: %1; font: bold}").arg(colour));
-}
-
-void MainWindow::snmp_no_answer()
-{
-    Modal_Dialogs::critical(this, QStringLiteral("Ошибка подключения"),
-                            QStringLiteral("Контроллер не отвечает\n"
-                                           "Проверьте подключение и данные аутентификации"));
-    // unless a new connection started meanwhile
-    if (active_mode())
-        return;
-    connection_indicator_timer->stop();
-    show_snmp_link(false);
-}
-
-void MainWindow::lock_unsupported_controls(Connection_Mode *mode)
-{
-    using Operation = Connection_Mode::Operation;
-    const auto lock = [mode](Operation operation, std::initializer_list<QWidget *> controls) {
-        if (!mode->supports(operation))
-            for (QWidget *control : controls)
-                control->setEnabled(false);
-    };
-    Battery_Tests_Settings *form = battery_tests_page->settings_widget;
-    General_Parameters_Tab *general = parameters_page->general_tab;
-    lock(Operation::Settings_Write, {settings_panel->apply_button});
-    lock(Operation::Clock, {time_widget->set_button});
-    lock(Operation::Battery_Command,
-         {form->start_standart_button, form->stop_standart_button, form->start_short_button,
-          form->stop_short_button, general->equalize_button});
-    lock(Operation::Event_Log, {eventlog_block->read_button});
-    lock(Operation::Standard_Tests, {battery_tests_page->tests_window->read_button});
-    lock(Operation::Short_Tests, {battery_tests_page->short_tests_window->read_button});
-    if (!mode->supports(Operation::Control_Points))
-        battery_tests_page->tests_window->set_test_buttons_enabled(false);
-    if (!mode->supports(Operation::Contactor_Change))
-        for (Custom_Check_Box *box : general->hand_control_boxes)
-            box->setEnabled(false);
 }

@@ -4,6 +4,23 @@
 
 #include "app/MainWindow.h"
 
+#include "app/Connection_Widget.h"
+#include "app/USB_Connection_Widget.h"
+
+#include <QPushButton>
+
+void MainWindow::build_usb_page()
+{
+    USB_Connection_Widget *page = connection_widget->usb_page;
+    Mode_Page &usb = mode_pages[usb_connection];
+    usb.disconnect_button = page->disconnect_button;
+    usb.show_connected = [this, page](Connection_Mode *changing, bool connected) {
+        page->disconnect_button->setEnabled(connected && changing == usb_connection);
+        page->connect_button->setEnabled(!connected);
+    };
+    usb.established = [this]() { set_direct_connection_rules(); };
+}
+
 void MainWindow::usb_connect_slot() { connect_mode(usb_connection); }
 void MainWindow::usb_disconnect_slot() { disconnect_mode(usb_connection); }
 void MainWindow::usb_disconnect_singleShot() { mode_torn_down(usb_connection); }

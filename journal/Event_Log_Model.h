@@ -1,14 +1,15 @@
 #pragma once
 
+#include "journal/Event_Log_Rows.h"
 #include "journal/Event_Record.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QVector>
 
-// The rows of the event log page: the shown events, newest first, with the columns "№",
-// "Время события", "Тип", "Событие". Row r is number r + 1. The texts are made when asked for,
-// so a new log costs only the walk over the ring.
+// The rows of the event log page, with the columns "№", "Время события", "Тип", "Событие", as
+// the last read handed them (Event_Log_Rows): over a register link the shown events newest
+// first, row r number r + 1; an agent's rows as it gave them, some of them hidden.
 class Event_Log_Model : public QAbstractTableModel
 {
     Q_OBJECT
@@ -17,23 +18,28 @@ public:
 
     explicit Event_Log_Model(QObject *parent = nullptr);
 
+    void show_rows(const Event_Log_Rows &shown);
     // the 12288 ring records (entry k for ring index k), the newest index and the controller's
     // time zone (quarter hours): the rows become the shown events of the walk, newest first.
     // An index outside the ring shows no row.
     void show_ring(const QVector<Event_Record> &records, int newest_index, qint16 time_zone);
-    // rows given directly, newest first (the transports that read the journal in another form)
+    // ring records given directly, newest first
     void show_records(const QVector<Event_Record> &newest_first, qint16 time_zone);
     void clear();
 
-    const QVector<Event_Record> &records() const { return rows; }
-    qint16 time_zone() const { return zone; }
+    const Event_Log_Rows &rows() const { return shown; }
+    qint16 time_zone() const { return shown.time_zone(); }
     // the text of one cell, as the table shows it
-    QString cell_text(int row, int column) const;
-    // the text of a cell of the row that shows record r (row counted from 0); no model needed,
-    // so any thread may make the texts of a copy of the records
-    static QString text_of(const Event_Record &r, int row, int column, qint16 zone);
+    QString cell_text(int row, int column) const { return shown.text(row, column); }
+    // the text of a cell of the row that shows ring record r (row counted from 0); no model
+    // needed, so any thread may make the texts of a copy of the records
+    static QString text_of(const Event_Record &r, int row, int column, qint16 zone)
+    {
+        return Event_Log_Rows::record_text(r, row, column, zone);
+    }
     // the four texts of a row
-    QStringList row_texts(int row) const;
+    QStringList row_texts(int row) const { return shown.texts(row); }
+    bool row_hidden(int row) const { return shown.hidden(row); }
 
     static QStringList header_labels();
 
@@ -44,6 +50,5 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
-    QVector<Event_Record> rows;
-    qint16 zone = 0;
+    Event_Log_Rows shown;
 };

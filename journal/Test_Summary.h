@@ -24,6 +24,9 @@ struct Test_Summary_List
 {
     Test_Files::Kind kind = Test_Files::Kind::Standard;
     Link_Kind source = Link_Kind::None;  // the link the tests were read over
+    // the zone of the records' times (quarter hours): the controller's over a register link, 0
+    // where the source gives its times as the controller shows them
+    qint16 time_zone = 0;
     int newest_slot = 0;
     QVector<Test_Summary> summaries;
     std::array<QVector<Test_Info_Record>, Test_Files::shown_tests> zero_points;

@@ -1,34 +1,10 @@
 #include "link/Connection_Mode.h"
 
-#include "journal/Control_Points_Read.h"
-#include "journal/Event_Log_Read.h"
-#include "journal/Test_Summary_Read.h"
-#include "link/Guarded_Command.h"
 #include "link/Link_Status_Model.h"
-#include "link/Register_Link.h"
-#include "link/Register_Transport.h"
 #include "link/Settings_Model.h"
-#include "link/Settings_Read.h"
-#include "link/Settings_Write.h"
 #include "parameters/Live_Values_Model.h"
-#include "parameters/Read_Parameters_Block.h"
-
-#include <QTimer>
-
-#include <memory>
 
 namespace {
-
-// calls handler once, the first time sender emits signal, with the signal's argument
-template <class Sender, class Arg, class Handler>
-void once(Sender *sender, void (Sender::*signal)(Arg), QObject *context, Handler handler)
-{
-    auto link = std::make_shared<QMetaObject::Connection>();
-    *link = QObject::connect(sender, signal, context, [link, handler](Arg value) {
-        QObject::disconnect(*link);
-        handler(value);
-    });
-}
 
 Operation_End operation_end_of(Journal_End end)
 {
@@ -43,55 +19,44 @@ Operation_End operation_end_of(Journal_End end)
     return Operation_End::Done;
 }
 
-}
-
-Connection_Mode::Connection_Mode(Register_Link *link, Settings_Model *settings,
-                                 Live_Values_Model *values, Link_Status_Model *status,
-                                 const Mode_Policy &policy, QObject *parent)
-    : QObject(parent), policy(policy), link(link), settings(settings), values(values),
-      status(status), settings_read(new Settings_Read(link, this)),
-      poll(new Read_Parameters_Block(link, values, policy.kind, this)),
-      transport(new Register_Transport(link, poll, settings_read, this)),
-      core(new Connection_Mode_Core(transport, policy.missed_poll_limit, this)),
-      settings_write(new Settings_Write(link, this)), eventlog_read(new Event_Log_Read(link, this)),
-      tests_read(new Test_Summary_Read(link, this)), points_read(new Control_Points_Read(link, this)),
-      command(new Guarded_Command(link, this)), clock(new Guarded_Command(link, this))
+Mode_Operations::Job job_of(Connection_Mode::Operation operation)
 {
-    transport->set_core(core);
-    tests_read->source = policy.kind;
-    points_read->source = policy.kind;
-    points_read->point_registers = policy.point_registers;
-    command->give_up_ms = policy.command_give_up_ms;
-    settings_write->give_up_ms = policy.settings_write_give_up_ms;
-    poll->count_chunk_reads = policy.count_chunk_reads;
-    set_step_gap(policy.step_gap_ms);
-
-    connect(transport, &Register_Transport::settings_data_read, settings,
-            [this](const QByteArray &data) { this->settings->take_read(this->policy.kind, data); });
-    wire_core();
-
-    if (status) {
-        connect(link, &Register_Link::request_sent, status, &Link_Status_Model::count_request);
-        connect(link, &Register_Link::reply_received, status, &Link_Status_Model::count_reply);
-        connect(poll, &Read_Parameters_Block::link_answered, status, [this](bool answered) {
-            if (core->active())
-                this->status->set_link(answered ? Link_Status_Model::Link::Connected
-                                                : Link_Status_Model::Link::No_Answer,
-                                       this->policy.kind);
-        });
+    using Job = Mode_Operations::Job;
+    using Operation = Connection_Mode::Operation;
+    switch (operation) {
+    case Operation::Clock:
+        return Job::Clock;
+    case Operation::Battery_Command:
+        return Job::Battery_Command;
+    case Operation::Contactor_Change:
+        return Job::Contactor_Change;
+    case Operation::Event_Log:
+        return Job::Event_Log;
+    case Operation::Standard_Tests:
+        return Job::Standard_Tests;
+    case Operation::Short_Tests:
+        return Job::Short_Tests;
+    case Operation::Control_Points:
+        return Job::Control_Points;
+    default:
+        return Job::Settings_Write;
     }
 }
 
-Connection_Mode::Connection_Mode(Connection_Transport *own_transport, Settings_Model *settings,
-                                 Live_Values_Model *values, Link_Status_Model *status,
-                                 const Mode_Policy &policy, QObject *parent)
-    : QObject(parent), policy(policy), link(nullptr), settings(settings), values(values),
-      status(status), settings_read(nullptr), poll(nullptr), transport(nullptr),
-      core(new Connection_Mode_Core(own_transport, policy.missed_poll_limit, this)),
-      settings_write(nullptr), eventlog_read(nullptr), tests_read(nullptr), points_read(nullptr),
-      command(nullptr), clock(nullptr)
+}
+
+Connection_Mode::Connection_Mode(Connection_Transport *transport, Mode_Operations *operations,
+                                 Settings_Model *settings, Live_Values_Model *values,
+                                 Link_Status_Model *status, const Mode_Policy &policy,
+                                 QObject *parent)
+    : QObject(parent), policy(policy), settings(settings), values(values), status(status),
+      transport(transport), operations(operations),
+      core(new Connection_Mode_Core(transport, policy.missed_poll_limit, this))
 {
+    operations->setParent(this);
     wire_core();
+    wire_operations();
+    set_step_gap(policy.step_gap_ms);
 }
 
 Connection_Mode::~Connection_Mode() = default;
@@ -131,16 +96,10 @@ void Connection_Mode::wire_core()
 
 void Connection_Mode::set_step_gap(int ms)
 {
-    if (link) {
-        settings_read->step_gap_ms = ms;
-        settings_write->step_gap_ms = ms;
-        poll->step_gap_ms = ms;
-        eventlog_read->step_gap_ms = ms;
-        tests_read->step_gap_ms = ms;
-        points_read->step_gap_ms = ms;
-    }
+    operations->set_step_gap(ms);
     core->timing.pass_gap_ms = ms;
     core->timing.step_gap_ms = ms;
+    emit step_gap_changed(ms);
 }
 
 bool Connection_Mode::start()
@@ -165,7 +124,9 @@ bool Connection_Mode::active() const
 
 bool Connection_Mode::supports(Operation operation) const
 {
-    return link || operation == Operation::Refresh;
+    if (operation == Operation::None)
+        return false;
+    return operation == Operation::Refresh || operations->supports(job_of(operation));
 }
 
 bool Connection_Mode::operation_allowed() const
@@ -215,13 +176,22 @@ bool Connection_Mode::request(Operation operation, const QString &name,
     return true;
 }
 
+Mode_Operation::Finish Connection_Mode::take_finish(Operation operation)
+{
+    if (current != operation || !started || !running_finish)
+        return {};
+    Mode_Operation::Finish finish = std::move(running_finish);
+    running_finish = nullptr;
+    return finish;
+}
+
 void Connection_Mode::end(const Mode_Operation::Finish &finish, Operation_End how)
 {
     current = Operation::None;
     started = false;
     eventlog_cancelled = false;
     place_read = -1;
-    file_read = -1;
+    summary_read.reset();
     finish(how);
     emit operation_state_changed();
 }
@@ -234,34 +204,95 @@ void Connection_Mode::settle_then_end(const Mode_Operation::Finish &finish, Oper
         return;
     }
     // the controller applies what it accepted before the settings are read again
-    const quint64 at = serial;
-    QTimer::singleShot(policy.guarded_write_settle_ms, this, [this, at, finish, how]() {
-        if (at == serial)
-            end(finish, how);
-    });
+    settle.after(policy.guarded_write_settle_ms, [this, finish, how]() { end(finish, how); });
 }
 
 void Connection_Mode::torn(Connection_Mode_Core::Teardown reason)
 {
-    if (link) {
-        eventlog_read->stop();
-        tests_read->stop();
-        points_read->stop();
-        command->stop();
-        clock->stop();
-    }
+    operations->stop();
     ++serial;
+    settle.move_on();
+    running_finish = nullptr;
     const Operation dropped = current;
     current = Operation::None;
     started = false;
     eventlog_cancelled = false;
     place_read = -1;
-    file_read = -1;
+    summary_read.reset();
     if (status) {
         status->set_link(Link_Status_Model::Link::Not_Connected, Link_Kind::None);
         status->reset_counters();
     }
     emit torn_down(reason, dropped);
+}
+
+void Connection_Mode::wire_operations()
+{
+    connect(operations, &Mode_Operations::settings_written, this,
+            [this](Guarded_Write_Outcome outcome) {
+                const Mode_Operation::Finish finish = take_finish(Operation::Settings_Write);
+                if (!finish)
+                    return;
+                // refused: nothing was written, the edits stay as they are
+                emit settings_written(outcome);
+                settle_then_end(finish, outcome == Guarded_Write_Outcome::Refused
+                                            ? Operation_End::Unchanged
+                                            : Operation_End::Done);
+            });
+    connect(operations, &Mode_Operations::clock_set, this, [this](Guarded_Write_Outcome outcome) {
+        const Mode_Operation::Finish finish = take_finish(Operation::Clock);
+        if (!finish)
+            return;
+        emit clock_set(outcome);
+        settle_then_end(finish, Operation_End::Done);
+    });
+    connect(operations, &Mode_Operations::command_sent, this,
+            [this](AB_Work_Command what, Guarded_Write_Outcome outcome) {
+                const Mode_Operation::Finish finish = take_finish(Operation::Battery_Command);
+                if (!finish)
+                    return;
+                emit command_sent(what, outcome);
+                settle_then_end(finish, Operation_End::Done);
+            });
+    connect(operations, &Mode_Operations::contactor_changed, this,
+            [this](Guarded_Write_Outcome outcome) {
+                const Mode_Operation::Finish finish = take_finish(Operation::Contactor_Change);
+                if (!finish)
+                    return;
+                emit contactor_changed(outcome);
+                end(finish, Operation_End::Done);
+            });
+    connect(operations, &Mode_Operations::event_log_ended, this, [this](Journal_End how) {
+        const Mode_Operation::Finish finish = take_finish(Operation::Event_Log);
+        if (!finish)
+            return;
+        emit event_log_ended(how);
+        end(finish, operation_end_of(how));
+    });
+    connect(operations, &Mode_Operations::tests_ended, this,
+            [this](Test_Files::Kind kind, Journal_End how) {
+                const Mode_Operation::Finish finish =
+                    take_finish(kind == Test_Files::Kind::Standard ? Operation::Standard_Tests
+                                                                   : Operation::Short_Tests);
+                if (!finish)
+                    return;
+                emit tests_ended(kind, how);
+                end(finish, operation_end_of(how));
+            });
+    connect(operations, &Mode_Operations::points_ended, this, [this](Journal_End how) {
+        const int place = place_read;
+        const Mode_Operation::Finish finish = take_finish(Operation::Control_Points);
+        if (!finish)
+            return;
+        emit points_ended(place, how);
+        end(finish, operation_end_of(how));
+    });
+    connect(operations, &Mode_Operations::event_log_progress, this,
+            &Connection_Mode::event_log_progress);
+    connect(operations, &Mode_Operations::points_progress, this,
+            &Connection_Mode::points_progress);
+    connect(operations, &Mode_Operations::setting_not_written, this,
+            &Connection_Mode::setting_not_written);
 }
 
 // ---- settings ----
@@ -270,19 +301,8 @@ bool Connection_Mode::apply()
 {
     return request(Operation::Settings_Write, QStringLiteral("settings write"),
                    [this](const Mode_Operation::Finish &finish) {
-                       const quint64 at = serial;
-                       once(settings_write, &Settings_Write::ended, this,
-                            [this, at, finish](Guarded_Write_Outcome outcome) {
-                                if (at != serial)
-                                    return;
-                                // refused: nothing was written, the edits stay as they are
-                                emit settings_written(outcome);
-                                settle_then_end(finish, outcome == Guarded_Write_Outcome::Refused
-                                                            ? Operation_End::Unchanged
-                                                            : Operation_End::Done);
-                            });
-                       settings_write->start(settings->register_image, settings->write_flags,
-                                             settings->password);
+                       running_finish = finish;
+                       operations->write_settings(*settings);
                    });
 }
 
@@ -296,40 +316,24 @@ bool Connection_Mode::refresh()
 
 // ---- guarded writes ----
 
-bool Connection_Mode::set_clock(const QString &monitoring_password, quint32 seconds)
+bool Connection_Mode::set_clock(const QString &monitoring_password,
+                                const Mode_Operations::Clock_Setting &clock)
 {
-    const Register_Request request = Register_Request::set_date_time(monitoring_password, seconds);
-    return this->request(Operation::Clock, QStringLiteral("clock set"),
-                         [this, request](const Mode_Operation::Finish &finish) {
-                             const quint64 at = serial;
-                             once(clock, &Guarded_Command::finished, this,
-                                  [this, at, finish](Guarded_Write_Outcome outcome) {
-                                      if (at != serial)
-                                          return;
-                                      emit clock_set(outcome);
-                                      settle_then_end(finish, Operation_End::Done);
-                                  });
-                             clock->send(request);
-                         });
+    return request(Operation::Clock, QStringLiteral("clock set"),
+                   [this, monitoring_password, clock](const Mode_Operation::Finish &finish) {
+                       running_finish = finish;
+                       operations->set_clock(clock, monitoring_password);
+                   });
 }
 
 bool Connection_Mode::battery_command(const QString &monitoring_password, AB_Work_Command what)
 {
-    const Register_Request request =
-        Register_Request::ab_work(monitoring_password, int(what));
-    const bool queued = this->request(
-        Operation::Battery_Command, QStringLiteral("battery command"),
-        [this, request, what](const Mode_Operation::Finish &finish) {
-            const quint64 at = serial;
-            once(command, &Guarded_Command::finished, this,
-                 [this, at, finish, what](Guarded_Write_Outcome outcome) {
-                     if (at != serial)
-                         return;
-                     emit command_sent(what, outcome);
-                     settle_then_end(finish, Operation_End::Done);
-                 });
-            command->send(request);
-        });
+    const bool queued =
+        request(Operation::Battery_Command, QStringLiteral("battery command"),
+                [this, monitoring_password, what](const Mode_Operation::Finish &finish) {
+                    running_finish = finish;
+                    operations->battery_command(what, monitoring_password);
+                });
     if (queued)
         code = what;
     return queued;
@@ -342,20 +346,13 @@ bool Connection_Mode::contactor_change(const QString &monitoring_password, int c
         return false;
     return request(Operation::Contactor_Change, QStringLiteral("contactor hand change"),
                    [this, monitoring_password, contactor, close](const Mode_Operation::Finish &finish) {
-                       // the controller's positions as last read, only this contactor changed
-                       quint16 mask = values->values().contactors.closed_mask();
-                       const quint16 bit = quint16(1u << contactor);
-                       mask = close ? quint16(mask | bit) : quint16(mask & ~bit);
-                       const quint64 at = serial;
-                       once(command, &Guarded_Command::finished, this,
-                            [this, at, finish](Guarded_Write_Outcome outcome) {
-                                if (at != serial)
-                                    return;
-                                emit contactor_changed(outcome);
-                                end(finish, Operation_End::Done);
-                            });
-                       command->send(
-                           Register_Request::contactors_hand_change(monitoring_password, mask));
+                       Mode_Operations::Contactor_Setting change;
+                       change.contactor = contactor;
+                       change.close = close;
+                       // the controller's positions as last read
+                       change.closed_mask = values->values().contactors.closed_mask();
+                       running_finish = finish;
+                       operations->change_contactor(change, monitoring_password);
                    });
 }
 
@@ -372,17 +369,10 @@ bool Connection_Mode::read_event_log()
                 end(finish, Operation_End::Cancelled);
                 return;
             }
-            const quint64 at = serial;
-            once(eventlog_read, &Event_Log_Read::finished, this,
-                 [this, at, finish](Journal_End how) {
-                     if (at != serial)
-                         return;
-                     emit event_log_ended(how);
-                     end(finish, operation_end_of(how));
-                 });
-            eventlog_read->start();
+            running_finish = finish;
+            operations->read_event_log();
         },
-        [this]() { cancel_event_log(); });
+        [this]() { operations->cancel(); });
     if (queued)
         eventlog_cancelled = false;
     return queued;
@@ -393,7 +383,8 @@ void Connection_Mode::cancel_event_log()
     if (current != Operation::Event_Log || eventlog_cancelled)
         return;
     eventlog_cancelled = true;
-    eventlog_read->cancel();
+    if (started)
+        operations->cancel();
     emit operation_state_changed();
 }
 
@@ -406,54 +397,41 @@ bool Connection_Mode::read_tests(Test_Files::Kind kind)
     return request(
         operation, name,
         [this, kind](const Mode_Operation::Finish &finish) {
-            const quint64 at = serial;
-            once(tests_read, &Test_Summary_Read::finished, this,
-                 [this, at, kind, finish](Journal_End how) {
-                     if (at != serial)
-                         return;
-                     emit tests_ended(kind, how);
-                     end(finish, operation_end_of(how));
-                 });
-            tests_read->start(kind);
+            running_finish = finish;
+            operations->read_tests(kind);
         },
-        [this]() { tests_read->cancel(); });
+        [this]() { operations->cancel(); });
 }
 
-bool Connection_Mode::read_control_points(int place, int file)
+bool Connection_Mode::read_control_points(int place, const std::optional<Test_Summary> &summary)
 {
     const bool queued = request(
         Operation::Control_Points, QStringLiteral("control points read"),
         [this](const Mode_Operation::Finish &finish) {
             const int place = place_read;
             // a place without a test has nothing to read: the poll resumes
-            if (file_read < 0) {
+            if (!summary_read) {
                 emit points_ended(place, Journal_End::Done);
                 end(finish, Operation_End::Done);
                 return;
             }
-            const quint64 at = serial;
-            once(points_read, &Control_Points_Read::finished, this,
-                 [this, at, place, finish](Journal_End how) {
-                     if (at != serial)
-                         return;
-                     emit points_ended(place, how);
-                     end(finish, operation_end_of(how));
-                 });
-            points_read->start(file_read);
+            file_read_last = summary_read->file;
+            running_finish = finish;
+            operations->read_control_points(*summary_read);
         },
-        [this]() { points_read->cancel(); });
+        [this]() { operations->cancel(); });
     if (queued) {
         place_read = place;
-        file_read = file;
+        summary_read = summary;
     }
     return queued;
 }
 
-bool Connection_Mode::retarget_control_points(int place, int file)
+bool Connection_Mode::retarget_control_points(int place, const std::optional<Test_Summary> &summary)
 {
     if (current != Operation::Control_Points || started)
         return false;
     place_read = place;
-    file_read = file;
+    summary_read = summary;
     return true;
 }

@@ -5,34 +5,25 @@
 #include "journal/Test_Files.h"
 #include "link/Connection_Mode_Core.h"
 #include "link/Guarded_Write_Outcome.h"
+#include "link/Mode_Operations.h"
 #include "link/Mode_Policy.h"
 
 #include <QObject>
 #include <QString>
 
-class Control_Points_Read;
-class Event_Log_Read;
-class Guarded_Command;
+#include <optional>
+
 class Link_Status_Model;
 class Live_Values_Model;
-class Read_Parameters_Block;
-class Register_Link;
-class Register_Transport;
 class Settings_Model;
-class Settings_Read;
-class Settings_Write;
-class Test_Summary_Read;
 
-// One connection mode over a register link (USB, Modbus TCP), without a window: the mode core
-// with its transport (settings read and poll), and every user operation written once: the
-// settings write and refresh, the clock, the battery-test and equalizing-charge commands, the
-// contactor hand change, and the reads of the event log, the stored tests and their control
-// points. One operation is queued or runs at a time; a second is refused. The mode fills the
-// settings, live-values and link-status models; its results come as signals, after the
-// operation has ended, for the window to show.
-//
-// A mode may also run over a transport of its own (SNMP), which fills the models itself; it has
-// no register link, and of the operations only the refresh: the others are refused.
+// One connection mode, without a window: the mode core with its transport (the settings read and
+// the poll), and every user operation written once over the transport's operations: the settings
+// write and refresh, the clock, the battery-test and equalizing-charge commands, the contactor
+// hand change, and the reads of the event log, the stored tests and their control points. One
+// operation is queued or runs at a time; a second is refused. The transport fills the settings,
+// live-values and link-status models; the operations' results come as signals, after the
+// operation has ended, and stay readable here for the window to show.
 class Connection_Mode : public QObject
 {
     Q_OBJECT
@@ -51,32 +42,20 @@ public:
     };
     Q_ENUM(Operation)
 
-    Connection_Mode(Register_Link *link, Settings_Model *settings, Live_Values_Model *values,
-                    Link_Status_Model *status, const Mode_Policy &policy,
-                    QObject *parent = nullptr);
-    // over a transport that is no register link; the caller hands the transport the core
-    Connection_Mode(Connection_Transport *own_transport, Settings_Model *settings,
-                    Live_Values_Model *values, Link_Status_Model *status,
+    // the mode takes the operations over; the caller hands the transport the core and keeps the
+    // transport alive as long as the mode
+    Connection_Mode(Connection_Transport *transport, Mode_Operations *operations,
+                    Settings_Model *settings, Live_Values_Model *values, Link_Status_Model *status,
                     const Mode_Policy &policy, QObject *parent = nullptr);
     ~Connection_Mode() override;
 
     const Mode_Policy policy;
-    Register_Link *const link;
     Settings_Model *const settings;
     Live_Values_Model *const values;
     Link_Status_Model *const status;
-
-    // the register transport and its operations: nullptr in a mode without a register link
-    Settings_Read *settings_read;
-    Read_Parameters_Block *poll;
-    Register_Transport *transport;
-    Connection_Mode_Core *core;
-    Settings_Write *settings_write;
-    Event_Log_Read *eventlog_read;
-    Test_Summary_Read *tests_read;
-    Control_Points_Read *points_read;
-    Guarded_Command *command;  // battery-test, charge and contactor commands
-    Guarded_Command *clock;
+    Connection_Transport *const transport;
+    Mode_Operations *const operations;
+    Connection_Mode_Core *const core;
 
     // the pause between two steps of every chain and between two passes
     void set_step_gap(int ms);
@@ -87,7 +66,8 @@ public:
     void request_disconnect();
 
     bool active() const;
-    // the mode can run this operation at all (a mode without a register link: the refresh only)
+    // the mode can run this operation at all: the refresh always, the others as the
+    // operations can
     bool supports(Operation operation) const;
     // an operation may be asked for: the mode runs and is not ending
     bool operation_allowed() const;
@@ -103,7 +83,7 @@ public:
     bool apply();
     // the running pass ends after its running step; the settings are read again
     bool refresh();
-    bool set_clock(const QString &monitoring_password, quint32 seconds);
+    bool set_clock(const QString &monitoring_password, const Mode_Operations::Clock_Setting &clock);
     bool battery_command(const QString &monitoring_password, AB_Work_Command code);
     // contactor 0..3 closed or opened; the others as the controller last reported them
     bool contactor_change(const QString &monitoring_password, int contactor, bool close);
@@ -112,12 +92,19 @@ public:
     void cancel_event_log();
     bool event_log_cancelled() const { return eventlog_cancelled; }
     bool read_tests(Test_Files::Kind kind);
-    // the points of the test at place in file; file < 0: nothing to read
-    bool read_control_points(int place, int file);
+    // the points of the test at place that this summary describes; none: nothing to read
+    bool read_control_points(int place, const std::optional<Test_Summary> &summary);
     // before the queued points read has begun: another place is read instead
-    bool retarget_control_points(int place, int file);
+    bool retarget_control_points(int place, const std::optional<Test_Summary> &summary);
     int points_place() const { return place_read; }
     AB_Work_Command command_code() const { return code; }
+
+    // what the last read of each kind that ended Done brought (see Mode_Operations)
+    const Event_Log_Rows &event_log() const { return operations->event_log(); }
+    const Test_Summary_List &tests() const { return operations->tests(); }
+    const Control_Points &points() const { return operations->points(); }
+    // the file of the points read last
+    int points_file() const { return file_read_last; }
 
 signals:
     // a settings read brought the image: the mode polls (again)
@@ -138,6 +125,13 @@ signals:
     void event_log_ended(Journal_End end);
     void tests_ended(Test_Files::Kind kind, Journal_End end);
     void points_ended(int place, Journal_End end);
+    // progress of the running event-log or points read, in its page bar's scale
+    void event_log_progress(int value);
+    void points_progress(int value);
+    // one setting of a running settings write was refused; the write goes on afterwards
+    void setting_not_written(const QString &label);
+    // the pause between two steps changed: the transport's chains take it
+    void step_gap_changed(int ms);
 
 private:
     bool request(Operation operation, const QString &name,
@@ -148,14 +142,21 @@ private:
     // a settings write, clock set or battery command ends after the policy's settling time
     void settle_then_end(const Mode_Operation::Finish &finish, Operation_End how);
     void torn(Connection_Mode_Core::Teardown reason);
-    // what every mode does with its core's reports
+    // what every mode does with its core's and its operations' reports
     void wire_core();
+    void wire_operations();
+    // the finish of the running operation when it is this one and has begun (then taken);
+    // empty otherwise
+    Mode_Operation::Finish take_finish(Operation operation);
 
     Operation current = Operation::None;
     quint64 serial = 0;  // moves on with every operation and every teardown
     bool started = false;
     bool eventlog_cancelled = false;
     int place_read = -1;
-    int file_read = -1;
+    std::optional<Test_Summary> summary_read;
+    int file_read_last = -1;
+    Mode_Operation::Finish running_finish; // the running operation's
+    Epoch_Single_Shot settle{this};        // moves on with every operation and teardown
     AB_Work_Command code = AB_Work_Command::Stop_Standard_Test;
 };

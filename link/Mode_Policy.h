@@ -3,7 +3,7 @@
 #include "link/Link_Kind.h"
 #include "link/Register_Request.h"
 
-// What sets one register transport's connection mode apart from another's.
+// What sets one transport's connection mode apart from another's.
 struct Mode_Policy
 {
     Link_Kind kind = Link_Kind::Usb;
@@ -26,6 +26,9 @@ struct Mode_Policy
     // after a settings write, clock set or battery command has been answered, the settings are
     // read again this much later
     int guarded_write_settle_ms = 0;
+    // writes and commands carry the monitoring password: it is asked for, and the clock and the
+    // commands are confirmed, before they go out
+    bool monitoring_password = true;
 
     // the Modbus TCP mode's settling time, read as a mode is built (a test may shorten it)
     static inline int modbus_tcp_settle_ms = 500;
@@ -57,6 +60,8 @@ struct Mode_Policy
         p.kind = Link_Kind::Snmp;
         p.missed_poll_limit = 0;
         p.report_link_lost = true;
+        // the write community or the v3 credentials of the connection page authorise a write
+        p.monitoring_password = false;
         return p;
     }
 };

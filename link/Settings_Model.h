@@ -5,6 +5,8 @@
 #include "link/Settings_File_Image.h"
 #include "link/Settings_Register_Image.h"
 #include "link/Settings_Write_Flags.h"
+#include "settings/SNMP_Set_Request_List.h"
+#include "snmp/Snmp_Settings_Decoder.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -26,16 +28,26 @@ public:
     Settings_Write_Flags write_flags;
     QString password;                   // the monitoring password of a write; never logged
     Link_Kind source = Link_Kind::None; // what the image as last read came over
+    SNMP_Set_Request_List snmp_requests; // what an SNMP write sets, in order; may hold secrets
+    // which settings objects the agent had at the last SNMP read (empty after another read)
+    Snmp_Settings_Result agent;
 
     // the checked register bytes of 0x5000..0x5376, read over link, into the image and the
     // record; then image_read()
     void take_read(Link_Kind link, const QByteArray &register_bytes);
+    // the same from an agent's read, with the objects it has
+    void take_agent_read(const QByteArray &register_bytes, const Snmp_Settings_Result &found);
     // the image in hand (a settings file) as if it had been read; then image_read()
     void take_image(const Settings_File_Image &taken);
     // the register image from the record, once the forms have collected into it
     void build_register_image() { register_image.build(record); }
-    // no secret field goes out and no password is held
-    void forget_write() { write_flags.clear_all(); password.clear(); }
+    // no secret field goes out and no password or set request is held
+    void forget_write()
+    {
+        write_flags.clear_all();
+        password.clear();
+        snmp_requests.clear();
+    }
 
 signals:
     void image_read();

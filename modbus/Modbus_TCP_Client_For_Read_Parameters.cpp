@@ -1,13 +1,12 @@
 #include "modbus/Modbus_TCP_Client_For_Read_Parameters.h"
 
-#include "link/Connection_Mode.h"
 #include "parameters/Read_Parameters_Block.h"
 
-Modbus_TCP_Client_For_Read_Parameters::Modbus_TCP_Client_For_Read_Parameters(Connection_Mode *mode, QWidget *parent) : QWidget(parent)
+Modbus_TCP_Client_For_Read_Parameters::Modbus_TCP_Client_For_Read_Parameters(Read_Parameters_Block *poll, QWidget *parent) : QWidget(parent)
 {
-    connect(mode->poll, &Read_Parameters_Block::step_finished, this,
+    connect(poll, &Read_Parameters_Block::step_finished, this,
             &Modbus_TCP_Client_For_Read_Parameters::step_read_finish);
-    connect(mode->poll, &Read_Parameters_Block::read_all_parameters_finish, this,
+    connect(poll, &Read_Parameters_Block::read_all_parameters_finish, this,
             &Modbus_TCP_Client_For_Read_Parameters::all_read_finish);
 }
 

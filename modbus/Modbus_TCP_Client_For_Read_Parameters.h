@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class Connection_Mode;
+class Read_Parameters_Block;
 
 // Modbus TCP live-parameter poll: the face of the mode's poll pass.
 // Its signal comes when the mode's machine has ended; the mode runs it.
@@ -10,7 +10,7 @@ class Modbus_TCP_Client_For_Read_Parameters : public QWidget
 {
     Q_OBJECT
 public:
-    Modbus_TCP_Client_For_Read_Parameters(Connection_Mode *mode, QWidget *parent = nullptr);
+    Modbus_TCP_Client_For_Read_Parameters(Read_Parameters_Block *poll, QWidget *parent = nullptr);
     ~Modbus_TCP_Client_For_Read_Parameters() override;
 
 signals:

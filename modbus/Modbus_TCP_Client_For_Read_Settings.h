@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class Connection_Mode;
+class Settings_Read;
 
 // Modbus TCP protocol-version check and settings read: the face of the mode's settings read.
 // Its signal comes when the mode's machine has ended; the mode runs it.
@@ -10,7 +10,7 @@ class Modbus_TCP_Client_For_Read_Settings : public QWidget
 {
     Q_OBJECT
 public:
-    Modbus_TCP_Client_For_Read_Settings(Connection_Mode *mode, QWidget *parent = nullptr);
+    Modbus_TCP_Client_For_Read_Settings(Settings_Read *settings_read, QWidget *parent = nullptr);
     ~Modbus_TCP_Client_For_Read_Settings() override;
 
 signals:

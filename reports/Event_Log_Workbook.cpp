@@ -1,6 +1,5 @@
 #include "reports/Event_Log_Workbook.h"
 
-#include "journal/Event_Log_Model.h"
 #include "reports/Workbook_Builder.h"
 
 namespace {
@@ -19,10 +18,8 @@ Workbook_Cell styled(const char *style, int merge_across = 0)
 
 bool Event_Log_Workbook::has_rows(const Input &input)
 {
-    for (int row = 0; row < input.newest_first.size(); ++row) {
-        if (!Event_Log_Model::text_of(input.newest_first.at(row), row, Event_Log_Model::Time,
-                                      input.time_zone)
-                 .isEmpty())
+    for (int row = 0; row < input.rows.size(); ++row) {
+        if (!input.rows.hidden(row) && !input.rows.text(row, Event_Log_Rows::Time).isEmpty())
             return true;
     }
     return false;
@@ -34,38 +31,32 @@ QStringList Event_Log_Workbook::event_rows(const Input &input, std::atomic<int> 
     const Workbook_Cell date = styled("KRD7_tbl_val_date");
     const Workbook_Cell event = styled("KRD7_tbl_val_event");
     QStringList rows;
-    rows.reserve(input.newest_first.size());
-    for (int row = 0; row < input.newest_first.size(); ++row) {
-        const Event_Record &r = input.newest_first.at(row);
-        const QString time = Event_Log_Model::text_of(r, row, Event_Log_Model::Time,
-                                                      input.time_zone);
+    rows.reserve(input.rows.size());
+    for (int row = 0; row < input.rows.size(); ++row) {
+        // a hidden row, or one without a time, holds no event to export
+        const QString time = input.rows.hidden(row) ? QString()
+                                                    : input.rows.text(row, Event_Log_Rows::Time);
         if (!time.isEmpty()) {
             rows << builder.begin_row()
-                        + builder.number_cell(Event_Log_Model::text_of(
-                                                  r, row, Event_Log_Model::Number, input.time_zone),
-                                              number)
-                        + builder.string_cell(Event_Log_Model::text_of(
-                                                  r, row, Event_Log_Model::Kind, input.time_zone),
-                                              number)
+                        + builder.number_cell(input.rows.text(row, Event_Log_Rows::Number), number)
+                        + builder.string_cell(input.rows.text(row, Event_Log_Rows::Kind), number)
                         + builder.string_cell(time, date)
-                        + builder.string_cell(Event_Log_Model::text_of(
-                                                  r, row, Event_Log_Model::Event, input.time_zone),
-                                              event)
+                        + builder.string_cell(input.rows.text(row, Event_Log_Rows::Event), event)
                         + builder.end_row();
         }
         if (done && (row & 255) == 255)
             done->store(row + 1, std::memory_order_relaxed);
     }
     if (done)
-        done->store(input.newest_first.size(), std::memory_order_relaxed);
+        done->store(input.rows.size(), std::memory_order_relaxed);
     return rows;
 }
 
 QString Event_Log_Workbook::document(const Input &input, const QStringList &rows)
 {
     QString sheet = builder.begin_worksheet(QStringLiteral("Журнал событий"))
-                    // every row of the page (all of them events) and the four head rows
-                    + builder.begin_table(4, input.newest_first.size() + 4) + builder.column(40)
+                    // every row of the page, shown or hidden, and the four head rows
+                    + builder.begin_table(4, input.rows.size() + 4) + builder.column(40)
                     + builder.column(90) + builder.column(140) + builder.column(600)
                     + builder.begin_row(true)
                     + builder.string_cell(QStringLiteral("КРД-7 ") + input.description,

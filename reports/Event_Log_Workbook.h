@@ -1,6 +1,6 @@
 #pragma once
 
-#include "journal/Event_Record.h"
+#include "journal/Event_Log_Rows.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,15 +10,14 @@
 
 // The event-log workbook: one worksheet "Журнал событий" with the plant's title and serial
 // number, the column heads and one row per shown event, in the order the event log page shows
-// them (columns №, kind, date and time, text). Built from a copy of the page's records, so it
+// them (columns №, kind, date and time, text). Built from a copy of the page's rows, so it
 // may run on any thread.
 class Event_Log_Workbook
 {
 public:
     struct Input
     {
-        QVector<Event_Record> newest_first;  // the page's rows
-        qint16 time_zone = 0;                // quarter hours
+        Event_Log_Rows rows;  // the page's rows
         quint32 serial_number = 0;
         QString description;
     };

@@ -39,8 +39,7 @@ void XML_Save_Eventlog::save_xml_slot()
         return;
     const Export_Source from = source ? source() : Export_Source();
     Event_Log_Workbook::Input input;
-    input.newest_first = page->model->records();
-    input.time_zone = page->model->time_zone();
+    input.rows = page->model->rows();
     input.serial_number = from.serial_number;
     input.description = from.description;
     if (!Event_Log_Workbook::has_rows(input)) {
@@ -58,7 +57,7 @@ void XML_Save_Eventlog::save_xml_slot()
     page->save_button->setEnabled(false);
     kept_maximum = page->progress_bar->maximum();
     kept_value = page->progress_bar->value();
-    page->progress_bar->setRange(0, qMax(1, input.newest_first.size()));
+    page->progress_bar->setRange(0, qMax(1, input.rows.size()));
     page->progress_bar->setValue(0);
     done = std::make_shared<std::atomic<int>>(0);
     progress_timer->start();

@@ -71,6 +71,11 @@ Snmp_Transport::~Snmp_Transport()
         job->waitForFinished();
 }
 
+const Snmp_Settings_Result &Snmp_Transport::settings_found() const
+{
+    return settings->agent;
+}
+
 Snmp_Command_Line::Problem Snmp_Transport::set_access(const Snmp_Connection_Settings &given)
 {
     Snmp_Connection_Settings checked = given;
@@ -161,9 +166,8 @@ void Snmp_Transport::settings_walked(Snmp_Chain_End end, const QVector<QByteArra
                 end_read(session, Read_End::Outdated);
                 return;
             }
-            found = job.result;
             // the same register bytes a USB read of this controller gives
-            settings->take_read(Link_Kind::Snmp, Settings_Read_Image::encode(job.image));
+            settings->take_agent_read(Settings_Read_Image::encode(job.image), job.result);
             if (status)
                 status->set_link(Link_Status_Model::Link::Connected, Link_Kind::Snmp);
             start_clock();

@@ -52,7 +52,7 @@ public:
     void set_step_gap(int ms);
 
     // what the last settings read found: the objects the agent has, the protocol version
-    const Snmp_Settings_Result &settings_found() const { return found; }
+    const Snmp_Settings_Result &settings_found() const;
 
     void start_settings_read(quint64 session, bool version_check) override;
     void start_pass(quint64 session) override;
@@ -95,7 +95,6 @@ private:
     Link_Status_Model *status;
     Connection_Mode_Core *core = nullptr;
     Snmp_Connection_Settings access;
-    Snmp_Settings_Result found;
     Snmp_Live_State live;
     General_Information_Record information;
     quint64 epoch = 0;         // moves on with every stop_all(): older results reach nobody

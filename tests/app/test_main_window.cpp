@@ -204,7 +204,7 @@ private slots:
         QVERIFY(!w.read_settings_block->isVisible());
         QCOMPARE(w.read_settings_block->parentWidget(), &w);
         QCOMPARE(w.usb_connection->parent(), &w);
-        QCOMPARE(w.usb_connection->poll->parent(), w.usb_connection);
+        QCOMPARE(w.usb_parts.poll->parent(), w.usb_connection);
         QCOMPARE(w.snmp_test_points_readers.size(), 4);
 
         for (QTimer *t : {w.connection_indicator_timer, w.write_indicator_timer,

@@ -28,6 +28,7 @@
 #include "link/Process_Worker_Thread.h"
 #include "link/Program_Path.h"
 #include "link/Dravex_Command_Line.h"
+#include "link/Register_Operations.h"
 #include "link/Register_Request.h"
 #include "parameters/Input_Register_Map.h"
 #include "link/Usb_Link.h"
@@ -98,7 +99,7 @@ int main(int argc, char **argv)
         window.show();
     window.page_stack->setCurrentWidget(window.eventlog_block);
     Eventlog_Block *page = window.eventlog_block;
-    Event_Log_Read *reader = window.usb_connection->eventlog_read;
+    Event_Log_Read *reader = window.usb_parts.operations->eventlog_read;
 
     // the floor before the reads
     Spawn_Floor::Result floor;
@@ -151,7 +152,7 @@ int main(int argc, char **argv)
             if (qEnvironmentVariableIsSet("KRD7_BENCH_STALLS") && busy > 20)
                 out << "  busy " << QString::number(busy, 'f', 1) << " ms at "
                     << QString::number(double(now - read_started) / 1e6, 'f', 0) << " ms, batch "
-                    << window.usb_connection->eventlog_read->next_index() / 15 << "\n";
+                    << window.usb_parts.operations->eventlog_read->next_index() / 15 << "\n";
         }
         last_tick_cpu = cpu;
         if (timing && last_tick >= 0)

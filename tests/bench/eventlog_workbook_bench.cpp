@@ -53,13 +53,14 @@ int main(int argc, char **argv)
 
     // a full ring of events of several kinds, a minute apart, newest first
     Event_Log_Workbook::Input input;
+    QVector<Event_Record> newest_first;
     for (int k = 0; k < Event_Ring::ring_size; ++k) {
         Event_Record r;
         r.time = 1700000000u - 60u * quint32(k);
         r.code = quint16(0x0101 + k % 60);
-        input.newest_first << r;
+        newest_first << r;
     }
-    input.time_zone = 12;
+    input.rows = Event_Log_Rows::of_records(newest_first, 12);
     input.serial_number = 1234;
     input.description = QStringLiteral("Стойка 1");
 
@@ -84,7 +85,7 @@ int main(int argc, char **argv)
 
     // the export from the page: the dialog and the box answered at once
     Eventlog_Block page;
-    page.model->show_records(input.newest_first, input.time_zone);
+    page.model->show_rows(input.rows);
     Modal_Dialogs::set_responder([&](const Modal_Request &request) {
         if (auto *dialog = qobject_cast<QFileDialog *>(request.dialog))
             dialog->selectFile(path);
@@ -114,7 +115,7 @@ int main(int argc, char **argv)
     }
     Modal_Dialogs::set_responder({});
 
-    out << "event-log workbook of " << input.newest_first.size() << " events, median of "
+    out << "event-log workbook of " << input.rows.size() << " events, median of "
         << runs << " runs:\n"
         << "  rows       " << median(rows_ms) << " ms\n"
         << "  document   " << median(document_ms) << " ms\n"

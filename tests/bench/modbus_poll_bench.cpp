@@ -108,7 +108,7 @@ int main(int argc, char **argv)
     Modbus_Connection_Widget *page = window.connection_widget->modbus_page;
     page->ip_edit->setText(QStringLiteral("127.0.0.1"));
     page->port_edit->setText(QString::number(port));
-    Read_Parameters_Block *poll = window.modbus_connection->poll;
+    Read_Parameters_Block *poll = window.modbus_parts.poll;
     const int pass_requests = 38;
 
     QElapsedTimer clock;

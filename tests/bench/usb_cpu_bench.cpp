@@ -137,7 +137,7 @@ int main(int argc, char **argv)
     std::vector<Mark> marks;
     bool recording = false;
     int passes_ended = 0;
-    QObject::connect(window.usb_connection->poll,
+    QObject::connect(window.usb_parts.poll,
                      &Read_Parameters_Block::read_all_parameters_finish, &window, [&]() {
                          ++passes_ended;
                          if (recording)

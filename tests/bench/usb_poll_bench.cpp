@@ -84,7 +84,7 @@ int main(int argc, char **argv)
         return 1;
 
     MainWindow window;
-    Read_Parameters_Block *block = window.usb_connection->poll;
+    Read_Parameters_Block *block = window.usb_parts.poll;
 
     // request times: runner thread start to reply delivered in the GUI thread
     QElapsedTimer clock;

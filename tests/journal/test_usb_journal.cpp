@@ -7,6 +7,7 @@
 #include "usb/Usb_Session.h"
 
 #include "app/MainWindow.h"
+#include "link/Register_Operations.h"
 #include "app/Monitoring_Pass_Input_Widget.h"
 #include "app/Password_Input_Dialog.h"
 #include "link/Guarded_Command.h"
@@ -213,7 +214,7 @@ void Test_Usb_Journal::event_log_read_newest_first()
     QCOMPARE(m->row_texts(17)[3], QString("Сохранение настроек (MB: 192.168.1.20)"));
     // every row older than the one above it, the oldest shown last
     for (int r = 1; r < m->rowCount(); ++r)
-        QVERIFY2(m->records()[r].time <= m->records()[r - 1].time, qPrintable(QString::number(r)));
+        QVERIFY2(m->rows().ring_records()[r].time <= m->rows().ring_records()[r - 1].time, qPrintable(QString::number(r)));
     // the ring's older history holds every other kind of event the log names
     QSet<QString> texts;
     for (int r = 0; r < m->rowCount(); ++r)
@@ -253,10 +254,10 @@ void Test_Usb_Journal::event_log_cancel_ends_within_one_batch()
 
     // cancelled in the middle: the batch in flight is the last one
     page->read_button->click();
-    QVERIFY(wait_until([&]() { return w.usb_connection->eventlog_read->next_index() >= 150; },
+    QVERIFY(wait_until([&]() { return w.usb_parts.operations->eventlog_read->next_index() >= 150; },
                             60000));
     page->read_button->click();
-    const int asked = w.usb_connection->eventlog_read->next_index();
+    const int asked = w.usb_parts.operations->eventlog_read->next_index();
     QCOMPARE(page->read_button->text(), QString("Считать журнал"));
     QVERIFY(page->table->isEnabled());
     QVERIFY(finished.wait(30000));
@@ -279,7 +280,7 @@ void Test_Usb_Journal::event_log_disconnect_ends_within_one_batch()
     Eventlog_Block *page = w.eventlog_block;
     QSignalSpy finished(page, &Eventlog_Block::read_finish);
     page->read_button->click();
-    QVERIFY(wait_until([&]() { return w.usb_connection->eventlog_read->next_index() >= 90; },
+    QVERIFY(wait_until([&]() { return w.usb_parts.operations->eventlog_read->next_index() >= 90; },
                             60000));
     const int before = count_file(file_reads(s.sim), 2);
     s.press_disconnect();
@@ -667,7 +668,7 @@ void Test_Usb_Journal::command_refused_or_lost()
     QCOMPARE(boxes.seen.last().text, QString("Нет соединения с контроллером"));
 
     // no answer in time: given up once, a late answer changes nothing
-    w.usb_connection->command->give_up_ms = 200;
+    w.usb_parts.operations->command->give_up_ms = 200;
     QVERIFY(s.sim.fault("usb 16 0x4200 slow:1500 1"));
     boxes.expect(QStringLiteral("Ошибка"));
     form->stop_short_button->setEnabled(true);
@@ -712,7 +713,7 @@ void Test_Usb_Journal::one_operation_at_a_time()
     QVERIFY(wait_idle_polling(w));
     const int before = file_reads(s.sim).size();
     // the poll runs: both clicks land before the pass ends
-    QVERIFY(wait_until([&]() { return w.usb_connection->poll->running(); }, 10000));
+    QVERIFY(wait_until([&]() { return w.usb_parts.poll->running(); }, 10000));
     t->points_buttons[1]->click();
     t->points_buttons[2]->click();
     QCOMPARE(w.usb_core->queued_operations(), 1);

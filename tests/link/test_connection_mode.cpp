@@ -6,6 +6,8 @@
 #include "journal/Event_Log_Read.h"
 #include "journal/Test_Summary_Read.h"
 #include "link/Connection_Mode.h"
+#include "link/Register_Mode.h"
+#include "link/Register_Operations.h"
 #include "link/Link_Status_Model.h"
 #include "link/Settings_Field_Table.h"
 #include "link/Settings_Model.h"
@@ -17,6 +19,7 @@
 #include "support/Mode_Results.h"
 #include "support/Wait_Until.h"
 
+#include <QDateTime>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -25,6 +28,17 @@
 #include <memory>
 
 namespace {
+
+// the clock of the date-and-time page's editors at seconds (UTC)
+Mode_Operations::Clock_Setting clock_at(quint32 seconds)
+{
+    Mode_Operations::Clock_Setting clock;
+    clock.utc_seconds = seconds;
+    const QDateTime shown = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+    clock.date = shown.date();
+    clock.time = shown.time();
+    return clock;
+}
 
 QStringList debug_lines;
 
@@ -44,11 +58,14 @@ struct Rig
     Settings_Model settings;
     Live_Values_Model values;
     Link_Status_Model status;
-    Connection_Mode mode;
+    QObject owner;
+    Register_Mode parts;
+    Connection_Mode &mode;
     QStringList told;  // result signals in order
 
     explicit Rig(Mode_Policy policy = Mode_Policy::usb())
-        : mode(&link, &settings, &values, &status, policy)
+        : parts(Register_Mode::build(&link, &settings, &values, &status, policy, &owner)),
+          mode(*parts.mode)
     {
         mode.set_step_gap(1);
         mode.core->timing.first_pass_ms = 0;
@@ -148,7 +165,7 @@ private slots:
             queued = rig.mode.apply();
         } else if (name.startsWith("clock")) {
             queued = rig.mode.set_clock(name.endsWith("wrong") ? QStringLiteral("Zz9999") : password,
-                                        1700000000u);
+                                        clock_at(1700000000u));
         } else if (name == "command") {
             queued = rig.mode.battery_command(password, AB_Work_Command::Start_Short_Test);
         } else if (name == "contactor") {
@@ -162,7 +179,7 @@ private slots:
         } else if (name == "short") {
             queued = rig.mode.read_tests(Test_Files::Kind::Short);
         } else if (name == "no points") {
-            queued = rig.mode.read_control_points(2, -1);
+            queued = rig.mode.read_control_points(2, std::nullopt);
         }
         QVERIFY(queued);
         QVERIFY(rig.mode.operation() != Operation::None);
@@ -187,22 +204,22 @@ private slots:
         QVERIFY(rig.polling());
         QVERIFY(rig.mode.read_event_log());
         QVERIFY(rig.idle_polling());
-        QCOMPARE(rig.mode.eventlog_read->records().size(), Event_Log_Read::ring_size);
-        QCOMPARE(rig.mode.eventlog_read->newest_index(),
+        QCOMPARE(rig.parts.operations->eventlog_read->records().size(), Event_Log_Read::ring_size);
+        QCOMPARE(rig.parts.operations->eventlog_read->newest_index(),
                  int(rig.values.general_information().newest_event_index));
 
         QVERIFY(rig.mode.read_tests(Test_Files::Kind::Standard));
         QVERIFY(rig.idle_polling());
-        const Test_Summary_List found = rig.mode.tests_read->result();
+        const Test_Summary_List found = rig.parts.operations->tests_read->result();
         QVERIFY(!found.summaries.isEmpty());
         QCOMPARE(found.source, Link_Kind::Usb);
         const Test_Summary first = found.summaries.first();
-        QVERIFY(rig.mode.read_control_points(first.place, first.file));
+        QVERIFY(rig.mode.read_control_points(first.place, first));
         QVERIFY(rig.idle_polling(60000));
         QCOMPARE(rig.told.last(), QStringLiteral("points %1 done").arg(first.place));
-        QCOMPARE(rig.mode.points_read->result().source, Link_Kind::Usb);
-        QCOMPARE(rig.mode.points_read->result().points.size(), 22);
-        QCOMPARE(rig.mode.points_read->result().blocks.size(), 22 * 8);
+        QCOMPARE(rig.parts.operations->points_read->result().source, Link_Kind::Usb);
+        QCOMPARE(rig.parts.operations->points_read->result().points.size(), 22);
+        QCOMPARE(rig.parts.operations->points_read->result().blocks.size(), 22 * 8);
     }
 
     void a_failed_chunk_ends_the_write_without_its_close()
@@ -271,13 +288,13 @@ private slots:
         QVERIFY(rig.polling());
         QSignalSpy down(&rig.mode, &Connection_Mode::torn_down);
         QVERIFY(rig.mode.read_event_log());
-        QVERIFY(wait_until([&]() { return rig.mode.eventlog_read->next_index() > 100; }, 10000));
+        QVERIFY(wait_until([&]() { return rig.parts.operations->eventlog_read->next_index() > 100; }, 10000));
         rig.mode.request_disconnect();
         QVERIFY(wait_until([&]() { return down.count() == 1; }, 10000));
         QCOMPARE(down.first().first().value<Connection_Mode_Core::Teardown>(),
                  Connection_Mode_Core::Teardown::Asked);
         QCOMPARE(rig.told, QStringList{"event log cancelled"});
-        QVERIFY(rig.mode.eventlog_read->records().isEmpty());
+        QVERIFY(rig.parts.operations->eventlog_read->records().isEmpty());
         QVERIFY(!rig.mode.active());
         QCOMPARE(rig.mode.operation(), Operation::None);
     }
@@ -322,8 +339,8 @@ private slots:
         QSignalSpy down(&rig.mode, &Connection_Mode::torn_down);
         QSignalSpy began(&rig.mode, &Connection_Mode::operation_began);
         rig.mode.core->timing.step_gap_ms = 200;
-        QVERIFY(wait_until([&]() { return rig.mode.poll->running(); }, 20000));
-        QVERIFY(rig.mode.set_clock(password, 1700000000u));
+        QVERIFY(wait_until([&]() { return rig.parts.poll->running(); }, 20000));
+        QVERIFY(rig.mode.set_clock(password, clock_at(1700000000u)));
         rig.mode.request_disconnect();
         QVERIFY(wait_until([&]() { return down.count() == 1; }, 10000));
         QCOMPARE(down.first().at(1).value<Connection_Mode::Operation>(), Operation::Clock);

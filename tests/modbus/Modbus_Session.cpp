@@ -3,6 +3,7 @@
 #include "app/Connection_Widget.h"
 #include "app/MainWindow.h"
 #include "app/Modbus_Connection_Widget.h"
+#include "link/Register_Operations.h"
 #include "link/Settings_Write.h"
 #include "modbus/Modbus_Link.h"
 #include "parameters/Read_Parameters_Block.h"
@@ -31,7 +32,7 @@ bool Modbus_Session::start(const QStringList &faults, int reply_timeout_ms, int 
     Modbus_Connection_Widget *page = window->connection_widget->modbus_page;
     page->ip_edit->setText(QStringLiteral("127.0.0.1"));
     page->port_edit->setText(QString::number(sim.tcp_port()));
-    QObject::connect(window->modbus_connection->poll,
+    QObject::connect(window->modbus_parts.poll,
                      &Read_Parameters_Block::read_all_parameters_finish,
                      [this]() { ++passes_ended; });
     return true;
@@ -42,7 +43,7 @@ void Modbus_Session::set_reply_timeout(int reply_timeout_ms)
     if (reply_timeout_ms == program_timing)
         return;
     window->modbus_link->reply_timeout_ms = reply_timeout_ms;
-    window->modbus_connection->settings_write->give_up_ms = 3 * reply_timeout_ms;
+    window->modbus_parts.operations->settings_write->give_up_ms = 3 * reply_timeout_ms;
 }
 
 void Modbus_Session::press_connect()

@@ -7,6 +7,8 @@
 #include "journal/Event_Log_Read.h"
 #include "journal/Test_Summary_Read.h"
 #include "link/Connection_Mode.h"
+#include "link/Register_Mode.h"
+#include "link/Register_Operations.h"
 #include "link/Link_Status_Model.h"
 #include "link/Settings_Field_Table.h"
 #include "link/Settings_Model.h"
@@ -19,10 +21,22 @@
 #include "support/Sim_Process.h"
 #include "support/Wait_Until.h"
 
+#include <QDateTime>
 #include <QSignalSpy>
 #include <QtTest>
 
 namespace {
+
+// the clock of the date-and-time page's editors at seconds (UTC)
+Mode_Operations::Clock_Setting clock_at(quint32 seconds)
+{
+    Mode_Operations::Clock_Setting clock;
+    clock.utc_seconds = seconds;
+    const QDateTime shown = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+    clock.date = shown.date();
+    clock.time = shown.time();
+    return clock;
+}
 
 const QString password = QStringLiteral("T3st01"); // the scenario's monitoring password
 using Operation = Connection_Mode::Operation;
@@ -42,13 +56,17 @@ struct Rig
     Settings_Model settings;
     Live_Values_Model values;
     Link_Status_Model status;
-    Connection_Mode mode;
+    QObject owner;
+    Register_Mode parts;
+    Connection_Mode &mode;
     QStringList told;
     int most_requests = 0;  // the highest the exchange counter's requests reached
     int requests_at_pass_end = -1;  // the counter's requests as the last pass ended
 
     explicit Rig(const Sim_Process &sim)
-        : mode(&link, &settings, &values, &status, Mode_Policy::modbus_tcp())
+        : parts(Register_Mode::build(&link, &settings, &values, &status,
+                                     Mode_Policy::modbus_tcp(), &owner)),
+          mode(*parts.mode)
     {
         link.address = Modbus_Address::from_text(QStringLiteral("127.0.0.1"),
                                                  QString::number(sim.tcp_port()));
@@ -169,7 +187,7 @@ private slots:
             rig.settings.password = password;
             queued = rig.mode.apply();
         } else if (name == "clock") {
-            queued = rig.mode.set_clock(password, 1700000000u);
+            queued = rig.mode.set_clock(password, clock_at(1700000000u));
         } else if (name == "command") {
             queued = rig.mode.battery_command(password, AB_Work_Command::Start_Short_Test);
         } else if (name == "contactor") {
@@ -229,11 +247,11 @@ private slots:
         if (name == "event log") {
             QCOMPARE(log.count(QStringLiteral("20:2/15")), 819);
             QCOMPARE(log.count(QStringLiteral("20:2/3")), 1);
-            QCOMPARE(rig.mode.eventlog_read->records().size(), Event_Log_Read::ring_size);
+            QCOMPARE(rig.parts.operations->eventlog_read->records().size(), Event_Log_Read::ring_size);
         }
         if (name == "standard" || name == "short") {
-            QCOMPARE(rig.mode.tests_read->result().source, Link_Kind::Modbus_Tcp);
-            QVERIFY(!rig.mode.tests_read->result().summaries.isEmpty());
+            QCOMPARE(rig.parts.operations->tests_read->result().source, Link_Kind::Modbus_Tcp);
+            QVERIFY(!rig.parts.operations->tests_read->result().summaries.isEmpty());
         }
     }
 
@@ -243,12 +261,12 @@ private slots:
         QVERIFY(rig.polling());
         QVERIFY(rig.mode.read_tests(Test_Files::Kind::Standard));
         QVERIFY(rig.idle_polling());
-        const Test_Summary first = rig.mode.tests_read->result().summaries.first();
+        const Test_Summary first = rig.parts.operations->tests_read->result().summaries.first();
         const int from = sim.log().size();
-        QVERIFY(rig.mode.read_control_points(first.place, first.file));
+        QVERIFY(rig.mode.read_control_points(first.place, first));
         QVERIFY(rig.idle_polling(120000));
         QCOMPARE(rig.told.last(), QStringLiteral("points %1 done").arg(first.place));
-        const Control_Points &points = rig.mode.points_read->result();
+        const Control_Points &points = rig.parts.operations->points_read->result();
         QCOMPARE(points.source, Link_Kind::Modbus_Tcp);
         QCOMPARE(points.points.size(), 22);
         QCOMPARE(points.blocks.size(), 22 * 8);

@@ -5,6 +5,7 @@
 #include "usb/Usb_Session.h"
 
 #include "app/MainWindow.h"
+#include "link/Register_Operations.h"
 #include "app/Monitoring_Pass_Input_Widget.h"
 #include "app/Password_Input_Dialog.h"
 #include "link/Guarded_Command.h"
@@ -459,7 +460,7 @@ void Test_Live_Usb::hand_change_lost()
     Usb_Session s;
     QVERIFY(connect_session(s, {fault}));
     MainWindow &w = *s.window;
-    w.usb_connection->command->give_up_ms = 300;
+    w.usb_parts.operations->command->give_up_ms = 300;
     General_Parameters_Tab *t = general(s);
     Box_Script boxes;
     boxes.expect(confirm_title, true);

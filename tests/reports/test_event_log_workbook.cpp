@@ -107,8 +107,8 @@ Event_Log_Workbook::Input scenario_journal()
     }
     const int newest = data.input.value(Input_Registers::blocks().first().first + 8);
     Event_Log_Workbook::Input input;
-    input.newest_first = Event_Ring::shown_records(Event_Record::decode_all(bytes), newest);
-    input.time_zone = 12;
+    input.rows = Event_Log_Rows::of_records(
+        Event_Ring::shown_records(Event_Record::decode_all(bytes), newest), 12);
     input.serial_number = 1234;
     input.description = QStringLiteral("ЭПУ <2> & Ко");
     return input;
@@ -116,10 +116,7 @@ Event_Log_Workbook::Input scenario_journal()
 
 QStringList texts_of(const Event_Log_Workbook::Input &input, int row)
 {
-    QStringList texts;
-    for (int column = 0; column < Event_Log_Model::Column_Count; ++column)
-        texts << Event_Log_Model::text_of(input.newest_first.at(row), row, column, input.time_zone);
-    return texts;
+    return input.rows.texts(row);
 }
 
 // rows of a CSV text as LibreOffice writes it (",", text in quotes where needed)
@@ -175,7 +172,7 @@ private slots:
     void sheet_of_the_scenario_journal()
     {
         const Event_Log_Workbook::Input input = scenario_journal();
-        QCOMPARE(input.newest_first.size(), 9999);
+        QCOMPARE(input.rows.size(), 9999);
         const QStringList rows = Event_Log_Workbook::event_rows(input);
         const Sheet sheet = read_sheet(Event_Log_Workbook::document(input, rows));
         QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
@@ -233,7 +230,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, serial_text);
         Event_Log_Workbook::Input input;
-        input.newest_first = {record_at(1700000000, 0x0101)};
+        input.rows = Event_Log_Rows::of_records({record_at(1700000000, 0x0101)}, 0);
         input.serial_number = serial;
         input.description = description;
         const Sheet sheet = read_sheet(
@@ -274,12 +271,12 @@ private slots:
         QFile csv(dir.filePath("csv/journal.csv"));
         QVERIFY2(csv.open(QIODevice::ReadOnly), qPrintable(calc.readAllStandardError()));
         const QList<QStringList> rows = parse_csv(QString::fromUtf8(csv.readAll()));
-        QCOMPARE(rows.size(), 4 + input.newest_first.size());
+        QCOMPARE(rows.size(), 4 + input.rows.size());
         QCOMPARE(rows[0].value(0), QString("КРД-7 ЭПУ <2> & Ко"));
         QCOMPARE(rows[1].value(0), QString("Серийный номер: 1234"));
         QCOMPARE(rows[2].join(QString()), QString());
         QCOMPARE(rows[3], (QStringList{"№", "Тип", "Дата", "Описание"}));
-        for (int r = 0; r < input.newest_first.size(); ++r) {
+        for (int r = 0; r < input.rows.size(); ++r) {
             const QStringList page = texts_of(input, r);
             QCOMPARE(rows[4 + r], (QStringList{page[0], page[2], page[1], page[3]}));
         }

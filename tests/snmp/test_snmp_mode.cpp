@@ -5,6 +5,7 @@
 // outdated protocol: told, bounded in time, nothing taken afterwards.
 
 #include "link/Connection_Mode.h"
+#include "snmp/Snmp_Operations.h"
 #include "link/Link_Status_Model.h"
 #include "link/Settings_Model.h"
 #include "link/Settings_Read_Image.h"
@@ -19,10 +20,22 @@
 #include "tests/snmp/Snmp_Scenario.h"
 
 #include <QElapsedTimer>
+#include <QDateTime>
 #include <QSignalSpy>
 #include <QtTest>
 
 namespace {
+
+// the clock of the date-and-time page's editors at seconds (UTC)
+Mode_Operations::Clock_Setting clock_at(quint32 seconds)
+{
+    Mode_Operations::Clock_Setting clock;
+    clock.utc_seconds = seconds;
+    const QDateTime shown = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+    clock.date = shown.date();
+    clock.time = shown.time();
+    return clock;
+}
 
 using Map = Input_Register_Map;
 using Teardown = Connection_Mode_Core::Teardown;
@@ -34,7 +47,8 @@ struct Rig
     Live_Values_Model values;
     Link_Status_Model status;
     Snmp_Transport transport{&settings, &values, &status};
-    Connection_Mode mode{&transport, &settings, &values, &status, Mode_Policy::snmp()};
+    Connection_Mode mode{&transport, new Snmp_Operations, &settings, &values, &status,
+                         Mode_Policy::snmp()};
     QList<Live_Block> taken;          // every block the values model took, in order
     QList<Teardown> torn;
     int program_clock_gap_ms = 0;
@@ -251,8 +265,11 @@ void Test_Snmp_Mode::refresh_reads_the_settings_again()
     QVERIFY(!rig.mode.apply());
     QVERIFY(!rig.mode.read_event_log());
     QVERIFY(!rig.mode.read_tests(Test_Files::Kind::Standard));
-    QVERIFY(!rig.mode.read_control_points(0, 16));
-    QVERIFY(!rig.mode.set_clock(QStringLiteral("T3st01"), 1700000000));
+    Test_Summary summary;
+    summary.file = 16;
+    summary.place = 0;
+    QVERIFY(!rig.mode.read_control_points(0, summary));
+    QVERIFY(!rig.mode.set_clock(QStringLiteral("T3st01"), clock_at(1700000000u)));
     QVERIFY(!rig.mode.battery_command(QStringLiteral("T3st01"),
                                       AB_Work_Command::Start_Standard_Test));
     QVERIFY(!rig.mode.contactor_change(QStringLiteral("T3st01"), 0, true));

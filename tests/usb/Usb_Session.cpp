@@ -60,7 +60,7 @@ bool Usb_Session::start(const QStringList &faults, int read_timeout_ms)
     // the 10 ms pauses between the steps of the USB mode shortened: the order stays the same
     window->usb_connection->set_step_gap(1);
     window->usb_core->timing.first_pass_ms = 0;
-    QObject::connect(window->usb_connection->poll,
+    QObject::connect(window->usb_parts.poll,
                      &Read_Parameters_Block::read_all_parameters_finish,
                      [this]() { ++passes_ended; });
     QObject::connect(window->usb_core, &Connection_Mode_Core::pass_started,

@@ -114,7 +114,7 @@ void Test_Usb_Connection::connect_reads_settings_then_polls_in_order()
     QVERIFY2(s.start({}, 10000), qPrintable(s.error()));
     Box_Script boxes;
     MainWindow &w = *s.window;
-    Read_Parameters_Block *block = w.usb_connection->poll;
+    Read_Parameters_Block *block = w.usb_parts.poll;
 
     // the exchange counter as each step of a pass ends
     QMap<QString, QStringList> counter;
@@ -168,7 +168,7 @@ void Test_Usb_Connection::connect_reads_settings_then_polls_in_order()
     QByteArray written;
     serialize_settings(written, w.write_settings_block->device_settings);
     QCOMPARE(written, data.settings.bytes());
-    QVERIFY(!w.usb_connection->settings_read->running());
+    QVERIFY(!w.usb_parts.settings_read->running());
 
     // labels, pages, mode
     QCOMPARE(w.device_info_label->text(), scenario_device_info);
@@ -216,7 +216,7 @@ void Test_Usb_Connection::disconnect_waits_for_the_running_request()
     QVERIFY(s.wait_polling(1));
 
     // mid-pass: the general information and the alarms have been read, the load block is asked
-    QSignalSpy alarms_read(w.usb_connection->poll, &Read_Parameters_Block::step_finished);
+    QSignalSpy alarms_read(w.usb_parts.poll, &Read_Parameters_Block::step_finished);
     QVERIFY(wait_until([&]() {
         return !alarms_read.isEmpty() && alarms_read.last().first().value<Live_Block>() == Live_Block::Alarms;
     }, 10000));
@@ -385,7 +385,7 @@ void Test_Usb_Connection::controller_that_fails_at_connect()
     QCOMPARE(s.requests().size(), requests);
     QCOMPARE(w.read_settings_block->settings_image.bytes(), image_before);
     QCOMPARE(w.write_settings_block->device_settings.bytes(), record_before);
-    QVERIFY(!w.usb_connection->settings_read->running());
+    QVERIFY(!w.usb_parts.settings_read->running());
     QCOMPARE(w.device_info_label->text(),
              QString("Серийный номер:\nВерсия ПО:\nВерсия протокола:"));
     check_torn_down(w);

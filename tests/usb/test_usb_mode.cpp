@@ -4,6 +4,8 @@
 
 #include "journal/Event_Log_Read.h"
 #include "link/Connection_Mode.h"
+#include "link/Register_Mode.h"
+#include "link/Register_Operations.h"
 #include "link/Link_Status_Model.h"
 #include "link/Settings_Model.h"
 #include "link/Usb_Link.h"
@@ -41,7 +43,10 @@ private slots:
         Settings_Model settings;
         Live_Values_Model values;
         Link_Status_Model status;
-        Connection_Mode mode(&link, &settings, &values, &status, Mode_Policy::usb());
+        QObject owner;
+        const Register_Mode parts =
+            Register_Mode::build(&link, &settings, &values, &status, Mode_Policy::usb(), &owner);
+        Connection_Mode &mode = *parts.mode;
         mode.set_step_gap(1);
         QSignalSpy established(&mode, &Connection_Mode::established);
         QSignalSpy passes(mode.core, &Connection_Mode_Core::pass_finished);
@@ -66,7 +71,7 @@ private slots:
         QVERIFY(mode.read_event_log());
         QVERIFY(read.wait(600000));
         QCOMPARE(read.first().first().value<Journal_End>(), Journal_End::Done);
-        QCOMPARE(mode.eventlog_read->records().size(), Event_Log_Read::ring_size);
+        QCOMPARE(parts.operations->eventlog_read->records().size(), Event_Log_Read::ring_size);
 
         QSignalSpy down(&mode, &Connection_Mode::torn_down);
         QVERIFY(wait_until([&]() { return mode.polling_idle(); }, 300000));

@@ -82,7 +82,7 @@ QList<Logged_Request> plain_write_requests()
 // until a pass has finished the step that reads this live block
 bool wait_step(MainWindow &w, Live_Block key, int timeout_ms = 10000)
 {
-    QSignalSpy steps(w.usb_connection->poll, &Read_Parameters_Block::step_finished);
+    QSignalSpy steps(w.usb_parts.poll, &Read_Parameters_Block::step_finished);
     QDeadlineTimer deadline(timeout_ms);
     int seen = 0;
     while (steps.wait(int(qMax<qint64>(1, deadline.remainingTime())))) {
@@ -103,7 +103,7 @@ bool click_while_pass_asks(MainWindow &w, int number, QAbstractButton *button, i
     bool clicked = false;
     // queued: the pass has taken the request as its running one when this comes
     QObject::connect(w.usb_link, &Register_Link::request_sent, &loop, [&]() {
-        if (!clicked && w.usb_connection->poll->running()
+        if (!clicked && w.usb_parts.poll->running()
             && w.link_status->requests_sent() == number) {
             clicked = true;
             button->click();
@@ -1010,7 +1010,7 @@ void Test_Usb_Settings::refresh_between_the_chunks_of_a_block()
     Box_Script boxes;
     MainWindow &w = *s.window;
     // the program's own pause between two requests of a pass: the click falls into it
-    w.usb_connection->poll->step_gap_ms = 10;
+    w.usb_parts.poll->step_gap_ms = 10;
     QList<Logged_Request> block;
     for (const Register_Block &c : Input_Register_Map::chunks(Input_Register_Map::rectifiers))
         block.append({Input_Register_Map::function, c.start, c.count});

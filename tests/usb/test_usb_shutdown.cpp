@@ -152,7 +152,7 @@ void Test_Usb_Shutdown::window_destroyed_while_dravex_runs()
         QVERIFY(s.sim.fault(QStringLiteral("usb 3 0x5000 slow:8000")));
         s.press_connect();
         // the version, then the first settings chunk
-        WAIT_VERIFY(w.usb_connection->settings_read->running() && counter->requests_sent() == 2
+        WAIT_VERIFY(w.usb_parts.settings_read->running() && counter->requests_sent() == 2
                                      && in_flight(),
                                  10000);
     } else {
@@ -163,7 +163,7 @@ void Test_Usb_Shutdown::window_destroyed_while_dravex_runs()
             QVERIFY(s.sim.fault(QStringLiteral("usb 4 0x0200 slow:8000")));
             // the load block, third of a pass, asked after the fault was set
             QSignalSpy sent(w.usb_link, &Usb_Link::request_sent);
-            WAIT_VERIFY(!sent.isEmpty() && w.usb_connection->poll->running()
+            WAIT_VERIFY(!sent.isEmpty() && w.usb_parts.poll->running()
                                          && counter->requests_sent() == 3 && in_flight(),
                                      10000);
         } else if (phase == QLatin1String("apply")) {
@@ -182,7 +182,7 @@ void Test_Usb_Shutdown::window_destroyed_while_dravex_runs()
             QVERIFY(s.sim.fault(QStringLiteral("usb 3 0x5000 slow:8000")));
             boxes.expect(QStringLiteral("Обновить настройки"));
             w.settings_panel->refresh_button->click();
-            WAIT_VERIFY(w.usb_connection->settings_read->running()
+            WAIT_VERIFY(w.usb_parts.settings_read->running()
                                          && counter->requests_sent() == 2 && in_flight(),
                                      20000);
         } else if (phase == QLatin1String("clock")) {

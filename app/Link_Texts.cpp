@@ -1,0 +1,66 @@
+#include "app/Link_Texts.h"
+
+namespace {
+
+Link_Texts usb()
+{
+    Link_Texts t;
+    t.no_answer_title = QStringLiteral("Ошибка");
+    t.no_answer_text = QStringLiteral("Нет ответа от контроллера\nПроверьте подключение");
+    t.command_refused_text =
+        QStringLiteral("Команда не отправлена\nУбедитесь что пароль мониторинга введен верно");
+    t.connected_status = QStringLiteral("Подключение USB");
+    t.connected_status_style = QStringLiteral("QLabel{color: green; padding-left: 6px}");
+    t.connected_type = QStringLiteral("USB");
+    t.lost_status = QStringLiteral("Нет соединения с USB");
+    t.lost_status_style = QStringLiteral("QLabel{color: red; padding-left: 6px}");
+    t.lost_type = QStringLiteral("Нет соединения");
+    return t;
+}
+
+Link_Texts modbus_tcp()
+{
+    Link_Texts t = usb();
+    // the controller's refusal of the clock and of a command is told as that of a write
+    t.clock_refused_text =
+        QStringLiteral("Данные не записаны\nУбедитесь, что пароль мониторинга введен верно");
+    t.command_refused_text =
+        QStringLiteral("Данные на записаны\nУбедитесь что пароль мониторинга введен верно");
+    t.connected_status = QStringLiteral("Подключено Ethernet (Modbus TCP)");
+    t.connected_status_style = QStringLiteral("QLabel{color : green; padding-left: 6px}");
+    t.connected_type = QStringLiteral("Modbus TCP");
+    t.lost_status = QStringLiteral("Нет соединения");
+    return t;
+}
+
+Link_Texts snmp()
+{
+    Link_Texts t = usb();
+    t.no_answer_title = QStringLiteral("Ошибка подключения");
+    t.no_answer_text = QStringLiteral("Контроллер не отвечает\n"
+                                      "Проверьте подключение и данные аутентификации");
+    t.no_answer_marks_labels = true;
+    t.connected_status = QStringLiteral("Подключено Ethernet (SNMP)");
+    t.connected_status_style = QStringLiteral("QLabel{color : green; padding-left: 6px}");
+    t.connected_type = QStringLiteral("SNMP");
+    t.lost_status = QStringLiteral("Нет соединения");
+    t.lost_status_style = QStringLiteral("QLabel{color : red; padding-left: 6px}");
+    return t;
+}
+
+}
+
+const Link_Texts &Link_Texts::of(Link_Kind kind)
+{
+    static const Link_Texts usb_texts = usb();
+    static const Link_Texts modbus_texts = modbus_tcp();
+    static const Link_Texts snmp_texts = snmp();
+    switch (kind) {
+    case Link_Kind::Modbus_Tcp:
+        return modbus_texts;
+    case Link_Kind::Snmp:
+        return snmp_texts;
+    default:
+        return usb_texts;
+    }
+}
