@@ -55,13 +55,14 @@ Eventlog_Block::Eventlog_Block(QWidget *parent) : QWidget(parent)
     connect(save_button, &QPushButton::clicked, exporter, &XML_Save_Eventlog::save_xml_slot);
     connect(this, &Eventlog_Block::update_progress_signal, this,
             &Eventlog_Block::update_progress_slot);
-    // rows a read handed as hidden keep their place in the model but are not shown
+    // rows a read handed as hidden keep their place in the model but are not shown; the view
+    // keeps a row hidden across a reset, so the rows of the log before are shown again first
     connect(model, &QAbstractItemModel::modelReset, this, [this]() {
-        if (!model->rows().any_hidden())
+        if (!rows_hidden && !model->rows().any_hidden())
             return;
         for (int row = 0; row < model->rowCount(); ++row)
-            if (model->row_hidden(row))
-                table->setRowHidden(row, true);
+            table->setRowHidden(row, model->row_hidden(row));
+        rows_hidden = model->rows().any_hidden();
     });
 }
 

@@ -40,4 +40,7 @@ signals:
 
 public slots:
     void update_progress_slot(int value);
+
+private:
+    bool rows_hidden = false; // the view hides rows of the log shown
 };

@@ -10,7 +10,6 @@
 #include "snmp/Snmp_Output.h"
 
 #include <QFutureWatcher>
-#include <QTimer>
 #include <QtConcurrent>
 
 namespace {
@@ -64,7 +63,7 @@ Snmp_Transport::Snmp_Transport(Settings_Model *settings, Live_Values_Model *valu
 
 Snmp_Transport::~Snmp_Transport()
 {
-    ++epoch;
+    shots.move_on();
     // a decoding job still running works on its own copies; it is let finish
     for (QFutureWatcherBase *job :
          findChildren<QFutureWatcherBase *>(QString(), Qt::FindDirectChildrenOnly))
@@ -97,24 +96,16 @@ template <class Result>
 void Snmp_Transport::off_thread(std::function<Result()> job,
                                 std::function<void(const Result &)> done)
 {
-    const quint64 mine = epoch;
+    const quint64 mine = shots.epoch();
     auto *watcher = new QFutureWatcher<Result>(this);
     connect(watcher, &QFutureWatcher<Result>::finished, this, [this, watcher, mine, done]() {
         watcher->deleteLater();
-        if (mine == epoch)
+        if (shots.still(mine))
             done(watcher->result());
     });
     watcher->setFuture(QtConcurrent::run(job));
 }
 
-void Snmp_Transport::later(std::function<void()> report)
-{
-    const quint64 mine = epoch;
-    QTimer::singleShot(0, this, [this, mine, report]() {
-        if (mine == epoch)
-            report();
-    });
-}
 
 // ---- the settings read ----
 
@@ -130,7 +121,7 @@ void Snmp_Transport::start_settings_read(quint64 session, bool version_check)
     read_session = session;
     read_pending = true;
     if (!settings_chain->start(access, Snmp_Settings_Decoder::snmp_settings_objects()))
-        later([this, session]() { end_read(session, Read_End::Failed); });
+        shots.after(0, [this, session]() { end_read(session, Read_End::Failed); });
 }
 
 void Snmp_Transport::end_read(quint64 session, Read_End end)
@@ -173,7 +164,7 @@ void Snmp_Transport::settings_walked(Snmp_Chain_End end, const QVector<QByteArra
             start_clock();
             // the mode is established on the next turn: the tabs' fill and the pages' enabling
             // are two short stalls of the window, not one long one
-            later([this, session]() { end_read(session, Read_End::Done); });
+            shots.after(0, [this, session]() { end_read(session, Read_End::Done); });
         });
 }
 
@@ -185,7 +176,7 @@ void Snmp_Transport::start_pass(quint64 session)
     pass_pending = true;
     if (!pass_chain->start(access,
                            Snmp_Walk::hex_walks(Snmp_Poll_Decoder::snmp_parameter_groups()))) {
-        later([this, session]() { end_pass(session, Pass_End::Missed); });
+        shots.after(0, [this, session]() { end_pass(session, Pass_End::Missed); });
         return;
     }
     start_tables();
@@ -258,19 +249,19 @@ void Snmp_Transport::cut(Cut_Point point)
         settings_chain->stop();
         ++read_ticket;
         const quint64 session = read_session;
-        later([this, session]() { end_read(session, Read_End::Cut); });
+        shots.after(0, [this, session]() { end_read(session, Read_End::Cut); });
     }
     if (pass_pending) {
         pass_chain->stop();
         ++pass_ticket;
         const quint64 session = pass_session;
-        later([this, session]() { end_pass(session, Pass_End::Cut); });
+        shots.after(0, [this, session]() { end_pass(session, Pass_End::Cut); });
     }
 }
 
 void Snmp_Transport::stop_all()
 {
-    ++epoch;
+    shots.move_on();
     ++read_ticket;
     ++pass_ticket;
     read_pending = false;
@@ -327,9 +318,8 @@ void Snmp_Transport::start_clock()
 void Snmp_Transport::clock_walked(Snmp_Chain_End end, const QVector<QByteArray> &outputs)
 {
     const auto next = [this]() {
-        const quint64 mine = epoch;
-        QTimer::singleShot(clock_gap_ms, this, [this, mine]() {
-            if (mine != epoch || !clock_on)
+        shots.after(clock_gap_ms, [this]() {
+            if (!clock_on)
                 return;
             clock_on = false;
             start_clock();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/Connection_Transport.h"
+#include "link/Epoch_Single_Shot.h"
 #include "parameters/General_Information_Record.h"
 #include "snmp/Snmp_Command_Line.h"
 #include "snmp/Snmp_Connection_Settings.h"
@@ -75,9 +76,6 @@ private:
     // job on the thread pool; done on this thread unless the session has ended meanwhile
     template <class Result>
     void off_thread(std::function<Result()> job, std::function<void(const Result &)> done);
-    // a report to the core on the next turn of the event loop, unless the session ended
-    void later(std::function<void()> report);
-
     // the read or the pass ends once; the core hears of it unless it has ended already
     void end_read(quint64 session, Read_End end);
     void end_pass(quint64 session, Pass_End end);
@@ -97,7 +95,7 @@ private:
     Snmp_Connection_Settings access;
     Snmp_Live_State live;
     General_Information_Record information;
-    quint64 epoch = 0;         // moves on with every stop_all(): older results reach nobody
+    Epoch_Single_Shot shots{this}; // moves on with every stop_all(): older results reach nobody
     quint64 read_session = 0;
     quint64 pass_session = 0;
     quint64 information_session = 0;

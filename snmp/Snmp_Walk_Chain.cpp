@@ -5,7 +5,6 @@
 #include "snmp/Snmp_Command_Line.h"
 #include "snmp/Snmp_Tool_Runner.h"
 
-#include <QTimer>
 
 Snmp_Walk_Chain::Snmp_Walk_Chain(QObject *parent)
     : QObject(parent), mib_folder(Program_Path::beside_application(QStringLiteral("mibs"))),
@@ -50,7 +49,7 @@ void Snmp_Walk_Chain::cut()
 
 void Snmp_Walk_Chain::stop()
 {
-    ++ticket;
+    steps.move_on();
     busy = false;
     tool->stop();
     check->stop();
@@ -58,9 +57,8 @@ void Snmp_Walk_Chain::stop()
 
 void Snmp_Walk_Chain::later(void (Snmp_Walk_Chain::*step)())
 {
-    const quint64 mine = ticket;
-    QTimer::singleShot(step_gap_ms, this, [this, mine, step] {
-        if (mine == ticket && busy)
+    steps.after(step_gap_ms, [this, step] {
+        if (busy)
             (this->*step)();
     });
 }
@@ -105,7 +103,7 @@ void Snmp_Walk_Chain::restart()
 {
     if (!busy)
         return;
-    ++ticket;
+    steps.move_on();
     tool->stop();
     outputs.clear();
     index = 0;
@@ -115,7 +113,7 @@ void Snmp_Walk_Chain::restart()
 void Snmp_Walk_Chain::finish(Snmp_Chain_End end)
 {
     busy = false;
-    ++ticket;
+    steps.move_on();
     if (end == Snmp_Chain_End::Answered)
         check->cycle_completed();
     else

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/Epoch_Single_Shot.h"
 #include "snmp/Snmp_Connection_Settings.h"
 #include "snmp/Snmp_Walk.h"
 
@@ -67,7 +68,7 @@ private:
     Snmp_Connection_Settings access;
     QVector<Snmp_Walk> walks;
     QVector<QByteArray> outputs;
-    quint64 ticket = 0;
+    Epoch_Single_Shot steps{this}; // moves on with every start, restart, stop and end
     int index = 0;
     bool busy = false;
     bool cut_asked = false;

@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QXmlStreamReader>
+#include <QTableView>
 #include <QtTest>
 
 namespace {
@@ -350,6 +351,72 @@ private slots:
             QCOMPARE(sheet.rows[0][0].text, QString("КРД-7 Стойка"));
         }
         BOX_SCRIPT_CLEAN(boxes);
+    }
+
+    // rows handed with their texts (an agent's journal): a hidden row keeps its place and its
+    // number but is neither shown nor exported, nor is a shown row without a time
+    void rows_with_their_texts_data()
+    {
+        QTest::addColumn<QString>("rows");      // per row: "number|time|kind|event|h" (h: hidden)
+        QTest::addColumn<QStringList>("exported"); // the numbers of the exported rows, in order
+        QTest::newRow("rows/all shown") << "1|01.02.2024 10:00:00|Факт события|Установка часов|;"
+                                           "2|01.02.2024 09:00:00|Окончание события|Авария ДЗУ 3|"
+                                        << QStringList{"1", "2"};
+        QTest::newRow("rows/a hidden row between")
+            << "1|01.02.2024 10:00:00|Факт события|a|;2|01.02.2024 09:30:00||b|h;"
+               "3|01.02.2024 09:00:00|Ошибка считывания|c|"
+            << QStringList{"1", "3"};
+        QTest::newRow("rows/a row without a time") << "1||Факт события|a|;2|01.02.2024 09:00:00|||"
+                                                   << QStringList{"2"};
+        QTest::newRow("rows/every row hidden") << "1|01.02.2024 10:00:00||a|h;2|01.02.2024 09:00:00||b|h"
+                                               << QStringList();
+    }
+    void rows_with_their_texts()
+    {
+        QFETCH(QString, rows);
+        QFETCH(QStringList, exported);
+        QVector<Event_Log_Row> given;
+        for (const QString &text : rows.split(';')) {
+            const QStringList cells = text.split('|');
+            Event_Log_Row row;
+            row.number = cells[0];
+            row.time = cells[1];
+            row.kind = cells[2];
+            row.event = cells[3];
+            row.hidden = cells[4] == "h";
+            given << row;
+        }
+        Event_Log_Workbook::Input input;
+        input.rows = Event_Log_Rows::of_rows(given);
+        QCOMPARE(Event_Log_Workbook::has_rows(input), !exported.isEmpty());
+        const Sheet sheet = read_sheet(
+            Event_Log_Workbook::document(input, Event_Log_Workbook::event_rows(input)));
+        QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
+        QCOMPARE(sheet.expanded_rows, QString::number(given.size() + 4));
+        QCOMPARE(sheet.rows.size(), 4 + exported.size());
+        for (int k = 0; k < exported.size(); ++k) {
+            const Event_Log_Row &row = given[exported[k].toInt() - 1];
+            QStringList cells;
+            for (const auto &cell : sheet.rows[4 + k])
+                cells << cell.text;
+            QCOMPARE(cells, (QStringList{row.number, row.kind, row.time, row.event}));
+        }
+
+        // the page shows every row but the hidden ones
+        Eventlog_Block page;
+        page.model->show_rows(input.rows);
+        QCOMPARE(page.model->rowCount(), given.size());
+        for (int r = 0; r < given.size(); ++r) {
+            QCOMPARE(page.table->isRowHidden(r), given[r].hidden);
+            QCOMPARE(page.model->row_texts(r),
+                     (QStringList{given[r].number, given[r].time, given[r].kind, given[r].event}));
+        }
+        // a register read afterwards shows every row again
+        page.model->show_records({record_at(1700000000, 0x0101), record_at(1699999000, 0x0101),
+                                  record_at(1699998000, 0x0101)},
+                                 0);
+        for (int r = 0; r < page.model->rowCount(); ++r)
+            QVERIFY(!page.table->isRowHidden(r));
     }
 
     // the window gives the export the serial number as last polled, its clock field and the
