@@ -27,6 +27,8 @@ struct Snmp_Test_Read
 class Snmp_Test_Decoder
 {
 public:
+    // the start is the controller's own time: the windows show it with this zone
+    static constexpr qint16 time_zone = 0;
     // "psTestTable" or "psShortTestTable"
     static QString table(Test_Files::Kind kind);
 
