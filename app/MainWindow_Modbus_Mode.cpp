@@ -15,7 +15,7 @@ void MainWindow::modbus_connect_btn_click_slot()
     Modbus_Connection_Widget *page = connection_widget->modbus_page;
     if (active_mode() || offline_mode
         || !connection_fields_accepted(page->ip_edit, page->port_edit, QStringLiteral("502"),
-                                       &Modbus_Address::is_host)
+                                       &Modbus_Address::names_host)
         || !Modbus_Link::check_address(page->ip_edit->text(), page->port_edit->text()))
         return;
     modbus_link->address = Modbus_Address::from_text(page->ip_edit->text(), page->port_edit->text());

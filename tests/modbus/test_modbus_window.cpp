@@ -125,6 +125,8 @@ private slots:
     void disconnect_within_one_reply_timeout();
     void address_refused_before_any_connection_data();
     void address_refused_before_any_connection();
+    void address_as_a_web_address_data();
+    void address_as_a_web_address();
     void cleanupTestCase();
 
 private:
@@ -461,8 +463,7 @@ void Test_Modbus_Window::address_refused_before_any_connection_data()
     QTest::addColumn<QString>("text");
     const QString bad_address = "Неверно указан IP-адрес\nПроверьте поле \"IP-адрес\"";
     const QString bad_port = "Неверно указан порт\nПоле \"Порт\": число от 1 до 65535";
-    QTest::newRow("field/scheme") << "http://127.0.0.1" << "" << bad_address;
-    QTest::newRow("field/port in the address") << "127.0.0.1:5020" << "" << bad_address;
+    QTest::newRow("field/no host") << "http://" << "" << bad_address;
     QTest::newRow("field/octal") << "0177.0.0.1" << "" << bad_address;
     QTest::newRow("field/blank inside") << "127.0.0 .1" << "" << bad_address;
     QTest::newRow("field/option") << "-x" << "" << bad_address;
@@ -501,6 +502,30 @@ void Test_Modbus_Window::address_refused_before_any_connection()
     QVERIFY(s.sim.log().isEmpty());
     BOX_SCRIPT_CLEAN(boxes);
     refusing_reusable = true;
+}
+
+void Test_Modbus_Window::address_as_a_web_address_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::newRow("web/scheme") << "http://127.0.0.1";
+    QTest::newRow("web/port in the address") << "127.0.0.1:5020";
+}
+
+void Test_Modbus_Window::address_as_a_web_address()
+{
+    // the host of the text connects; a port typed in it is not used
+    QFETCH(QString, address);
+    Modbus_Session s;
+    QVERIFY2(s.start(), qPrintable(s.error()));
+    MainWindow &w = *s.window;
+    w.connection_widget->modbus_page->ip_edit->setText(address);
+    Box_Script boxes;
+    QVERIFY(connected(s));
+    QCOMPARE(w.modbus_link->address.host, QString("127.0.0.1"));
+    QCOMPARE(w.modbus_link->address.port, s.sim.tcp_port());
+    QCOMPARE(w.connection_type_label->styleSheet(), green_bold);
+    QVERIFY(boxes.seen.isEmpty());
+    BOX_SCRIPT_CLEAN(boxes);
 }
 
 QTEST_MAIN(Test_Modbus_Window)
