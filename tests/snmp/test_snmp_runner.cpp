@@ -1,5 +1,6 @@
 // The SNMP tool runner and the walk chain with a stand-in snmpbulkwalk: only a clean exit with
-// output is an answer; the private snmp.conf exists for the run only, in a folder of its own;
+// output is an answer; a tool is ended when it falls silent, not while it keeps printing; the
+// private snmp.conf exists for the run only, in a folder of its own;
 // a chain walks in order, ends at the first walk without an answer, can be cut or stopped, and
 // its watchdog restarts it a bounded number of times.
 
@@ -60,6 +61,8 @@ private slots:
     void answers();
     void private_conf_lives_for_the_run();
     void stopped_run_is_killed_and_silent();
+    void silence_ends_a_run_data();
+    void silence_ends_a_run();
     void command_that_cannot_run();
     void chain_walks_in_order();
     void chain_ends_at_the_first_walk_without_answer();
@@ -192,6 +195,44 @@ void Test_Snmp_Runner::stopped_run_is_killed_and_silent()
     QTRY_VERIFY_WITH_TIMEOUT(process_gone(pid), 10000);
     QTest::qWait(200);
     QCOMPARE(finished.count(), 0);
+}
+
+void Test_Snmp_Runner::silence_ends_a_run_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<bool>("answered");
+    QTest::addColumn<int>("lines");
+    // a slow agent: a line every 50 ms for 2 s, longer than the limit but never silent for it
+    QTest::newRow("keeps printing past the limit")
+        << QByteArray("i=0\nwhile [ $i -lt 40 ]; do\n"
+                      "  printf 'ZELMOR-KRD7::psCommon.%s = INTEGER: 1\\n' $i; sleep 0.05; i=$((i+1))\n"
+                      "done\n")
+        << true << 41;
+    QTest::newRow("falls silent")
+        << QByteArray("printf 'ZELMOR-KRD7::psCommon.1 = INTEGER: 1\\n'\nexec sleep 30\n") << false
+        << 0;
+    QTest::newRow("silent from the start") << QByteArray("exec sleep 30\n") << false << 0;
+}
+
+void Test_Snmp_Runner::silence_ends_a_run()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(bool, answered);
+    QFETCH(int, lines);
+    behave("psCommon", script);
+    Snmp_Tool_Runner runner;
+    runner.time_limit_ms = 1500;
+    QSignalSpy finished(&runner, &Snmp_Tool_Runner::finished);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(runner.run(Snmp_Command_Line::walk(settings(), "/nonexistent/mibs", "psCommon")));
+    QVERIFY(finished.wait(20000));
+    const Snmp_Tool_Reply reply = finished.first().first().value<Snmp_Tool_Reply>();
+    QCOMPARE(reply.answered, answered);
+    QCOMPARE(reply.output.count('\n'), lines);
+    // the whole walk outlasted the limit
+    if (answered)
+        QVERIFY2(clock.elapsed() > runner.time_limit_ms, qPrintable(QString::number(clock.elapsed())));
 }
 
 void Test_Snmp_Runner::command_that_cannot_run()
