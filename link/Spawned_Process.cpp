@@ -149,6 +149,7 @@ int child_main(void *argument)
         ::_exit(127);
     }
 
+    // the error output is never read and must not fill a pipe and stall the program
     if ((setup->input >= 0 ? put_at(setup->input, 0) : open_null_at(O_RDONLY, 0)) != 0
         || put_at(setup->output, 1) != 0 || open_null_at(O_WRONLY, 2) != 0) {
         setup->error = errno;
