@@ -6,6 +6,8 @@
 
 #include "app/Connection_Widget.h"
 #include "app/Modbus_Connection_Widget.h"
+#include "link/Connection_Mode.h"
+#include "link/Connection_Mode_Core.h"
 #include "modbus/Modbus_Link.h"
 
 #include <QLineEdit>
@@ -32,14 +34,22 @@ void MainWindow::modbus_connect_btn_click_slot()
     Modbus_Connection_Widget *page = connection_widget->modbus_page;
     if (active_mode() || offline_mode
         || !connection_fields_accepted(page->ip_edit, page->port_edit, QStringLiteral("502"),
-                                       &Modbus_Address::is_host)
+                                       &Modbus_Address::names_host)
         || !Modbus_Link::check_address(page->ip_edit->text(), page->port_edit->text()))
         return;
     modbus_link->address = Modbus_Address::from_text(page->ip_edit->text(), page->port_edit->text());
     connect_mode(modbus_connection);
 }
 
-void MainWindow::modbus_disconnect_slot() { disconnect_mode(modbus_connection); }
+void MainWindow::modbus_disconnect_slot()
+{
+    disconnect_mode(modbus_connection);
+    // Modbus TCP ends at once: the exchange under way is dropped with its connection, so its
+    // chain ends now (a guarded write that was not answered reports that it was not confirmed)
+    // and the session with it; nothing of that exchange comes back later
+    if (modbus_connection->core->disconnect_requested())
+        modbus_link->cancel_all();
+}
 void MainWindow::modbus_read_settings_finish_slot() { mode_established(modbus_connection); }
 void MainWindow::modbus_save_settings_slot() { save_settings(modbus_connection); }
 void MainWindow::modbus_update_settings_read_slot() { refresh_settings(modbus_connection); }

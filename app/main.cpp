@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 #include "app/Qt_Translations.h"
 #include "modbus/Modbus_Logging.h"
+#include "snmp/Snmp_Private_Conf.h"
 
 #include <QApplication>
 
@@ -9,6 +10,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     Modbus_Logging::force_off();
+    // the SNMP secrets of a run that was killed or crashed go now
+    Snmp_Private_Conf::remove_dead_runs();
     Font_Setup::install();
     Qt_Translations::install(app);
 

@@ -44,7 +44,8 @@ void Battery_Test_Fields::write_tests(Settings_Bytes &s) const
 QString Battery_Test_Fields::min_current_fill_text() const
 {
     const double amps = min_current * 0.01 * (quint32(group_capacity) * quint32(group_count));
-    return QStringLiteral("(") + QString::number(amps, 'f', 1) + QStringLiteral(" А)");
+    // as many digits as the value needs, up to six: (12 А), (3.33 А)
+    return QStringLiteral("(") + QString::number(amps, 'g', 6) + QStringLiteral(" А)");
 }
 
 QString Battery_Test_Fields::min_current_edit_text(double fraction, quint16 group_count,

@@ -33,7 +33,8 @@ struct Battery_Test_Fields
     void write_tests(Settings_Bytes &settings) const;
 
     // the minimum discharge current in amperes after a fill: "(" + groups x capacity x
-    // min_current x 0.01 with one decimal + " А)", as an edit shows it
+    // "(" + the minimum current in amperes in the general number format + " А)", as a fill
+    // shows it (an edit of the editor shows one decimal)
     QString min_current_fill_text() const;
     // the same current for an edited fraction of C10, one decimal: "(10.0 А)"
     static QString min_current_edit_text(double fraction, quint16 group_count,

@@ -110,6 +110,9 @@ void Process_Worker::read_output()
         const ssize_t n = ::read(process.output_fd(), buffer, sizeof buffer);
         if (n > 0) {
             output.append(buffer, int(n));
+            // the limit bounds silence: a program that keeps writing is not cut off
+            if (limit_timer->isActive())
+                limit_timer->start(time_limit_ms);
             continue;
         }
         if (n < 0 && errno == EINTR)

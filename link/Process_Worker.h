@@ -11,11 +11,12 @@ class QSocketNotifier;
 class QTimer;
 
 // One run of an external program inside the runner's thread: starts the program with its
-// arguments (posix_spawn: nothing of the window's process is copied), writes its standard input
-// (then closes it), collects its whole standard output and reports it once, when the program has
-// ended. A program that cannot be started, or is still running when the time limit passes, is
-// reported with an empty output. The exit code goes with the output: -1 when the program did not
-// end by itself (it could not start, crashed, was killed or overstayed).
+// arguments (Spawned_Process: nothing of the window's process is copied), writes its standard
+// input (then closes it), collects its whole standard output and reports it once, when the
+// program has ended. A program that cannot be started, or has written nothing for the time limit
+// (a program that keeps writing runs on), is killed and reported with an empty output. The exit
+// code goes with the output: -1 when the program did not end by itself (it could not start,
+// crashed, was killed or fell silent).
 class Process_Worker : public QObject
 {
     Q_OBJECT

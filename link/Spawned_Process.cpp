@@ -4,12 +4,16 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <vector>
 
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <spawn.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +21,8 @@
 extern char **environ;
 
 namespace {
+
+constexpr size_t child_stack_size = 128 * 1024;
 
 void close_fd(int &fd)
 {
@@ -85,6 +91,94 @@ std::vector<QByteArray> environment_with(const QStringList &entries)
     return result;
 }
 
+// What the child does between its start and the program: it shares this process's memory
+// until the exec (so nothing is copied), and this process waits for it meanwhile.
+struct Child_Setup
+{
+    const char *path = nullptr;
+    char *const *argv = nullptr;
+    char *const *envp = nullptr;
+    int input = -1;    // the pipe end for standard input; -1: /dev/null
+    int output = -1;   // the pipe end for standard output
+    pid_t parent = 0;
+    int last_fd = 0;   // where no close_range: descriptors 3..last_fd are closed one by one
+    int error = 0;     // why the program did not start
+};
+
+int put_at(int fd, int target)
+{
+    if (fd == target)
+        return 0;
+    return ::dup2(fd, target) == target ? 0 : -1;
+}
+
+int open_null_at(int flags, int target)
+{
+    const int fd = ::open("/dev/null", flags);
+    if (fd < 0)
+        return -1;
+    const int r = put_at(fd, target);
+    if (fd != target && fd > 2)
+        ::close(fd);
+    return r;
+}
+
+int child_main(void *argument)
+{
+    auto *setup = static_cast<Child_Setup *>(argument);
+    // every signal is blocked here (the parent blocked them around the start): a handler of this
+    // process must never run in the child, so caught signals go back to their default before
+    // any is let through; a broken pipe ends the program, whatever this process does with it
+    for (int signal = 1; signal < NSIG; ++signal) {
+        if (signal == SIGKILL || signal == SIGSTOP)
+            continue;
+        struct sigaction current;
+        if (::sigaction(signal, nullptr, &current) != 0)
+            continue;
+        if (current.sa_handler == SIG_DFL || (current.sa_handler == SIG_IGN && signal != SIGPIPE))
+            continue;
+        struct sigaction dfl = {};
+        dfl.sa_handler = SIG_DFL;
+        sigemptyset(&dfl.sa_mask);
+        ::sigaction(signal, &dfl, nullptr);
+    }
+    // the program ends with the thread that started it, also when this process is killed
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != setup->parent) {
+        setup->error = ESRCH;
+        ::_exit(127);
+    }
+
+    // the error output is never read and must not fill a pipe and stall the program
+    if ((setup->input >= 0 ? put_at(setup->input, 0) : open_null_at(O_RDONLY, 0)) != 0
+        || put_at(setup->output, 1) != 0 || open_null_at(O_WRONLY, 2) != 0) {
+        setup->error = errno;
+        ::_exit(127);
+    }
+    // no other descriptor of this process reaches the program
+#ifdef SYS_close_range
+    if (::syscall(SYS_close_range, 3u, ~0u, 0u) != 0)
+#endif
+        for (int fd = 3; fd <= setup->last_fd; ++fd)
+            ::close(fd);
+
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::execve(setup->path, setup->argv, setup->envp);
+    setup->error = errno;
+    ::_exit(127);
+}
+
+// the highest descriptor number this process may hold, for a child without close_range
+int last_descriptor()
+{
+    struct rlimit limit;
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return 65535;
+    return int(std::min<rlim_t>(limit.rlim_cur, 65536)) - 1;
+}
+
 } // namespace
 
 Spawned_Process::~Spawned_Process()
@@ -113,32 +207,6 @@ bool Spawned_Process::start(const QString &program, const QStringList &arguments
         return false;
     }
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (with_input)
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    else
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    // the error output is never read and must not fill a pipe and stall the program
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    // descriptors this process opened without close-on-exec stay here
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-#endif
-
-    // the program starts with no signal blocked and a broken pipe ending it, whatever this
-    // process does with them
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t none, defaults;
-    sigemptyset(&none);
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
     const QByteArray encoded_path = QFile::encodeName(path);
     std::vector<QByteArray> encoded_arguments;
     encoded_arguments.reserve(size_t(arguments.size()));
@@ -161,14 +229,32 @@ bool Spawned_Process::start(const QString &program, const QStringList &arguments
         env = envp.data();
     }
 
-    pid_t child = -1;
-    const int error = ::posix_spawn(&child, encoded_path.constData(), &actions, &attributes,
-                                    argv.data(), env);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
+    Child_Setup setup;
+    setup.path = encoded_path.constData();
+    setup.argv = argv.data();
+    setup.envp = env;
+    setup.input = with_input ? in[0] : -1;
+    setup.output = out[1];
+    setup.parent = ::getpid();
+    setup.last_fd = last_descriptor();
+
+    // the child runs on a stack of its own in this process's memory, with every signal blocked,
+    // until the program starts (or fails to); this thread waits for that (CLONE_VFORK)
+    std::vector<char> stack(child_stack_size);
+    void *stack_top = stack.data() + stack.size();
+    sigset_t all, previous;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &previous);
+    const pid_t child = ::clone(child_main, stack_top, CLONE_VM | CLONE_VFORK | SIGCHLD, &setup);
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     close_fd(out[1]);
     close_fd(in[0]);
-    if (error != 0) {
+    if (child > 0 && setup.error != 0) {
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    if (child <= 0 || setup.error != 0) {
         close_fd(out[0]);
         close_fd(in[1]);
         return false;

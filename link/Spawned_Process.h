@@ -5,11 +5,13 @@
 
 #include <sys/types.h>
 
-// One external program started with posix_spawn, so starting it copies nothing of this process
-// however large it is. The program and each argument go to the system as they are (no shell); a
-// program without a slash is looked up on PATH. Its standard output is a pipe, its standard input
-// a pipe or /dev/null, its standard error /dev/null; no other descriptor of this process reaches
-// it. The ends this process keeps are non-blocking.
+// One external program, started from a child that shares this process's memory until the exec
+// (as posix_spawn does), so starting it copies nothing of this process however large it is. The
+// program and each argument go to the system as they are (no shell); a program without a slash
+// is looked up on PATH. Its standard output is a pipe, its standard input a pipe or /dev/null,
+// its standard error /dev/null; no other descriptor of this process reaches it. The ends this
+// process keeps are non-blocking. The program is killed when the thread that started it ends,
+// so none outlives this process, even one killed or crashed.
 class Spawned_Process
 {
 public:

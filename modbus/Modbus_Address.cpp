@@ -1,6 +1,7 @@
 #include "modbus/Modbus_Address.h"
 
 #include <QStringList>
+#include <QUrl>
 
 namespace {
 
@@ -88,6 +89,25 @@ bool Modbus_Address::is_host(const QString &text)
     return !numbers_only && !is_number(labels.last());
 }
 
+QString Modbus_Address::host_of(const QString &text)
+{
+    const QString typed = text.trimmed();
+    for (const QChar c : typed) {
+        if (c.isSpace() || c.category() == QChar::Other_Control
+            || c.category() == QChar::Other_Format)
+            return QString();
+    }
+    if (typed.isEmpty())
+        return QString();
+    const QUrl url = QUrl::fromUserInput(typed);
+    const QString host = url.isValid() ? url.host(QUrl::FullyDecoded) : QString();
+    // the host must stand in the text as typed (letter case aside): the connection goes where
+    // the user wrote, never to an address the reading made up
+    if (!is_host(host) || !typed.contains(host, Qt::CaseInsensitive))
+        return QString();
+    return host;
+}
+
 quint16 Modbus_Address::port_of(const QString &text)
 {
     if (!all_digits(text) || text.size() > 5)
@@ -99,9 +119,9 @@ quint16 Modbus_Address::port_of(const QString &text)
 Modbus_Address Modbus_Address::from_text(const QString &host_text, const QString &port_text)
 {
     Modbus_Address address;
-    const QString host = host_text.trimmed();
+    const QString host = host_of(host_text);
     const quint16 port = port_of(port_text.trimmed());
-    if (is_host(host) && port != 0) {
+    if (!host.isEmpty() && port != 0) {
         address.host = host;
         address.port = port;
     }

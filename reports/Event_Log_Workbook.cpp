@@ -1,6 +1,9 @@
 #include "reports/Event_Log_Workbook.h"
 
+#include "journal/Event_Ring.h"
 #include "reports/Workbook_Builder.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -52,11 +55,16 @@ QStringList Event_Log_Workbook::event_rows(const Input &input, std::atomic<int> 
     return rows;
 }
 
+int Event_Log_Workbook::expanded_row_count(const Input &input)
+{
+    // the page's rows, shown or not (its 10000, more for a longer journal), and the four head rows
+    return std::max(int(Event_Ring::shown_positions), input.rows.size()) + 4;
+}
+
 QString Event_Log_Workbook::document(const Input &input, const QStringList &rows)
 {
     QString sheet = builder.begin_worksheet(QStringLiteral("Журнал событий"))
-                    // every row of the page, shown or hidden, and the four head rows
-                    + builder.begin_table(4, input.rows.size() + 4) + builder.column(40)
+                    + builder.begin_table(4, expanded_row_count(input)) + builder.column(40)
                     + builder.column(90) + builder.column(140) + builder.column(600)
                     + builder.begin_row(true)
                     + builder.string_cell(QStringLiteral("КРД-7 ") + input.description,

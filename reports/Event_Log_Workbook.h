@@ -26,6 +26,8 @@ public:
     static bool has_rows(const Input &input);
     // one "Row" per exported event; done counts the rows made so far, for a progress bar
     static QStringList event_rows(const Input &input, std::atomic<int> *done = nullptr);
+    // the table's "ss:ExpandedRowCount"
+    static int expanded_row_count(const Input &input);
     // the whole document around the event rows
     static QString document(const Input &input, const QStringList &rows);
 };

@@ -36,18 +36,8 @@ for _ in $(seq 1 50); do
 done
 grep '^krd7-sim ready' "$rundir/sim.out" || { echo "krd7-sim did not start" >&2; cat "$rundir/sim.out" >&2; exit 1; }
 
-# how to reach the SNMP agent: the scenario's test values
-snmp_port=$(sed -n 's/^krd7-sim ready.* snmp=\([0-9]*\).*/\1/p' "$rundir/sim.out")
-echo "SNMP agent: 127.0.0.1, port $snmp_port"
-sed -n '/^\[snmp\]/,/^\[/{s/#.*//;s/[[:space:]]*$//;/=/p}' "$root/sim/scenario.txt" | while IFS='=' read -r key value; do
-  value=$(echo "$value" | sed 's/^ *//')
-  case "$key" in
-    read_community*)  echo "  v2c read community:  $value" ;;
-    write_community*) echo "  v2c write community: $value" ;;
-    user*)            set -- $value
-                      echo "  v3 user $1: authentication ${2:-none} ${3:-}, privacy ${4:-none} ${5:-}" ;;
-  esac
-done
+# where the program reaches the simulator: Modbus TCP, SNMP and its test values
+"$root/scripts/sim_addresses.sh" "$rundir/sim.out" "$root/sim/scenario.txt"
 
 export KRD7_DEVICE="$rundir/krd7.sock"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then

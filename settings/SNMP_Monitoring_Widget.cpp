@@ -247,7 +247,9 @@ SNMP_Monitoring_Widget::SNMP_Monitoring_Widget(QWidget *parent) : QWidget(parent
     grid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     grid->addLayout(version_row, 0, 0);
     grid->addWidget(v2c_group, 1, 0);
-    grid->addWidget(v3_group, 2, 0);
+    // the user table is the widest part: it takes the width under the warning panel too, so
+    // that the tab fits the window without scrolling sideways
+    grid->addWidget(v3_group, 2, 0, 1, 2, Qt::AlignLeft);
     grid->addLayout(trap_grid, 3, 0);
     grid->addLayout(bottom, 4, 0);
     grid->addWidget(warning_panel, 0, 1, 2, 1);

@@ -16,6 +16,9 @@ struct Snmp_Live_State
     Snmp_Register_Image ammeters{Input_Register_Map::external_ammeters.count};
     // registers 3..34 of the battery block: voltage, current and state word of groups 1..8
     Snmp_Register_Image battery_groups{Input_Register_Map::battery.count - battery_group_first};
+    // the state word of groups 1..8: its state bits change with psGroupStatus, and the word
+    // reaches the group's register only with an accepted psGroupFuseStatus
+    std::array<quint16, 8> group_state_words{};
     Snmp_Register_Image contactors{Input_Register_Map::contactors.count};
     Snmp_Register_Image mains{Input_Register_Map::mains.count};
     std::array<Snmp_Register_Image, cell_groups> cells{

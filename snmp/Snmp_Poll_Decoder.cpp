@@ -83,8 +83,8 @@ void set_bits(Snmp_Register_Image &image, int r, quint16 mask, quint16 bits)
     image.set16(r, quint16((image.at(r) & ~mask) | (bits & mask)));
 }
 
-// the two bits of a state word that a state code 0..3 stands for: bit lo for 1, bit lo + 1 for
-// 2, both for 3
+// the two bits of a state word that a state code stands for: bit lo for 1, bit lo + 1 for 2,
+// both for 3
 quint16 two_bit_code(int code, int lo)
 {
     return quint16(((code & 1) ? 1u << lo : 0u) | ((code & 2) ? 1u << (lo + 1) : 0u));
@@ -189,11 +189,18 @@ void take(const Snmp_Line &line, Object object, Pass &pass, Snmp_Live_State &sta
         } else if (object == Object::Group_Current) {
             state.battery_groups.set32(at + 1, line.word32());
         } else {
-            // a state code other than 0..3 leaves the word as it was
-            const int code = code_of(line, 3);
-            const int lo = object == Object::Group_Fuse ? 2 : 0;
-            if (code >= 0)
-                set_bits(state.battery_groups, at + 3, quint16(3u << lo), two_bit_code(code, lo));
+            // the group state takes 0..2 into bits 0 and 1, the fuse state 0..3 into bits 2 and
+            // 3; any other code changes nothing. The word goes to the register with the fuse
+            // state, which the agent sends after the group state.
+            quint16 &word = state.group_state_words[size_t(k - 1)];
+            const bool fuse = object == Object::Group_Fuse;
+            const int code = code_of(line, fuse ? 3 : 2);
+            const int lo = fuse ? 2 : 0;
+            if (code >= 0) {
+                word = quint16((word & ~(3u << lo)) | two_bit_code(code, lo));
+                if (fuse)
+                    state.battery_groups.set16(at + 3, word);
+            }
         }
         pass.battery_read = true;
         break;
@@ -205,7 +212,8 @@ void take(const Snmp_Line &line, Object object, Pass &pass, Snmp_Live_State &sta
         }
         break;
     case Object::Contactor_Status: {
-        const int code = code_of(line, 3);
+        // 0..2; any other code leaves the word as it was
+        const int code = code_of(line, 2);
         if (in(k, 1, 4)) {
             if (code >= 0)
                 set_bits(state.contactors, k - 1, 0x6, two_bit_code(code, 1));

@@ -14,13 +14,13 @@ bool in(int value, int first, int last)
     return value >= first && value <= last;
 }
 
-// a current in tenths of the register's unit, rounded to the register's unit
+// a current in tenths of the register's unit, the tenths dropped (987 gives 98)
 quint16 tenths(const Snmp_Line &line)
 {
     qint64 n = 0;
-    if (!line.number(&n) || n < 0 || n > 655354)
+    if (!line.number(&n) || n < 0 || n > 655359)
         return 0;
-    return quint16((n + 5) / 10);
+    return quint16(n / 10);
 }
 
 enum class Rectifier_Column {

@@ -12,8 +12,9 @@ class Snmp_Private_Conf;
 
 // Runs one net-snmp tool at a time in the command runner: the command's program and arguments,
 // its private snmp.conf made for the run and removed when the run ends. Every run that starts
-// ends with finished(), unless stop() dropped it; a run is bounded by time_limit_ms on top of
-// the tools' own time-out and retries. Nothing of a command reaches the debug stream.
+// ends with finished(), unless stop() dropped it. A run whose tool prints nothing for
+// time_limit_ms is ended without an answer; a walk that keeps printing runs as long as the agent
+// keeps answering. Nothing of a command reaches the debug stream.
 class Snmp_Tool_Runner : public QObject
 {
     Q_OBJECT
@@ -24,6 +25,7 @@ public:
     explicit Snmp_Tool_Runner(QObject *parent = nullptr);
     ~Snmp_Tool_Runner() override;
 
+    // how long a tool may print nothing (a test may shorten it)
     int time_limit_ms = default_time_limit_ms;
 
     // starts a run (a run under way is dropped first); false, and nothing runs or is reported,

@@ -33,6 +33,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -428,6 +430,39 @@ private slots:
         QTest::mouseClick(caption_of(w, page == 1 ? 0 : 1), Qt::RightButton);
         QTest::mouseClick(w.monitoring_button->picture_label, Qt::LeftButton);
         QCOMPARE(w.page_stack->currentIndex(), page);
+    }
+
+    void monitoring_tabs_fit_the_window_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::newRow("fit/Общее") << 0;
+        QTest::newRow("fit/SNMP") << 1;
+    }
+
+    void monitoring_tabs_fit_the_window()
+    {
+        // at the window's own size, with the settings dock beside it, a tab of "Мониторинг"
+        // shows its whole width: no scrolling sideways
+        QFETCH(int, tab);
+        MainWindow &w = kept_window();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.size(), QSize(1150, 720));
+        QTest::mouseClick(caption_of(w, 6), Qt::LeftButton);
+        QVERIFY(w.settings_dock->isVisible());
+        w.monitoring_page->tab_widget->setCurrentIndex(tab);
+        QWidget *page = w.monitoring_page->tab_widget->currentWidget();
+        QCoreApplication::processEvents();
+        QVERIFY(page->isVisible());
+        QVERIFY2(page->minimumSizeHint().width() <= page->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(page->minimumSizeHint().width())
+                                .arg(page->width())));
+        for (QScrollArea *area : page->findChildren<QScrollArea *>()) {
+            const int needed = area->widget()->minimumSizeHint().width();
+            QVERIFY2(needed <= area->viewport()->width(),
+                     qPrintable(QStringLiteral("%1 > %2").arg(needed).arg(area->viewport()->width())));
+            QVERIFY(!area->horizontalScrollBar()->isVisible());
+        }
     }
 
     void settings_pages_enable_dock_buttons_data()

@@ -132,6 +132,8 @@ private slots:
     void end_voltage_ranges();
     void fill_shows_the_image_and_writes_it_back_unchanged();
     void fill_sets_the_ranges_first();
+    void minimum_current_label_data();
+    void minimum_current_label();
     void edits_are_written_and_marked();
     void first_start_editors_hold_32_bit_utc();
     void enable_rules();
@@ -228,7 +230,7 @@ void Test_Journal_Pages::fill_shows_the_image_and_writes_it_back_unchanged()
     QCOMPARE(form.standart_min_current->value(), 0.05);
     QVERIFY(form.standart_periodic->isChecked());
     QCOMPARE(form.standart_first_start->text(), QString("02.10.2096 07:06:40"));
-    QCOMPARE(form.min_current_amps_label->text(), QString("(10.0 А)"));
+    QCOMPARE(form.min_current_amps_label->text(), QString("(10 А)"));
     // the fill's own changes mark nothing
     QCOMPARE(form.short_group->styleSheet(), plain_group);
     QCOMPARE(form.standart_group->styleSheet(), plain_group);
@@ -264,6 +266,40 @@ void Test_Journal_Pages::fill_sets_the_ranges_first()
     form.write_to_settings(record);
     QCOMPARE(record.uint16_at(948), quint16(4410));
     QCOMPARE(record.uint16_at(1522), quint16(4400));
+}
+
+void Test_Journal_Pages::minimum_current_label_data()
+{
+    QTest::addColumn<int>("min_current");
+    QTest::addColumn<int>("capacity");
+    QTest::addColumn<int>("groups");
+    QTest::addColumn<QString>("filled");
+    QTest::addColumn<QString>("edited");  // after the editor is set to 0.05
+    QTest::newRow("0.05 of two groups of 200 Ah") << 5 << 200 << 2 << "(20 А)" << "(20.0 А)";
+    QTest::newRow("0.03 of four groups of 100 Ah") << 3 << 100 << 4 << "(12 А)" << "(20.0 А)";
+    QTest::newRow("no battery group") << 3 << 100 << 0 << "(0 А)" << "(0.0 А)";
+    QTest::newRow("a fraction of an ampere") << 1 << 333 << 1 << "(3.33 А)" << "(16.7 А)";
+    QTest::newRow("four groups of 65535 Ah") << 5 << 65535 << 4 << "(13107 А)" << "(13107.0 А)";
+}
+
+void Test_Journal_Pages::minimum_current_label()
+{
+    // a fill shows the amperes in the general number format, an edit with one decimal
+    QFETCH(int, min_current);
+    QFETCH(int, capacity);
+    QFETCH(int, groups);
+    QFETCH(QString, filled);
+    QFETCH(QString, edited);
+    Battery_Tests_Settings form;
+    Settings_File_Image image = plant_image();
+    image.set_uint16_at(1526, quint16(min_current));
+    image.set_uint16_at(944, quint16(capacity));
+    image.set_uint16_at(938, quint16(groups));
+    form.fill(image);
+    QCOMPARE(form.min_current_amps_label->text(), filled);
+    form.standart_min_current->setValue(min_current == 5 ? 0.04 : 0.05);
+    form.standart_min_current->setValue(0.05);
+    QCOMPARE(form.min_current_amps_label->text(), edited);
 }
 
 void Test_Journal_Pages::edits_are_written_and_marked()

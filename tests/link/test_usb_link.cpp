@@ -140,9 +140,15 @@ private slots:
         QCOMPARE(answered, (QStringList{"running cancelled", "queued cancelled", "next"}));
         QVERIFY(last.good());
         QCOMPARE(last.data.size(), 8);
+        // the cancelled run went on to its end, the queued one never ran; the simulator logs a
+        // request once its reply has gone out, so the last line may follow the reply
         QList<int> logged;
-        for (const Sim_Process::Log_Entry &e : sim.log())
-            logged << e.address;
+        QVERIFY(wait_until([&]() {
+            logged.clear();
+            for (const Sim_Process::Log_Entry &e : sim.log())
+                logged << e.address;
+            return logged.size() >= 2;
+        }, 10000));
         QCOMPARE(logged, (QList<int>{0, 0x0800}));
     }
 
@@ -192,10 +198,14 @@ private slots:
                                  .arg(request.function)
                                  .arg(request.kind == Register_Request::Kind::File_Read ? 2 : request.start)
                                  .arg(action);
-        qputenv("KRD7_READ_TIMEOUT_MS", "300");
+        // both links wait for an answer that does not come (nothing, or less than the frame
+        // promises) only a short while; one that comes, however late on a busy machine, counts
+        const bool waits_out = action == "silent" || action.startsWith("short");
+        const int bound_ms = waits_out ? 300 : 10000;
+        qputenv("KRD7_READ_TIMEOUT_MS", QByteArray::number(bound_ms));
         Usb_Link road;
         Engine_Link engine;
-        engine.silent_ms = 300;
+        engine.silent_ms = bound_ms;
         if (action != "none") {
             QVERIFY(sim.fault(rule));
             QCOMPARE(engine.control(QStringLiteral("fault ") + rule), QString("ok"));

@@ -32,9 +32,19 @@ void Test_Modbus_Address::texts_data()
                                  << QString(63, 'a') + ".example" << 502;
     QTest::newRow("leading zeros of the port") << "10.0.0.1" << "00502" << "10.0.0.1" << 502;
 
+    // read as a web address is typed: only its host counts, the port comes from its own text
+    QTest::newRow("url/scheme") << "http://127.0.0.1" << "502" << "127.0.0.1" << 502;
+    QTest::newRow("url/port in the address") << "127.0.0.1:1502" << "502" << "127.0.0.1" << 502;
+    QTest::newRow("url/path") << "10.0.0.1/index" << "502" << "10.0.0.1" << 502;
+    QTest::newRow("url/user") << "user@10.0.0.1" << "502" << "10.0.0.1" << 502;
+    QTest::newRow("url/all of it") << "https://u:p@krd7.example:80/a?b#c" << "1502"
+                                   << "krd7.example" << 1502;
+    QTest::newRow("url/letter case") << "KRD7.Example" << "502" << "krd7.example" << 502;
+
+    // no host, or not the host typed (a number read in another notation) is refused
     const char *refused_hosts[] = {
-        "", " ", "10.0.0.1:502", "10.0.0.1/index", "http://10.0.0.1", "10.0.0.1 -p 1",
-        "10.0.0.1\nlocalhost", "user@10.0.0.1", "256.1.1.1", "1.2.3", "1.2.3.4.5", "010.0.0.1",
+        "", " ", "http://", "/etc/hosts", "mailto:a@b", "10.0.0.1:99999", "10.0.0.1 -p 1",
+        "10.0.0.1\nlocalhost", "256.1.1.1", "1.2.3", "1.2.3.4.5", "010.0.0.1",
         "127.1", "2130706433", "0x7f000001", "0x7f.0.0.1", "a..b", ".example", "example.",
         "-krd.example", "krd-.example", "krd_7.example", "krd 7", "[::1]", "::1",
         "kрд.example" /* a Cyrillic letter */, "%6c%6f", "plant.1"};

@@ -413,9 +413,8 @@ void Test_Modbus_Link::addresses_refused_before_any_connect_data()
 {
     QTest::addColumn<QString>("host");
     QTest::addColumn<QString>("port");   // %1: the simulator's port
-    QTest::newRow("address/port in the address") << "127.0.0.1:%1" << "%1";
-    QTest::newRow("address/path after the address") << "127.0.0.1/%1" << "%1";
-    QTest::newRow("address/scheme") << "modbus://127.0.0.1" << "%1";
+    QTest::newRow("address/a scheme without a host") << "modbus://" << "%1";
+    QTest::newRow("address/a file") << "/tmp" << "%1";
     QTest::newRow("address/option after a blank") << "127.0.0.1 --help" << "%1";
     QTest::newRow("address/a number the resolver reads as 127.0.0.1") << "2130706433" << "%1";
     QTest::newRow("address/short form of 127.0.0.1") << "127.1" << "%1";

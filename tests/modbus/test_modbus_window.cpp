@@ -25,6 +25,7 @@
 #include "journal/Short_Tests_Window.h"
 #include "journal/Tests_Window.h"
 #include "link/Controller_Text.h"
+#include "link/Mode_Policy.h"
 #include "link/Read_Settings_Block.h"
 #include "link/Settings_Field_Table.h"
 #include "link/Settings_File_Image.h"
@@ -122,9 +123,12 @@ private slots:
     void event_log_tests_and_control_points();
     void commands_clock_and_contactor();
     void refused_protocol_reads_nothing();
-    void disconnect_within_one_reply_timeout();
+    void disconnect_at_once_data();
+    void disconnect_at_once();
     void address_refused_before_any_connection_data();
     void address_refused_before_any_connection();
+    void address_as_a_web_address_data();
+    void address_as_a_web_address();
     void cleanupTestCase();
 
 private:
@@ -421,37 +425,66 @@ void Test_Modbus_Window::refused_protocol_reads_nothing()
     BOX_SCRIPT_CLEAN(boxes);
 }
 
-void Test_Modbus_Window::disconnect_within_one_reply_timeout()
+void Test_Modbus_Window::disconnect_at_once_data()
 {
-    // a controller that stops answering the battery block: "Отключиться" while its read waits
-    const int reply_timeout_ms = 3000;
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("unanswered");  // the request the controller keeps unanswered
+    QTest::addColumn<bool>("writing");
+    QTest::newRow("at once/a silent poll read") << "tcp 4 0x0300 silent" << "4:0x0300/35" << false;
+    QTest::newRow("at once/a silent settings-write chunk") << "tcp 16 0x3000-0x3fff silent"
+                                                           << "16:0x3" << true;
+}
+
+void Test_Modbus_Window::disconnect_at_once()
+{
+    // "Отключиться" while the controller keeps a request unanswered, with the program's own
+    // time-outs (15 s for a read, 45 s for a settings-write step): the exchange is dropped and
+    // the session ends now
+    QFETCH(QString, fault);
+    QFETCH(QString, unanswered);
+    QFETCH(bool, writing);
     Modbus_Session s;
-    QVERIFY2(s.start({}, reply_timeout_ms), qPrintable(s.error()));
+    QVERIFY2(s.start(), qPrintable(s.error()));
     MainWindow &w = *s.window;
     QVERIFY(connected(s));
     Box_Script boxes;
-    QVERIFY(s.sim.fault("tcp 4 0x0300 silent"));
-    bool load_read = false;
-    connect(w.live_values, &Live_Values_Model::block_changed,
-            [&](Live_Block key) { load_read = load_read || key == Live_Block::Load; });
-    QVERIFY(wait_until([&]() { return load_read; }, 10000));
-    QVERIFY(wait_until([&]() { return !w.modbus_link->idle(); }, 30000));
+    const int from = s.sim.log().size();
+    QVERIFY(s.sim.fault(fault));
+    if (writing) {
+        w.settings_page->general_widget->description_edit->setText(QStringLiteral("Щит 7"));
+        boxes.expect(QStringLiteral("Сохранение настроек"));
+        boxes.expect(QString(), true, type_password(password));
+        w.settings_panel->apply_button->click();
+    }
+    QVERIFY(wait_until([&]() { return count(Modbus_Requests::logged(s.sim, from), unanswered) > 0; },
+                       60000));
+    // a write cut off is not confirmed
+    if (writing)
+        boxes.expect(QStringLiteral("Ошибка"));
     QElapsedTimer clock;
     clock.start();
     s.press_disconnect();
     QVERIFY(!w.connection_widget->modbus_page->disconnect_button->isEnabled());
-    QVERIFY(s.wait_torn_down(reply_timeout_ms + 30000));
+    QVERIFY(s.wait_torn_down(60000));
     const qint64 took = clock.elapsed();
-    QVERIFY2(took < reply_timeout_ms + 3000, qPrintable(QString::number(took)));
-    // asked for: no box, nothing more asked, no connection left
-    QVERIFY(boxes.seen.isEmpty());
+    // after a guarded write the mode waits its settling time before it ends
+    const int bound_ms = 1000 + (writing ? Mode_Policy::modbus_tcp_settle_ms : 0);
+    QVERIFY2(took < bound_ms, qPrintable(QString::number(took)));
+    BOX_SCRIPT_CLEAN(boxes);
+    if (writing) {
+        QCOMPARE(boxes.seen.last().text, QString("Нет соединения с контроллером"));
+        QCOMPARE(Sim_Settings::status_value(s.sim, "commits"), qint64(0));
+    } else {
+        QVERIFY(boxes.seen.isEmpty());
+    }
     QCOMPARE(w.connection_type_label->text(), QString("Не подключен"));
+    QVERIFY(!any_page_enabled(w));
+    // nothing more asked, no connection left
     QVERIFY(wait_until([&]() { return s.sim.control("connections").contains("tcp_open=0"); }, 30000));
     const int asked = s.sim.log().size();
     QTest::qWait(300);
     QCOMPARE(s.sim.log().size(), asked);
-    QCOMPARE(Modbus_Requests::logged(s.sim).last(), Modbus_Requests::text(4, 0x0300, 35));
-    BOX_SCRIPT_CLEAN(boxes);
+    QVERIFY(Modbus_Requests::logged(s.sim, from).last().startsWith(unanswered));
 }
 
 void Test_Modbus_Window::address_refused_before_any_connection_data()
@@ -461,8 +494,7 @@ void Test_Modbus_Window::address_refused_before_any_connection_data()
     QTest::addColumn<QString>("text");
     const QString bad_address = "Неверно указан IP-адрес\nПроверьте поле \"IP-адрес\"";
     const QString bad_port = "Неверно указан порт\nПоле \"Порт\": число от 1 до 65535";
-    QTest::newRow("field/scheme") << "http://127.0.0.1" << "" << bad_address;
-    QTest::newRow("field/port in the address") << "127.0.0.1:5020" << "" << bad_address;
+    QTest::newRow("field/no host") << "http://" << "" << bad_address;
     QTest::newRow("field/octal") << "0177.0.0.1" << "" << bad_address;
     QTest::newRow("field/blank inside") << "127.0.0 .1" << "" << bad_address;
     QTest::newRow("field/option") << "-x" << "" << bad_address;
@@ -501,6 +533,30 @@ void Test_Modbus_Window::address_refused_before_any_connection()
     QVERIFY(s.sim.log().isEmpty());
     BOX_SCRIPT_CLEAN(boxes);
     refusing_reusable = true;
+}
+
+void Test_Modbus_Window::address_as_a_web_address_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::newRow("web/scheme") << "http://127.0.0.1";
+    QTest::newRow("web/port in the address") << "127.0.0.1:5020";
+}
+
+void Test_Modbus_Window::address_as_a_web_address()
+{
+    // the host of the text connects; a port typed in it is not used
+    QFETCH(QString, address);
+    Modbus_Session s;
+    QVERIFY2(s.start(), qPrintable(s.error()));
+    MainWindow &w = *s.window;
+    w.connection_widget->modbus_page->ip_edit->setText(address);
+    Box_Script boxes;
+    QVERIFY(connected(s));
+    QCOMPARE(w.modbus_link->address.host, QString("127.0.0.1"));
+    QCOMPARE(w.modbus_link->address.port, s.sim.tcp_port());
+    QCOMPARE(w.connection_type_label->styleSheet(), green_bold);
+    QVERIFY(boxes.seen.isEmpty());
+    BOX_SCRIPT_CLEAN(boxes);
 }
 
 QTEST_MAIN(Test_Modbus_Window)

@@ -179,7 +179,7 @@ private slots:
         QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
         QCOMPARE(sheet.name, QString("Журнал событий"));
         QCOMPARE(sheet.expanded_columns, QString("4"));
-        QCOMPARE(sheet.expanded_rows, QString("10003"));
+        QCOMPARE(sheet.expanded_rows, QString("10004"));
         QCOMPARE(sheet.column_widths, (QStringList{"40", "90", "140", "600"}));
         QCOMPARE(sheet.rows.size(), 4 + 9999);
         QCOMPARE(sheet.rows[0].size(), 1);
@@ -238,9 +238,36 @@ private slots:
             Event_Log_Workbook::document(input, Event_Log_Workbook::event_rows(input)));
         QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
         QCOMPARE(sheet.rows.size(), 5);
-        QCOMPARE(sheet.expanded_rows, QString("5"));
+        QCOMPARE(sheet.expanded_rows, QString("10004"));
         QCOMPARE(sheet.rows[0][0].text, title);
         QCOMPARE(sheet.rows[1][0].text, serial_text);
+    }
+
+    void expanded_rows_data()
+    {
+        QTest::addColumn<int>("events");
+        QTest::addColumn<QString>("expanded");
+        // the page's table has its 10000 rows however few show an event; a longer journal
+        // has a row for each
+        QTest::newRow("rows/one event") << 1 << "10004";
+        QTest::newRow("rows/three events") << 3 << "10004";
+        QTest::newRow("rows/10000 events") << 10000 << "10004";
+        QTest::newRow("rows/the whole ring") << int(Event_Ring::ring_size) << "12292";
+    }
+    void expanded_rows()
+    {
+        QFETCH(int, events);
+        QFETCH(QString, expanded);
+        Event_Log_Workbook::Input input;
+        QVector<Event_Record> records;
+        for (int k = 0; k < events; ++k)
+            records << record_at(quint32(1700000000 - 60 * k), 0x0101);
+        input.rows = Event_Log_Rows::of_records(records, 0);
+        const Sheet sheet = read_sheet(
+            Event_Log_Workbook::document(input, Event_Log_Workbook::event_rows(input)));
+        QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
+        QCOMPARE(sheet.expanded_rows, expanded);
+        QCOMPARE(sheet.rows.size(), 4 + events);
     }
 
     // the workbook of the scenario's journal is valid XML to xmllint and opens in Calc with the
@@ -392,7 +419,8 @@ private slots:
         const Sheet sheet = read_sheet(
             Event_Log_Workbook::document(input, Event_Log_Workbook::event_rows(input)));
         QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
-        QCOMPARE(sheet.expanded_rows, QString::number(given.size() + 4));
+        // the page's 10000 prepared rows and the four head rows
+        QCOMPARE(sheet.expanded_rows, QString("10004"));
         QCOMPARE(sheet.rows.size(), 4 + exported.size());
         for (int k = 0; k < exported.size(); ++k) {
             const Event_Log_Row &row = given[exported[k].toInt() - 1];

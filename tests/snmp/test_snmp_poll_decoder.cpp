@@ -67,10 +67,14 @@ private slots:
     void load_block_by_name();
     void blocks_delivered_and_kept();
     void battery_groups_and_contactors();
+    void state_codes_outside_the_list_change_nothing_data();
+    void state_codes_outside_the_list_change_nothing();
     void ammeters_and_cells();
     void alarm_columns();
     void relay_counts_and_versions();
     void rectifier_table();
+    void rectifier_currents_drop_the_tenths_data();
+    void rectifier_currents_drop_the_tenths();
     void bms_table();
     void clock_data();
     void clock();
@@ -172,16 +176,49 @@ void Test_Snmp_Poll_Decoder::battery_groups_and_contactors()
     QCOMPARE(r.battery_state, quint16(6));
     QCOMPARE(reg(block(r.blocks, Map::contactors), 1), quint16(0x0005));
 
-    // a state code outside 0..3 changes nothing; the group's word is kept from the last pass
-    r = pass(integer("psGroupFuseStatus.3", 4) + integer("psGroupStatus.3", 3)
-                 + integer("psContactorStatus.2", 7) + integer("psContactorCoil.2", 0),
+    // the group's registers are kept from the last pass
+    r = pass(integer("psGroupStatus.3", 2) + integer("psGroupFuseStatus.3", 3)
+                 + integer("psContactorCoil.2", 0),
              state);
     battery = block(r.blocks, Map::battery);
-    QCOMPARE(reg(battery, 14), quint16(0x000B));
+    QCOMPARE(reg(battery, 14), quint16(0x000E));
     QCOMPARE(reg(battery, 11), quint16(5390));
     QCOMPARE(reg(battery, 2), quint16(0));
     QVERIFY(!r.has_battery_state);
     QCOMPARE(reg(block(r.blocks, Map::contactors), 1), quint16(0x0004));
+}
+
+void Test_Snmp_Poll_Decoder::state_codes_outside_the_list_change_nothing_data()
+{
+    QTest::addColumn<QByteArray>("output");
+    QTest::newRow("group state 3") << integer("psGroupStatus.3", 3) + integer("psGroupFuseStatus.3", 2);
+    QTest::newRow("group state not a number")
+        << "ZELMOR-KRD7::psGroupStatus.3 = STRING: \"x\"\n" + integer("psGroupFuseStatus.3", 2);
+    QTest::newRow("fuse state 4 after a new group state")
+        << integer("psGroupStatus.3", 2) + integer("psGroupFuseStatus.3", 4);
+    QTest::newRow("fuse state -1 after a new group state")
+        << integer("psGroupStatus.3", 0) + integer("psGroupFuseStatus.3", -1);
+    QTest::newRow("contactor state 3") << integer("psContactorStatus.2", 3);
+    QTest::newRow("contactor state 7") << integer("psContactorStatus.2", 7);
+}
+
+void Test_Snmp_Poll_Decoder::state_codes_outside_the_list_change_nothing()
+{
+    // group 3 in the normal state with its fuse blown (word 9), contactor 2 energised and open
+    // (word 5); a code the controller does not give leaves both registers as they were
+    QFETCH(QByteArray, output);
+    Snmp_Live_State state;
+    pass(integer("psGroupStatus.3", 1) + integer("psGroupFuseStatus.3", 2)
+             + integer("psContactorCoil.2", 5) + integer("psContactorStatus.2", 2),
+         state);
+    const Snmp_Poll_Result r = pass(output, state);
+    for (const Snmp_Block &b : r.blocks) {
+        if (b.key == Live_Block::Battery)
+            QCOMPARE(reg(b.data, 14), quint16(0x0009));
+        if (b.key == Live_Block::Contactors)
+            QCOMPARE(reg(b.data, 1), quint16(0x0005));
+    }
+    QCOMPARE(r.blocks.size(), 1);
 }
 
 void Test_Snmp_Poll_Decoder::ammeters_and_cells()
@@ -276,13 +313,13 @@ void Test_Snmp_Poll_Decoder::rectifier_table()
     QCOMPARE(main.size(), Map::rectifiers.byte_count());
     QCOMPARE(detail.size(), Map::rectifiers_x1700.byte_count());
     QCOMPARE(reg(main, 0), quint16(5430));
-    // the agent gives currents ten times finer than the register: rounded to it
+    // the agent gives currents ten times finer than the register
     QCOMPARE(reg(main, 1), quint16(987));
     QCOMPARE(reg(main, 2), quint16(2));
     QCOMPARE(reg(detail, 30), quint16(0x1234));
     QCOMPARE(reg(detail, 31), quint16(0x5678));
     QCOMPARE(reg(detail, 32), quint16(228));
-    QCOMPARE(reg(detail, 33), quint16(4));
+    QCOMPARE(reg(detail, 33), quint16(3));
     QCOMPARE(reg(detail, 34), quint16(41));
 
     // module 1 missing from the next answer keeps its values
@@ -290,10 +327,37 @@ void Test_Snmp_Poll_Decoder::rectifier_table()
         Snmp_Table_Decoder::rectifiers(Snmp_Output::parse(integer("psDzuCurrent.3", 9)), state);
     main = block(blocks, Map::rectifiers);
     QCOMPARE(reg(main, 0), quint16(5430));
-    QCOMPARE(reg(main, 7), quint16(1));
+    QCOMPARE(reg(main, 7), quint16(0));
     // a table the agent lacks delivers nothing
     QVERIFY(
         Snmp_Table_Decoder::rectifiers(Snmp_Output::parse(missing("psDzuTable")), state).isEmpty());
+}
+
+void Test_Snmp_Poll_Decoder::rectifier_currents_drop_the_tenths_data()
+{
+    QTest::addColumn<qint64>("value");
+    QTest::addColumn<int>("amps");
+    QTest::newRow("987") << qint64(987) << 98;
+    QTest::newRow("9") << qint64(9) << 0;
+    QTest::newRow("35") << qint64(35) << 3;
+    QTest::newRow("9870") << qint64(9870) << 987;
+    QTest::newRow("largest") << qint64(655359) << 65535;
+    QTest::newRow("beyond the register") << qint64(655360) << 0;
+    QTest::newRow("negative") << qint64(-15) << 0;
+}
+
+void Test_Snmp_Poll_Decoder::rectifier_currents_drop_the_tenths()
+{
+    // the output current of module 4 (block 2304, register 10) and the input current of
+    // module 2 (block 5888, register 8)
+    QFETCH(qint64, value);
+    QFETCH(int, amps);
+    Snmp_Live_State state;
+    const QVector<Snmp_Block> blocks = Snmp_Table_Decoder::rectifiers(
+        Snmp_Output::parse(integer("psDzuCurrent.4", value) + integer("psDzuInpCurrent.2", value)),
+        state);
+    QCOMPARE(int(reg(block(blocks, Map::rectifiers), 10)), amps);
+    QCOMPARE(int(reg(block(blocks, Map::rectifiers_x1700), 8)), amps);
 }
 
 void Test_Snmp_Poll_Decoder::bms_table()

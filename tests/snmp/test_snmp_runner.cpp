@@ -1,17 +1,21 @@
 // The SNMP tool runner and the walk chain with a stand-in snmpbulkwalk: only a clean exit with
-// output is an answer; the private snmp.conf exists for the run only, in a folder of its own;
-// a chain walks in order, ends at the first walk without an answer, can be cut or stopped, and
-// its watchdog restarts it a bounded number of times.
+// output is an answer; a tool is ended when it falls silent, not while it keeps printing; the
+// private snmp.conf exists for the run only, in a folder of its own, and neither it nor the tool
+// outlives a program that is killed; a chain walks in order, ends at the first walk without an
+// answer, can be cut or stopped, and its watchdog restarts it a bounded number of times.
 
 #include "snmp/Connection_Check_Object.h"
 #include "snmp/Snmp_Command_Line.h"
+#include "snmp/Snmp_Private_Conf.h"
 #include "snmp/Snmp_Tool_Runner.h"
 #include "snmp/Snmp_Walk_Chain.h"
+#include "support/Wait_Until.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -45,7 +49,22 @@ Snmp_Connection_Settings settings()
 
 bool process_gone(qint64 pid)
 {
-    return ::kill(pid_t(pid), 0) == -1 && errno == ESRCH;
+    if (::kill(pid_t(pid), 0) == -1 && errno == ESRCH)
+        return true;
+    // ended, not yet reaped by whoever took it over
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray text = stat.readAll();
+    const QByteArray state = text.mid(text.lastIndexOf(')') + 2, 1);
+    return state == "Z" || state == "X";
+}
+
+// the run folders of a process in the folder where runs are made
+QStringList run_folders_of(qint64 pid)
+{
+    return QDir(Snmp_Private_Conf::runs_folder())
+        .entryList({QStringLiteral("krd7-snmp-%1-*").arg(pid)}, QDir::Dirs);
 }
 
 } // namespace
@@ -60,6 +79,9 @@ private slots:
     void answers();
     void private_conf_lives_for_the_run();
     void stopped_run_is_killed_and_silent();
+    void silence_ends_a_run_data();
+    void silence_ends_a_run();
+    void killed_program_leaves_no_secret_and_no_tool();
     void command_that_cannot_run();
     void chain_walks_in_order();
     void chain_ends_at_the_first_walk_without_answer();
@@ -161,7 +183,11 @@ void Test_Snmp_Runner::private_conf_lives_for_the_run()
     QFile note(tool_path("folder"));
     QVERIFY(note.open(QIODevice::ReadOnly));
     const QString folder = QString::fromLocal8Bit(note.readAll().trimmed());
-    QVERIFY(folder.startsWith(QDir::tempPath()));
+    // in the user's runtime folder, named after this process
+    QCOMPARE(Snmp_Private_Conf::runs_folder(), qEnvironmentVariable("XDG_RUNTIME_DIR"));
+    QCOMPARE(QFileInfo(folder).absolutePath(), Snmp_Private_Conf::runs_folder());
+    QVERIFY(QFileInfo(folder).fileName().startsWith(
+        QStringLiteral("krd7-snmp-%1-").arg(QCoreApplication::applicationPid())));
     QCOMPARE(reply.output, "path=/etc/snmp:" + folder.toLocal8Bit() + "\npersistent="
                                + folder.toLocal8Bit()
                                + "\nmode=700\ndefCommunity \"pub lic \\\"secret\\\"\"\n");
@@ -192,6 +218,92 @@ void Test_Snmp_Runner::stopped_run_is_killed_and_silent()
     QTRY_VERIFY_WITH_TIMEOUT(process_gone(pid), 10000);
     QTest::qWait(200);
     QCOMPARE(finished.count(), 0);
+}
+
+void Test_Snmp_Runner::silence_ends_a_run_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<bool>("answered");
+    QTest::addColumn<int>("lines");
+    // a slow agent: a line every 50 ms for 2 s, longer than the limit but never silent for it
+    QTest::newRow("keeps printing past the limit")
+        << QByteArray("i=0\nwhile [ $i -lt 40 ]; do\n"
+                      "  printf 'ZELMOR-KRD7::psCommon.%s = INTEGER: 1\\n' $i; sleep 0.05; i=$((i+1))\n"
+                      "done\n")
+        << true << 41;
+    QTest::newRow("falls silent")
+        << QByteArray("printf 'ZELMOR-KRD7::psCommon.1 = INTEGER: 1\\n'\nexec sleep 30\n") << false
+        << 0;
+    QTest::newRow("silent from the start") << QByteArray("exec sleep 30\n") << false << 0;
+}
+
+void Test_Snmp_Runner::silence_ends_a_run()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(bool, answered);
+    QFETCH(int, lines);
+    behave("psCommon", script);
+    Snmp_Tool_Runner runner;
+    runner.time_limit_ms = 1500;
+    QSignalSpy finished(&runner, &Snmp_Tool_Runner::finished);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(runner.run(Snmp_Command_Line::walk(settings(), "/nonexistent/mibs", "psCommon")));
+    QVERIFY(finished.wait(20000));
+    const Snmp_Tool_Reply reply = finished.first().first().value<Snmp_Tool_Reply>();
+    QCOMPARE(reply.answered, answered);
+    QCOMPARE(reply.output.count('\n'), lines);
+    // the whole walk outlasted the limit
+    if (answered)
+        QVERIFY2(clock.elapsed() > runner.time_limit_ms, qPrintable(QString::number(clock.elapsed())));
+}
+
+void Test_Snmp_Runner::killed_program_leaves_no_secret_and_no_tool()
+{
+    // a run of this process, which the next start leaves alone
+    behave("psLoad", "echo \"${SNMPCONFPATH#/etc/snmp:}\" > \"$dir/mine\"\nexec sleep 30\n");
+    Snmp_Tool_Runner mine;
+    QVERIFY(mine.run(Snmp_Command_Line::walk(settings(), "/nonexistent/mibs", "psLoad")));
+    QVERIFY(wait_until([&]() { return QFileInfo::exists(tool_path("mine")); }, 10000));
+
+    // a program whose tool runs, killed
+    behave("psCommon", "echo \"${SNMPCONFPATH#/etc/snmp:} $$\" > \"$dir/held.new\"\n"
+                       "mv \"$dir/held.new\" \"$dir/held\"\nexec sleep 30\n");
+    QProcess holder;
+    holder.start(QCoreApplication::applicationDirPath() + "/snmp_run_holder", QStringList());
+    QVERIFY(holder.waitForStarted(10000));
+    QVERIFY(wait_until([&]() { return QFileInfo::exists(tool_path("held")); }, 10000));
+    QFile note(tool_path("held"));
+    QVERIFY(note.open(QIODevice::ReadOnly));
+    const QList<QByteArray> held = note.readAll().trimmed().split(' ');
+    QCOMPARE(held.size(), 2);
+    const QString folder = QString::fromLocal8Bit(held[0]);
+    const qint64 tool = held[1].toLongLong();
+    QFile conf(folder + "/snmp.conf");
+    QVERIFY(conf.open(QIODevice::ReadOnly));
+    QVERIFY(conf.readAll().contains("held-secret"));
+    conf.close();
+    const qint64 holder_pid = holder.processId();
+    QCOMPARE(run_folders_of(holder_pid).size(), 1);
+
+    ::kill(pid_t(holder_pid), SIGKILL);
+    QVERIFY(holder.waitForFinished(10000));
+    // the tool dies with it; its folder is left, with the secret
+    QVERIFY(wait_until([&]() { return process_gone(tool); }, 10000));
+    QVERIFY(QFileInfo::exists(folder));
+
+    // the program's next start removes it, and only it
+    QProcess program;
+    program.start(QCoreApplication::applicationDirPath() + "/KRD-7_Control", QStringList());
+    QVERIFY(program.waitForStarted(10000));
+    const bool removed = wait_until([&]() { return !QFileInfo::exists(folder); }, 30000);
+    program.kill();
+    program.waitForFinished(10000);
+    QVERIFY(removed);
+    QVERIFY(run_folders_of(holder_pid).isEmpty());
+    QCOMPARE(run_folders_of(QCoreApplication::applicationPid()).size(), 1);
+    mine.stop();
+    QVERIFY(run_folders_of(QCoreApplication::applicationPid()).isEmpty());
 }
 
 void Test_Snmp_Runner::command_that_cannot_run()
