@@ -220,8 +220,11 @@ void Test_Snmp_Operations_Agent::journal_empty_long_or_not_answered()
     QFETCH(bool, cut);
     QVERIFY(sim.fault(fault));
     Snmp_Connection_Settings access = Snmp_Scenario::access(QStringLiteral("v2c"), port);
-    access.timeout_seconds = 1;
-    access.retries = 0;
+    if (fault.contains(QLatin1String("silent"))) {
+        // a silent agent is told by the tool's own time-out: a short one
+        access.timeout_seconds = 1;
+        access.retries = 0;
+    }
     const Snmp_Tool_Reply reply = run(Snmp_Command_Line::walk(access, mib_folder(), Snmp_Journal_Decoder::table()));
     QVERIFY(sim.clear_faults());
     // only an answered run's output goes to the decoder
