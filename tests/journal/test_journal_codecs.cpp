@@ -629,19 +629,20 @@ void Test_Journal_Codecs::min_current_texts()
     f.min_current = 5;
     f.group_capacity = 200;
     f.group_count = 2;
-    QCOMPARE(f.min_current_fill_text(), QString("(20.0 А)"));
+    QCOMPARE(f.min_current_fill_text(), QString("(20 А)"));
     f.min_current = 2;
-    QCOMPARE(f.min_current_fill_text(), QString("(8.0 А)"));
+    QCOMPARE(f.min_current_fill_text(), QString("(8 А)"));
     f.min_current = 3;
     f.group_capacity = 100;
     f.group_count = 4;
-    QCOMPARE(f.min_current_fill_text(), QString("(12.0 А)"));
+    QCOMPARE(f.min_current_fill_text(), QString("(12 А)"));
     f.group_count = 0;
-    QCOMPARE(f.min_current_fill_text(), QString("(0.0 А)"));
+    QCOMPARE(f.min_current_fill_text(), QString("(0 А)"));
     f.min_current = 1;
     f.group_capacity = 65535;
     f.group_count = 65535;
-    QCOMPARE(f.min_current_fill_text(), QString("(42948362.3 А)"));
+    // six significant digits at most
+    QCOMPARE(f.min_current_fill_text(), QString("(4.29484e+07 А)"));
     QCOMPARE(Battery_Test_Fields::min_current_edit_text(0.05, 2, 100), QString("(10.0 А)"));
     QCOMPARE(Battery_Test_Fields::min_current_edit_text(0.05, 0, 100), QString("(0.0 А)"));
     QCOMPARE(Battery_Test_Fields::min_current_edit_text(0.03, 4, 100), QString("(12.0 А)"));
