@@ -292,6 +292,8 @@ protected:
 
 private:
     void build_models_and_links(Register_Link *given_usb_link);
+    // the Modbus TCP link and mode over it
+    void build_modbus_mode();
     // the SNMP transport and mode, and what the window shows of them beside the models
     void build_snmp_mode();
     // the SNMP page's fields as the tools take them

@@ -13,6 +13,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+void MainWindow::build_modbus_mode()
+{
+    modbus_link = new Modbus_Link(this);
+    modbus_parts = Register_Mode::build(modbus_link, settings_model, live_values, link_status,
+                                        Mode_Policy::modbus_tcp(), this);
+    modbus_connection = modbus_parts.mode;
+    connection_modes.append(modbus_connection);
+}
+
 void MainWindow::build_modbus_page()
 {
     Modbus_Connection_Widget *page = connection_widget->modbus_page;

@@ -6,11 +6,9 @@
 
 #include "app/Connection_Widget.h"
 #include "app/CustomMessageBox.h"
-#include "app/Monitoring_Pass_Input_Widget.h"
-#include "app/SNMP_Connection_Widget.h"
-#include "app/USB_Connection_Widget.h"
 #include "app/Link_Texts.h"
 #include "app/Local_Connection.h"
+#include "app/Monitoring_Pass_Input_Widget.h"
 #include "journal/Battery_Tests_Page.h"
 #include "journal/Battery_Tests_Settings.h"
 #include "journal/Eventlog_Block.h"
@@ -21,7 +19,6 @@
 #include "link/Settings_Model.h"
 #include "link/Usb_Link.h"
 #include "link/Write_Settings_Block.h"
-#include "modbus/Modbus_Link.h"
 #include "parameters/Custom_Check_Box.h"
 #include "parameters/General_Parameters_Tab.h"
 #include "parameters/Live_Settings.h"
@@ -53,11 +50,8 @@ void MainWindow::build_models_and_links(Register_Link *given_usb_link)
                                      Mode_Policy::usb(), this);
     usb_connection = usb_parts.mode;
     usb_core = usb_connection->core;
-    modbus_link = new Modbus_Link(this);
-    modbus_parts = Register_Mode::build(modbus_link, settings_model, live_values, link_status,
-                                        Mode_Policy::modbus_tcp(), this);
-    modbus_connection = modbus_parts.mode;
-    connection_modes = {usb_connection, modbus_connection};
+    connection_modes = {usb_connection};
+    build_modbus_mode();
 
     connect(link_status, &Link_Status_Model::link_changed, this, &MainWindow::show_link_status);
     connect(link_status, &Link_Status_Model::counters_changed, this,
