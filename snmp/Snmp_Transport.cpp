@@ -52,6 +52,7 @@ Snmp_Transport::Snmp_Transport(Settings_Model *settings, Live_Values_Model *valu
     connect(pass_chain, &Snmp_Walk_Chain::ended, this, &Snmp_Transport::pass_walked);
     connect(table_chain, &Snmp_Walk_Chain::ended, this, &Snmp_Transport::tables_walked);
     connect(clock_chain, &Snmp_Walk_Chain::ended, this, &Snmp_Transport::clock_walked);
+    connect(clock_chain, &Snmp_Walk_Chain::walk_started, this, [this]() { clock_began.start(); });
     // the exchange counter counts the walks of the settings read and of the passes
     if (status)
         for (Snmp_Walk_Chain *chain : {settings_chain, pass_chain}) {
@@ -105,7 +106,8 @@ void Snmp_Transport::off_thread(std::function<Result()> job,
 void Snmp_Transport::later(std::function<void()> report)
 {
     const quint64 mine = epoch;
-    QTimer::singleShot(0, this, [this, mine, report]() {
+    // a timer, not a posted call: the loop's timers and paints come first
+    QTimer::singleShot(1, this, [this, mine, report]() {
         if (mine == epoch)
             report();
     });
@@ -228,18 +230,34 @@ void Snmp_Transport::pass_walked(Snmp_Chain_End end, const QVector<QByteArray> &
             live.contactors = job.state.contactors;
             live.mains = job.state.mains;
             live.cells = job.state.cells;
-            for (const Snmp_Block &block : job.pass.blocks)
-                values->take_block(block.key, block.data);
-            if (job.pass.has_serial_number || job.pass.has_software_version
-                || job.pass.has_protocol_version) {
-                job.pass.apply_general_information(information);
-                take_general_information();
-            }
-            emit pass_read(job.pass);
-            if (status)
-                status->set_link(Link_Status_Model::Link::Connected, Link_Kind::Snmp);
-            end_pass(session, Pass_End::Answered);
+            take_pass_blocks(session, ticket, std::make_shared<const Snmp_Poll_Result>(job.pass), 0);
         });
+}
+
+void Snmp_Transport::take_pass_blocks(quint64 session, quint64 ticket,
+                                      std::shared_ptr<const Snmp_Poll_Result> pass, int next)
+{
+    if (ticket != pass_ticket)
+        return;
+    if (next < pass->blocks.size()) {
+        // one live block a turn, after a timer: each fills its pages, and the loop's timers
+        // and paints come between, so a pass is many short stretches of the window's work
+        values->take_block(pass->blocks.at(next).key, pass->blocks.at(next).data);
+        const quint64 mine = epoch;
+        QTimer::singleShot(1, this, [this, session, ticket, pass, next, mine]() {
+            if (mine == epoch)
+                take_pass_blocks(session, ticket, pass, next + 1);
+        });
+        return;
+    }
+    if (pass->has_serial_number || pass->has_software_version || pass->has_protocol_version) {
+        pass->apply_general_information(information);
+        take_general_information();
+    }
+    emit pass_read(*pass);
+    if (status)
+        status->set_link(Link_Status_Model::Link::Connected, Link_Kind::Snmp);
+    end_pass(session, Pass_End::Answered);
 }
 
 void Snmp_Transport::cut(Cut_Point point)
@@ -324,7 +342,10 @@ void Snmp_Transport::clock_walked(Snmp_Chain_End end, const QVector<QByteArray> 
 {
     const auto next = [this]() {
         const quint64 mine = epoch;
-        QTimer::singleShot(clock_gap_ms, this, [this, mine]() {
+        const qint64 since_start = clock_began.isValid() ? clock_began.elapsed() : clock_period_ms;
+        const int wait_ms = int(qMax<qint64>(clock_gap_ms, clock_period_ms - since_start));
+        // a precise timer: a coarse one may fire a little early
+        QTimer::singleShot(wait_ms, Qt::PreciseTimer, this, [this, mine]() {
             if (mine != epoch || !clock_on)
                 return;
             clock_on = false;

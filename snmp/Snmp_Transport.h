@@ -11,10 +11,12 @@
 #include "snmp/Snmp_Walk_Chain.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 class Connection_Mode_Core;
 class Link_Status_Model;
@@ -46,8 +48,11 @@ public:
     // the tools' wait for one answer and their retries (-1: the tools' default), for every run
     int timeout_seconds = 5;
     int retries = -1;
-    // from a clock read to the next walk of the clock
+    // from a clock read to the next walk of the clock...
     int clock_gap_ms = 10;
+    // ...but never sooner than this after the previous clock walk began: the clock shown changes
+    // once a second, and a walk more often shows nothing new
+    int clock_period_ms = 1000;
     // the pause between two walks of every chain
     void set_step_gap(int ms);
 
@@ -75,7 +80,7 @@ private:
     // job on the thread pool; done on this thread unless the session has ended meanwhile
     template <class Result>
     void off_thread(std::function<Result()> job, std::function<void(const Result &)> done);
-    // a report to the core on the next turn of the event loop, unless the session ended
+    // a report to the core on a later turn of the event loop, unless the session ended
     void later(std::function<void()> report);
 
     // the read or the pass ends once; the core hears of it unless it has ended already
@@ -83,6 +88,9 @@ private:
     void end_pass(quint64 session, Pass_End end);
     void settings_walked(Snmp_Chain_End end, const QVector<QByteArray> &outputs);
     void pass_walked(Snmp_Chain_End end, const QVector<QByteArray> &outputs);
+    // a decoded pass into the models, from its block next on; then the pass ends
+    void take_pass_blocks(quint64 session, quint64 ticket,
+                          std::shared_ptr<const Snmp_Poll_Result> pass, int next);
     void tables_walked(Snmp_Chain_End end, const QVector<QByteArray> &outputs);
     void clock_walked(Snmp_Chain_End end, const QVector<QByteArray> &outputs);
     void start_tables();
@@ -109,4 +117,5 @@ private:
     bool pass_pending = false;
     bool tables_busy = false;  // walked or decoded
     bool clock_on = false;     // the clock is walked or decoded, or waits for its next walk
+    QElapsedTimer clock_began; // the start of the last clock walk's tool
 };
