@@ -1,17 +1,50 @@
 #include "app/Label_Repaint_Limiter.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTimer>
 
 namespace {
 
-// the width of the label's text in its font: texts of one width ask for one size
-int text_width(const QLabel *label)
+// the text with every digit as 0: in a font whose digits are all as wide, texts of one shape
+// are as wide
+QString shape_of(const QString &text)
 {
-    return label->fontMetrics().horizontalAdvance(label->text());
+    QString shape = text;
+    for (QChar &c : shape)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            c = QLatin1Char('0');
+    return shape;
 }
 
+bool digits_equally_wide(const QFontMetrics &metrics)
+{
+    const int zero = metrics.horizontalAdvance(QLatin1Char('0'));
+    for (char d = '1'; d <= '9'; ++d)
+        if (metrics.horizontalAdvance(QLatin1Char(d)) != zero)
+            return false;
+    return true;
+}
+
+}
+
+int Label_Repaint_Limiter::text_width()
+{
+    // a counter's text is measured once per length, not at every count
+    const QFont font = label->font();
+    if (font != measured_font) {
+        measured_font = font;
+        tabular_digits = digits_equally_wide(label->fontMetrics());
+        measured_shape.clear();
+    }
+    const QString text = label->text();
+    const QString shape = tabular_digits ? shape_of(text) : text;
+    if (measured_shape.isNull() || shape != measured_shape) {
+        measured_shape = shape;
+        measured_width = label->fontMetrics().horizontalAdvance(text);
+    }
+    return measured_width;
 }
 
 Label_Repaint_Limiter::Label_Repaint_Limiter(QLabel *label)
@@ -49,7 +82,7 @@ void Label_Repaint_Limiter::change(const QString &text)
         drawn = false;
     }
     // a text that may need another size than the held one gets it from the layout at once
-    if (held && text_width(label) != held_text_width)
+    if (held && text_width() != held_text_width)
         release_size();
 }
 
@@ -69,7 +102,7 @@ void Label_Repaint_Limiter::interval_ended()
 void Label_Repaint_Limiter::hold_size()
 {
     held = true;
-    held_text_width = text_width(label);
+    held_text_width = text_width();
     free_minimum = label->minimumSize();
     free_maximum = label->maximumSize();
     label->setFixedSize(label->size());

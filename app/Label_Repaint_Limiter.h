@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
@@ -31,6 +32,8 @@ private:
     void interval_ended();
     void hold_size();
     void release_size();
+    // the width of the label's text in its font: texts of one width ask for one size
+    int text_width();
 
     QLabel *label;
     QTimer *timer;
@@ -40,4 +43,8 @@ private:
     QSize free_minimum;    // the label's own limits, for the release
     QSize free_maximum;
     QPointer<QObject> holder;  // the label's parent while the size is held
+    QFont measured_font;       // the font of the last measure, whether its digits are as wide
+    bool tabular_digits = false;
+    QString measured_shape;    // what was measured last, its digits as 0 in such a font
+    int measured_width = 0;
 };

@@ -8,6 +8,10 @@
 
 int main(int argc, char *argv[])
 {
+    // the window draws nothing with OpenGL: on X no GL integration, and so no GL driver of some
+    // tens of megabytes, is loaded unless the user asks for one
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
     QApplication app(argc, argv);
     Modbus_Logging::force_off();
     // the SNMP secrets of a run that was killed or crashed go now

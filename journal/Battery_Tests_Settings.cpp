@@ -8,6 +8,7 @@
 #include "widgets/CustomDoubleSpinBox.h"
 #include "widgets/CustomSpinBox.h"
 #include "widgets/Accessible_Names.h"
+#include "widgets/Style_Sheet.h"
 #include "settings/Snmp_Presence.h"
 
 #include <QCheckBox>
@@ -198,14 +199,14 @@ void Battery_Tests_Settings::connect_edit_marks()
 
 void Battery_Tests_Settings::mark_edited(QGroupBox *group)
 {
-    group->setStyleSheet(QLatin1String(edited_group_style));
+    Style_Sheet::set(group, QLatin1String(edited_group_style));
     revert_button->setEnabled(true);
 }
 
 void Battery_Tests_Settings::clear_edit_marks()
 {
-    short_group->setStyleSheet(QLatin1String(group_style));
-    standart_group->setStyleSheet(QLatin1String(group_style));
+    Style_Sheet::set(short_group, QLatin1String(group_style));
+    Style_Sheet::set(standart_group, QLatin1String(group_style));
 }
 
 // ---- ranges and enable rules ----

@@ -2,27 +2,70 @@
 
 #include "link/Process_Worker.h"
 
-#include <QMutexLocker>
+#include <memory>
 
-Process_Worker_Thread::Process_Worker_Thread(QObject *parent) : QThread(parent)
+// Lives in the runner's thread: holds the run under way, starts the next one, ends one on
+// request. A worker is deleted in this thread, and its deletion kills a program still running.
+class Process_Worker_Thread::Runs : public QObject
 {
-    connect(this, &QThread::finished, this, &Process_Worker_Thread::start_waiting_request,
-            Qt::QueuedConnection);
+public:
+    struct Request
+    {
+        quint64 id = 0;
+        QString program;
+        QStringList arguments;
+        QByteArray standard_input;
+        QStringList environment;
+        int time_limit_ms = 0;
+    };
+
+    explicit Runs(Process_Worker_Thread *owner) : owner(owner) {}
+
+    void begin(const Request &request)
+    {
+        // the previous run ends (killed and reaped if still going) before the next starts
+        worker.reset();
+        worker_id = request.id;
+        worker = std::make_unique<Process_Worker>(request.id, request.program, request.arguments,
+                                                  request.standard_input, request.time_limit_ms);
+        worker->environment = request.environment;
+        connect(worker.get(), &Process_Worker::run_ended, owner,
+                &Process_Worker_Thread::run_ended, Qt::QueuedConnection);
+        worker->start_process();
+    }
+
+    void end(quint64 id)
+    {
+        if (worker && worker_id <= id)
+            worker.reset();
+    }
+
+    void end_all() { worker.reset(); }
+
+private:
+    Process_Worker_Thread *const owner;
+    std::unique_ptr<Process_Worker> worker;
+    quint64 worker_id = 0;
+};
+
+Process_Worker_Thread::Process_Worker_Thread(QObject *parent)
+    : QThread(parent), runs(new Runs(this))
+{
+    runs->moveToThread(this);
 }
 
 Process_Worker_Thread::~Process_Worker_Thread()
 {
-    {
-        QMutexLocker lock(&mutex);
-        has_waiting = false;
-    }
-    exit(0);
+    ended_id = last_request_id;
+    QThread::quit();
     wait();
+    // the run under way was ended in the thread, as its loop ended
+    delete runs;
 }
 
 void Process_Worker_Thread::start(QThread::Priority priority)
 {
-    Request request;
+    Runs::Request request;
     request.id = ++last_request_id;
     request.program = program;
     request.arguments = arguments;
@@ -30,63 +73,36 @@ void Process_Worker_Thread::start(QThread::Priority priority)
     request.environment = environment;
     request.time_limit_ms = time_limit_ms;
 
-    QMutexLocker lock(&mutex);
-    if (run_active) {
-        // the previous run is still going or ending: this request follows once it has ended
-        waiting = request;
-        has_waiting = true;
-        waiting_priority = priority;
-        lock.unlock();
-        exit(0);
-        return;
-    }
-    current = request;
-    has_waiting = false;
-    run_active = true;
-    lock.unlock();
-    // any earlier run() has returned; let its thread finish before it starts again
-    wait();
-    QThread::start(priority);
+    Runs *const target = runs;
+    QMetaObject::invokeMethod(
+        runs, [target, request]() { target->begin(request); }, Qt::QueuedConnection);
+    if (!isRunning())
+        QThread::start(priority);
+    else if (priority != QThread::InheritPriority)
+        setPriority(priority);
 }
 
-void Process_Worker_Thread::start_waiting_request()
+void Process_Worker_Thread::exit(int return_code)
 {
-    QMutexLocker lock(&mutex);
-    if (!has_waiting || run_active)
+    Q_UNUSED(return_code)
+    if (ended_id == last_request_id)
         return;
-    current = waiting;
-    has_waiting = false;
-    run_active = true;
-    lock.unlock();
-    wait();
-    QThread::start(waiting_priority);
+    ended_id = last_request_id;
+    const quint64 id = ended_id;
+    Runs *const target = runs;
+    QMetaObject::invokeMethod(runs, [target, id]() { target->end(id); }, Qt::QueuedConnection);
 }
 
 void Process_Worker_Thread::run()
 {
-    Request request;
-    {
-        QMutexLocker lock(&mutex);
-        request = current;
-    }
-    {
-        Process_Worker worker(request.id, request.program, request.arguments,
-                              request.standard_input, request.time_limit_ms);
-        worker.environment = request.environment;
-        connect(&worker, &Process_Worker::run_ended, this, &Process_Worker_Thread::run_ended,
-                Qt::QueuedConnection);
-        worker.start_process();
-        exec();
-        // the worker and its process (killed if still running) end with the run
-    }
-    QMutexLocker lock(&mutex);
-    run_active = false;
+    exec();
+    runs->end_all();
 }
 
 void Process_Worker_Thread::run_ended(quint64 run_id, const QByteArray &output, int exit_code)
 {
-    // a reply of a run that a newer request has replaced reaches nobody
-    if (run_id != last_request_id)
+    // a reply of a run that a newer request has replaced, or its owner ended, reaches nobody
+    if (run_id != last_request_id || run_id <= ended_id)
         return;
     response = output;
     this->exit_code = exit_code;

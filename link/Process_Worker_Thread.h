@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QByteArray>
-#include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <QThread>
 
 // The external-command runner: runs one program at a time in a thread of its own and hands its
-// whole standard output back in one piece.
+// whole standard output back in one piece. The thread starts with the first run and lives as
+// long as the runner, so a run costs no thread start and one hand-off each way.
 //
 // Owner pattern for one request: set program and arguments, connect data_response() to the reply
 // slot, start(); the reply slot copies response, calls exit(0) and disconnects.
@@ -15,7 +15,7 @@
 // Every run ends with data_response(): a program that cannot be started and a run still going
 // after time_limit_ms (killed) end with an empty response. A start() while the previous run is
 // still going or ending waits for it to end (a run still going is ended, its reply dropped), then
-// runs; a run's reply never reaches a later request.
+// runs; a run's reply never reaches a later request, nor an owner that has ended it with exit().
 class Process_Worker_Thread : public QThread
 {
     Q_OBJECT
@@ -42,6 +42,10 @@ public:
 
     // starts a run of program with arguments (hides QThread::start)
     void start(QThread::Priority priority = QThread::InheritPriority);
+    // ends the run (hides QThread::exit and quit: the thread stays for the next run): a program
+    // still running is killed, and nothing more of the run is reported
+    void exit(int return_code = 0);
+    void quit() { exit(0); }
 
 signals:
     void data_response();
@@ -51,24 +55,11 @@ protected:
 
 private slots:
     void run_ended(quint64 run_id, const QByteArray &output, int exit_code);
-    void start_waiting_request();
 
 private:
-    struct Request
-    {
-        quint64 id = 0;
-        QString program;
-        QStringList arguments;
-        QByteArray standard_input;
-        QStringList environment;
-        int time_limit_ms = 0;
-    };
+    class Runs;  // the runs' side, in the thread
 
-    QMutex mutex;               // guards current, waiting, has_waiting, run_active
-    Request current;            // taken by run()
-    Request waiting;            // a request made while a run was still going or ending
-    bool has_waiting = false;
-    bool run_active = false;
-    QThread::Priority waiting_priority = QThread::InheritPriority;
-    quint64 last_request_id = 0; // GUI side: only the newest request's reply is delivered
+    Runs *runs;
+    quint64 last_request_id = 0;  // only the newest request's reply is delivered...
+    quint64 ended_id = 0;         // ...unless the owner has ended it
 };

@@ -9,6 +9,7 @@
 #include "widgets/CustomDoubleSpinBox.h"
 #include "widgets/CustomSpinBox.h"
 #include "widgets/Accessible_Names.h"
+#include "widgets/Style_Sheet.h"
 #include "settings/Snmp_Presence.h"
 
 #include <QGridLayout>
@@ -126,14 +127,14 @@ void Contactors_Widget::contactors_count_change_slot(int count)
         return;
     for (int k = 0; k < contactors; ++k) {
         boxes.at(k)->setEnabled(k < count);
-        boxes.at(k)->setStyleSheet(k < count ? active_box_style() : inactive_box_style());
+        Style_Sheet::set(boxes.at(k), k < count ? active_box_style() : inactive_box_style());
     }
 }
 
 void Contactors_Widget::on_off_widget(int group_index)
 {
     for (QGroupBox *box : qAsConst(boxes))
-        box->setStyleSheet(group_index != 0 ? active_box_style() : inactive_box_style());
+        Style_Sheet::set(box, group_index != 0 ? active_box_style() : inactive_box_style());
     setEnabled(group_index != 0);
 }
 

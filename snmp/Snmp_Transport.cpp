@@ -51,6 +51,7 @@ Snmp_Transport::Snmp_Transport(Settings_Model *settings, Live_Values_Model *valu
     connect(pass_chain, &Snmp_Walk_Chain::ended, this, &Snmp_Transport::pass_walked);
     connect(table_chain, &Snmp_Walk_Chain::ended, this, &Snmp_Transport::tables_walked);
     connect(clock_chain, &Snmp_Walk_Chain::ended, this, &Snmp_Transport::clock_walked);
+    connect(clock_chain, &Snmp_Walk_Chain::walk_started, this, [this]() { clock_began.start(); });
     // the exchange counter counts the walks of the settings read and of the passes
     if (status)
         for (Snmp_Walk_Chain *chain : {settings_chain, pass_chain}) {
@@ -121,7 +122,7 @@ void Snmp_Transport::start_settings_read(quint64 session, bool version_check)
     read_session = session;
     read_pending = true;
     if (!settings_chain->start(access, Snmp_Settings_Decoder::snmp_settings_objects()))
-        shots.after(0, [this, session]() { end_read(session, Read_End::Failed); });
+        shots.after(1, [this, session]() { end_read(session, Read_End::Failed); });
 }
 
 void Snmp_Transport::end_read(quint64 session, Read_End end)
@@ -164,7 +165,7 @@ void Snmp_Transport::settings_walked(Snmp_Chain_End end, const QVector<QByteArra
             start_clock();
             // the mode is established on the next turn: the tabs' fill and the pages' enabling
             // are two short stalls of the window, not one long one
-            shots.after(0, [this, session]() { end_read(session, Read_End::Done); });
+            shots.after(1, [this, session]() { end_read(session, Read_End::Done); });
         });
 }
 
@@ -176,7 +177,7 @@ void Snmp_Transport::start_pass(quint64 session)
     pass_pending = true;
     if (!pass_chain->start(access,
                            Snmp_Walk::hex_walks(Snmp_Poll_Decoder::snmp_parameter_groups()))) {
-        shots.after(0, [this, session]() { end_pass(session, Pass_End::Missed); });
+        shots.after(1, [this, session]() { end_pass(session, Pass_End::Missed); });
         return;
     }
     start_tables();
@@ -223,18 +224,32 @@ void Snmp_Transport::pass_walked(Snmp_Chain_End end, const QVector<QByteArray> &
             live.contactors = job.state.contactors;
             live.mains = job.state.mains;
             live.cells = job.state.cells;
-            for (const Snmp_Block &block : job.pass.blocks)
-                values->take_block(block.key, block.data);
-            if (job.pass.has_serial_number || job.pass.has_software_version
-                || job.pass.has_protocol_version) {
-                job.pass.apply_general_information(information);
-                take_general_information();
-            }
-            emit pass_read(job.pass);
-            if (status)
-                status->set_link(Link_Status_Model::Link::Connected, Link_Kind::Snmp);
-            end_pass(session, Pass_End::Answered);
+            take_pass_blocks(session, ticket, std::make_shared<const Snmp_Poll_Result>(job.pass), 0);
         });
+}
+
+void Snmp_Transport::take_pass_blocks(quint64 session, quint64 ticket,
+                                      std::shared_ptr<const Snmp_Poll_Result> pass, int next)
+{
+    if (ticket != pass_ticket)
+        return;
+    if (next < pass->blocks.size()) {
+        // one live block a turn, after a timer: each fills its pages, and the loop's timers
+        // and paints come between, so a pass is many short stretches of the window's work
+        values->take_block(pass->blocks.at(next).key, pass->blocks.at(next).data);
+        shots.after(1, [this, session, ticket, pass, next]() {
+            take_pass_blocks(session, ticket, pass, next + 1);
+        });
+        return;
+    }
+    if (pass->has_serial_number || pass->has_software_version || pass->has_protocol_version) {
+        pass->apply_general_information(information);
+        take_general_information();
+    }
+    emit pass_read(*pass);
+    if (status)
+        status->set_link(Link_Status_Model::Link::Connected, Link_Kind::Snmp);
+    end_pass(session, Pass_End::Answered);
 }
 
 void Snmp_Transport::cut(Cut_Point point)
@@ -249,13 +264,13 @@ void Snmp_Transport::cut(Cut_Point point)
         settings_chain->stop();
         ++read_ticket;
         const quint64 session = read_session;
-        shots.after(0, [this, session]() { end_read(session, Read_End::Cut); });
+        shots.after(1, [this, session]() { end_read(session, Read_End::Cut); });
     }
     if (pass_pending) {
         pass_chain->stop();
         ++pass_ticket;
         const quint64 session = pass_session;
-        shots.after(0, [this, session]() { end_pass(session, Pass_End::Cut); });
+        shots.after(1, [this, session]() { end_pass(session, Pass_End::Cut); });
     }
 }
 
@@ -318,7 +333,9 @@ void Snmp_Transport::start_clock()
 void Snmp_Transport::clock_walked(Snmp_Chain_End end, const QVector<QByteArray> &outputs)
 {
     const auto next = [this]() {
-        shots.after(clock_gap_ms, [this]() {
+        const qint64 since_start = clock_began.isValid() ? clock_began.elapsed() : clock_period_ms;
+        const int wait_ms = int(qMax<qint64>(clock_gap_ms, clock_period_ms - since_start));
+        shots.after(wait_ms, [this]() {
             if (!clock_on)
                 return;
             clock_on = false;

@@ -12,10 +12,12 @@
 #include "snmp/Snmp_Walk_Chain.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 class Connection_Mode_Core;
 class Link_Status_Model;
@@ -47,8 +49,11 @@ public:
     // the tools' wait for one answer and their retries (-1: the tools' default), for every run
     int timeout_seconds = 5;
     int retries = -1;
-    // from a clock read to the next walk of the clock
+    // from a clock read to the next walk of the clock...
     int clock_gap_ms = 10;
+    // ...but never sooner than this after the previous clock walk began: the clock shown changes
+    // once a second, and a walk more often shows nothing new
+    int clock_period_ms = 1000;
     // the pause between two walks of every chain
     void set_step_gap(int ms);
 
@@ -81,6 +86,9 @@ private:
     void end_pass(quint64 session, Pass_End end);
     void settings_walked(Snmp_Chain_End end, const QVector<QByteArray> &outputs);
     void pass_walked(Snmp_Chain_End end, const QVector<QByteArray> &outputs);
+    // a decoded pass into the models, from its block next on; then the pass ends
+    void take_pass_blocks(quint64 session, quint64 ticket,
+                          std::shared_ptr<const Snmp_Poll_Result> pass, int next);
     void tables_walked(Snmp_Chain_End end, const QVector<QByteArray> &outputs);
     void clock_walked(Snmp_Chain_End end, const QVector<QByteArray> &outputs);
     void start_tables();
@@ -106,4 +114,5 @@ private:
     bool pass_pending = false;
     bool tables_busy = false;  // walked or decoded
     bool clock_on = false;     // the clock is walked or decoded, or waits for its next walk
+    QElapsedTimer clock_began; // the start of the last clock walk's tool
 };

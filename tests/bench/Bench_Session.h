@@ -6,11 +6,24 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QTextStream>
+#include <QThread>
 
 // What the benchmarks against krd7-sim share: the window system they draw on, the scenario
 // option, the boxes nobody answers and the simulator behind the device socket.
 namespace Bench_Session {
+
+// the machine's load averages (1, 5, 15 minutes) and its cores, for the report of a run
+inline QString machine_load()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    const QList<QByteArray> f =
+        file.open(QIODevice::ReadOnly) ? file.readAll().split(' ') : QList<QByteArray>();
+    const QString load = f.size() >= 3 ? QString::fromLatin1(f[0] + ' ' + f[1] + ' ' + f[2])
+                                       : QStringLiteral("unknown");
+    return QStringLiteral("load %1 on %2 cores").arg(load).arg(QThread::idealThreadCount());
+}
 
 // before the application object: offscreen unless a platform is asked for
 inline void default_platform()

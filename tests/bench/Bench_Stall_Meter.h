@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/bench/Bench_Event_Probe.h"
 #include "tests/bench/Bench_Loop.h"
 #include "tests/bench/Spawn_Floor.h"
 
@@ -7,9 +8,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 
-// the longest gap between two ticks of a 5 ms timer, and the most processor time the GUI thread
-// spent between two ticks, while it is armed
+// The event loop's latency: the longest gap between two ticks of a 5 ms timer, and the most
+// processor time the GUI thread spent between two ticks, while it is armed (and not paused)
 class Stall_Meter
 {
 public:
@@ -22,7 +24,7 @@ public:
     void arm()
     {
         longest_wall = longest_busy = 0;
-        last_wall = Spawn_Floor::monotonic_ns();
+        last_wall = armed = Spawn_Floor::monotonic_ns();
         last_cpu = thread_cpu_ns();
         ticker.start(5);
     }
@@ -30,6 +32,26 @@ public:
     {
         tick();
         ticker.stop();
+    }
+    // a floor taken with the loop blocked on purpose is no stall: the longest so far are kept
+    void pause()
+    {
+        if (!ticker.isActive())
+            return;
+        tick();
+        ticker.stop();
+        paused = true;
+        paused_cpu = thread_cpu_ns();
+    }
+    void resume()
+    {
+        if (!paused)
+            return;
+        paused = false;
+        last_wall = Spawn_Floor::monotonic_ns();
+        last_cpu = thread_cpu_ns();
+        Probed_Application::excluded_ns += last_cpu - paused_cpu;
+        ticker.start(5);
     }
     double longest_wall = 0;  // ms beyond the 5 ms period
     double longest_busy = 0;  // the GUI thread's most processor time between two ticks, ms
@@ -41,13 +63,22 @@ private:
         const qint64 cpu = thread_cpu_ns();
         if (last_wall >= 0) {
             longest_wall = std::max(longest_wall, double(wall - last_wall) / 1e6 - 5.0);
-            longest_busy = std::max(longest_busy, double(cpu - last_cpu) / 1e6);
+            const double busy = double(cpu - last_cpu) / 1e6;
+            longest_busy = std::max(longest_busy, busy);
+            // KRD7_BENCH_STALLS set: every stretch of more than 20 ms of GUI-thread work, on the
+            // error stream
+            if (busy > 20 && qEnvironmentVariableIsSet("KRD7_BENCH_STALLS"))
+                std::fprintf(stderr, "stall: %.1f ms of GUI-thread work, %.1f ms after arming\n",
+                             busy, double(wall - armed) / 1e6);
         }
         last_wall = wall;
         last_cpu = cpu;
     }
     QTimer ticker;
+    bool paused = false;
+    qint64 paused_cpu = 0;
     qint64 last_wall = -1;
+    qint64 armed = 0;
     qint64 last_cpu = 0;
 };
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -24,15 +25,19 @@
 
 extern char **environ;
 
-// The floor of a USB benchmark: the same dravex requests with the same gaps, each started with
-// posix_spawn, read whole and waited for, from a small process: the benchmark's own program
-// run without a window,
+// The floor of a benchmark that runs a program once per request (dravex, the SNMP tools): the
+// same runs with the same gaps, each started with posix_spawn, read whole and waited for, and
+// nothing else. For dravex it runs in a small process beside the window, the benchmark's own
+// program run without a window,
 //
-//   <benchmark> --spawn-floor PASSES GAP_MS PROGRAM   (requests on standard input, one a line,
-//                                                      arguments separated by tabs)
+//   <benchmark> --spawn-floor GAP_MS LEADING PROGRAM
 //
-// which sleeps GAP_MS before each request and prints one line a pass:
-// "pass <wall ns> <own cpu ns> <children cpu ns> <requests with output>".
+// which reads the requests on standard input (one a line, arguments separated by tabs, an empty
+// line after the last) and then runs one pass of them for every line "go" that follows, GAP_MS
+// before each request (LEADING 1) or between two (LEADING 0), printing one line a pass:
+// "pass <wall ns> <own cpu ns> <children cpu ns> <requests with output>". The benchmark asks for a
+// pass right after each of the window's reads, so that every read has a floor of its own taken
+// under the same load.
 namespace Spawn_Floor {
 
 inline qint64 timeval_ns(const timeval &t)
@@ -68,15 +73,17 @@ inline qint64 monotonic_ns()
 
 inline void sleep_ms(int ms)
 {
+    if (ms <= 0)
+        return;
     timespec t{ms / 1000, long(ms % 1000) * 1000000};
     while (clock_nanosleep(CLOCK_MONOTONIC, 0, &t, &t) == EINTR) {
     }
 }
 
 // one run: its standard output read whole (the byte count), the run waited for; false when it
-// did not start
+// did not start. envp: the run's environment (this process's by default)
 inline bool spawn_once(const char *program, const std::vector<std::string> &arguments,
-                       size_t *output)
+                       size_t *output, char *const *envp = nullptr)
 {
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0)
@@ -92,7 +99,8 @@ inline bool spawn_once(const char *program, const std::vector<std::string> &argu
         argv.push_back(const_cast<char *>(a.c_str()));
     argv.push_back(nullptr);
     pid_t pid = 0;
-    const int error = posix_spawn(&pid, program, &actions, nullptr, argv.data(), environ);
+    const int error = posix_spawn(&pid, program, &actions, nullptr, argv.data(),
+                                  envp ? envp : environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (error != 0) {
@@ -115,37 +123,47 @@ inline bool spawn_once(const char *program, const std::vector<std::string> &argu
     return true;
 }
 
+// a line of standard input without its line end; false at the end of the input
+inline bool read_line(std::string &line)
+{
+    line.clear();
+    for (int c = std::getchar(); c != EOF; c = std::getchar()) {
+        if (c == '\n')
+            return true;
+        line += char(c);
+    }
+    return !line.empty();
+}
+
 // the small process: call first thing in main(); true when this run is one
 inline bool helper_main(int argc, char **argv, int *exit_code)
 {
     if (argc != 5 || std::strcmp(argv[1], "--spawn-floor") != 0)
         return false;
-    const int passes = std::max(1, std::atoi(argv[2]));
-    const int gap_ms = std::max(0, std::atoi(argv[3]));
+    const int gap_ms = std::max(0, std::atoi(argv[2]));
+    const bool leading = std::atoi(argv[3]) != 0;
     const char *program = argv[4];
     std::vector<std::vector<std::string>> requests;
     std::string line;
-    for (int c = std::getchar(); c != EOF; c = std::getchar()) {
-        if (c != '\n') {
-            line += char(c);
-            continue;
-        }
+    while (read_line(line) && !line.empty()) {
         std::vector<std::string> args;
         size_t from = 0;
         for (size_t tab; (tab = line.find('\t', from)) != std::string::npos; from = tab + 1)
             args.push_back(line.substr(from, tab - from));
         args.push_back(line.substr(from));
         requests.push_back(args);
-        line.clear();
     }
-    for (int p = 0; p < passes; ++p) {
+    while (read_line(line)) {
+        if (line != "go")
+            continue;
         const Cpu before = Cpu::now();
         const qint64 start = monotonic_ns();
         int answered = 0;
-        for (const std::vector<std::string> &args : requests) {
-            sleep_ms(gap_ms);
+        for (size_t i = 0; i < requests.size(); ++i) {
+            if (leading || i > 0)
+                sleep_ms(gap_ms);
             size_t bytes = 0;
-            if (spawn_once(program, args, &bytes) && bytes > 0)
+            if (spawn_once(program, requests[i], &bytes) && bytes > 0)
                 ++answered;
         }
         const Cpu after = Cpu::now();
@@ -158,46 +176,71 @@ inline bool helper_main(int argc, char **argv, int *exit_code)
     return true;
 }
 
-// what the floor passes took, added up over the calls of measure()
-struct Result
+// one floor pass
+struct Pass
 {
-    std::vector<double> pass_ms;      // wall time of each pass
-    std::vector<double> cpu_ms;       // the small process and its runs, each pass
-    std::vector<double> own_ms;       // the small process alone
-    std::vector<double> children_ms;  // the runs alone
-    int without_output = 0;           // requests that printed nothing
+    double wall_ms = 0;
+    double own_ms = 0;       // the small process's processor time
+    double children_ms = 0;  // its runs'
+    int without_output = 0;  // requests that printed nothing
+    double cpu_ms() const { return own_ms + children_ms; }
 };
 
-// runs the requests `passes` times in the small process; false (with the reason) on failure
-inline bool measure(const QString &program, const QVector<QStringList> &requests, int passes,
-                    int gap_ms, Result &result, QString *error)
+// the small process, kept for the benchmark's run: one pass whenever asked
+class Process
 {
-    QProcess helper;
-    helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    helper.start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--spawn-floor"), QString::number(passes),
-                  QString::number(gap_ms), program});
-    QByteArray input;
-    for (const QStringList &args : requests)
-        input += args.join(QLatin1Char('\t')).toUtf8() + '\n';
-    helper.write(input);
-    helper.closeWriteChannel();
-    if (!helper.waitForFinished(-1) || helper.exitStatus() != QProcess::NormalExit
-        || helper.exitCode() != 0) {
-        *error = QStringLiteral("the floor process failed");
-        return false;
+public:
+    ~Process()
+    {
+        helper.closeWriteChannel();
+        if (!helper.waitForFinished(5000))
+            helper.kill();
+        helper.waitForFinished(5000);
     }
-    for (const QByteArray &line : helper.readAllStandardOutput().split('\n')) {
-        const QList<QByteArray> f = line.split(' ');
+
+    // false (with the reason) when it did not start
+    bool start(const QString &program, const QVector<QStringList> &runs, int gap_ms,
+               bool leading, QString *error)
+    {
+        count = runs.size();
+        helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        helper.start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--spawn-floor"), QString::number(gap_ms),
+                      QString::number(leading ? 1 : 0), program});
+        if (!helper.waitForStarted(30000)) {
+            *error = QStringLiteral("the floor process did not start");
+            return false;
+        }
+        QByteArray input;
+        for (const QStringList &args : runs)
+            input += args.join(QLatin1Char('\t')).toUtf8() + '\n';
+        helper.write(input + '\n');
+        return true;
+    }
+
+    // one pass, the caller's thread blocked meanwhile (the window's loop stands still, so it
+    // does not compete with its floor); false when the process failed
+    bool pass(Pass &result)
+    {
+        helper.write("go\n");
+        helper.waitForBytesWritten(-1);
+        while (!helper.canReadLine()) {
+            if (!helper.waitForReadyRead(-1))
+                return false;
+        }
+        const QList<QByteArray> f = helper.readLine().trimmed().split(' ');
         if (f.size() != 5 || f[0] != "pass")
-            continue;
-        result.pass_ms.push_back(f[1].toDouble() / 1e6);
-        result.own_ms.push_back(f[2].toDouble() / 1e6);
-        result.children_ms.push_back(f[3].toDouble() / 1e6);
-        result.cpu_ms.push_back((f[2].toDouble() + f[3].toDouble()) / 1e6);
-        result.without_output += requests.size() - f[4].toInt();
+            return false;
+        result.wall_ms = f[1].toDouble() / 1e6;
+        result.own_ms = f[2].toDouble() / 1e6;
+        result.children_ms = f[3].toDouble() / 1e6;
+        result.without_output = count - f[4].toInt();
+        return true;
     }
-    return true;
-}
+
+private:
+    QProcess helper;
+    int count = 0;
+};
 
 } // namespace Spawn_Floor

@@ -3,20 +3,23 @@
 //
 //   eventlog_bench [--reads N] [--scenario FILE]
 //
-// Prints, for each read, its time from the operation's start to the page's read_finish() against
-// its floor: the same requests (the general information, then the batches) with the same 10 ms
-// gap before each, started with posix_spawn from a small process (this program without a window,
-// before the first read and after the last; the median of the two), their ratio (target: at most
-// 1.3); the median dravex run of the read (from the runner's start to the reply in the GUI
-// thread); and the longest stall of the GUI thread's event loop meanwhile (target: below 50 ms),
+// Prints, for each read, its time from the operation's start to the page's read_finish() beside
+// its floor, taken right after the read with the window's loop held: the same requests (the
+// general information, then the batches) with the same 10 ms gap before each, started with
+// posix_spawn from a small process (this program without a window, --spawn-floor); their ratio
+// per read and the median ratio (target: at most 1.1); the median dravex run of the read (from
+// the request handed to the link to the reply in the GUI thread); and the longest stall of the
+// GUI thread's event loop meanwhile (target: below 20 ms),
 // measured with a 5 ms timer: as wall time between two ticks, and as the GUI thread's own CPU time
 // between two ticks (the work that held the loop, without the time a loaded machine did not
 // schedule it). KRD7_BENCH_HIDDEN=1 leaves the window unshown. krd7-sim and dravex are taken from
 // the program's own folder (or $KRD7_BIN_DIR), the scenario from --scenario, $KRD7_SCENARIO or the
 // source tree.
 
+#include "tests/bench/Bench_Event_Probe.h"
 #include "tests/bench/Bench_Loop.h"
 #include "tests/bench/Bench_Median.h"
+#include "tests/bench/Bench_Pairs.h"
 #include "tests/bench/Bench_Session.h"
 #include "tests/bench/Spawn_Floor.h"
 #include "app/Connection_Widget.h"
@@ -45,7 +48,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <mutex>
 #include <vector>
 
 #include <time.h>
@@ -75,20 +77,22 @@ int main(int argc, char **argv)
     if (Spawn_Floor::helper_main(argc, argv, &helper_exit))
         return helper_exit;
     Bench_Session::default_platform();
-    QApplication app(argc, argv);
+    Probed_Application app(argc, argv);
     QTextStream out(stdout);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("USB event log benchmark against krd7-sim"));
     parser.addHelpOption();
     QCommandLineOption reads_option(QStringLiteral("reads"),
-                                    QStringLiteral("full reads of the ring (default 2)"),
-                                    QStringLiteral("N"), QStringLiteral("2"));
+                                    QStringLiteral("full reads of the ring, each beside its floor (default 3)"),
+                                    QStringLiteral("N"), QStringLiteral("3"));
     const QCommandLineOption scenario_option = Bench_Session::scenario_option();
     parser.addOption(reads_option);
     parser.addOption(scenario_option);
     parser.process(app);
     const int reads = Bench_Session::count(parser, reads_option);
+    out << "start: " << Bench_Session::machine_load() << "\n";
+    out.flush();
 
     Sim_Process sim;
     if (!Bench_Session::start_simulator(parser, scenario_option, sim, out))
@@ -101,36 +105,27 @@ int main(int argc, char **argv)
     Eventlog_Block *page = window.eventlog_block;
     Event_Log_Read *reader = window.usb_parts.operations->eventlog_read;
 
-    // the floor before the reads
-    Spawn_Floor::Result floor;
+    Spawn_Floor::Process floor;
     QString floor_error;
-    if (!Spawn_Floor::measure(Program_Path::dravex(), read_requests(), 1, reader->step_gap_ms,
-                              floor, &floor_error)) {
+    if (!floor.start(Program_Path::dravex(), read_requests(), reader->step_gap_ms, true,
+                     &floor_error)) {
         out << floor_error << "\n";
         return 1;
     }
 
-    // dravex runs: runner thread start to reply delivered in the GUI thread
+    // dravex runs: the request handed to the link to the reply delivered in the GUI thread
     QElapsedTimer clock;
     clock.start();
-    std::mutex started_mutex;
     qint64 started_ns = 0;
     std::vector<double> run_ms;
     bool timing = false;
-    QObject::connect(
-        static_cast<Usb_Link *>(window.usb_link)->runner(), &QThread::started, static_cast<Usb_Link *>(window.usb_link)->runner(),
-        [&]() {
-            std::lock_guard<std::mutex> lock(started_mutex);
-            started_ns = clock.nsecsElapsed();
-        },
-        Qt::DirectConnection);
-    QObject::connect(static_cast<Usb_Link *>(window.usb_link)->runner(), &Process_Worker_Thread::data_response, &window,
-                     [&]() {
-                         const qint64 now = clock.nsecsElapsed();
-                         std::lock_guard<std::mutex> lock(started_mutex);
-                         if (timing)
-                             run_ms.push_back(double(now - started_ns) / 1e6);
-                     });
+    Usb_Link *link = static_cast<Usb_Link *>(window.usb_link);
+    QObject::connect(link, &Register_Link::request_sent, &window,
+                     [&]() { started_ns = clock.nsecsElapsed(); });
+    QObject::connect(link->runner(), &Process_Worker_Thread::data_response, &window, [&]() {
+        if (timing)
+            run_ms.push_back(double(clock.nsecsElapsed() - started_ns) / 1e6);
+    });
 
     qint64 read_started = 0;
     qint64 read_started_cpu = 0;
@@ -189,9 +184,11 @@ int main(int argc, char **argv)
     {
         int runs = 0;
         int shown = 0;
-        double total = 0, run = 0, gui_ms = 0, stall = 0, busy = 0;
+        double run = 0, gui_ms = 0, stall = 0, busy = 0;
     };
     std::vector<Read> done;
+    Bench_Pairs pairs;
+    int floor_without_output = 0;
     for (int r = 1; r <= reads; ++r) {
         run_ms.clear();
         longest_stall = 0;
@@ -204,16 +201,25 @@ int main(int argc, char **argv)
             out << "read " << r << ": did not complete\n";
             return 1;
         }
+        const double total = double(read_finished - read_started) / 1e6;
+        // the floor of this read, with the window's loop held until it has run
+        Spawn_Floor::Pass f;
+        if (!floor.pass(f)) {
+            out << "the floor process failed\n";
+            return 1;
+        }
+        floor_without_output += f.without_output;
+        pairs.add(total, f.wall_ms);
         Read read;
         read.runs = int(run_ms.size());
         read.shown = page->model->rowCount();
-        read.total = double(read_finished - read_started) / 1e6;
         read.run = median(run_ms);
         read.gui_ms = double(read_finished_cpu - read_started_cpu) / 1e6;
         read.stall = longest_stall;
         read.busy = longest_busy;
         done.push_back(read);
-        out << "read " << r << ": " << QString::number(read.total, 'f', 0) << " ms\n";
+        out << "read " << r << ": " << QString::number(total, 'f', 0) << " ms, floor "
+            << QString::number(f.wall_ms, 'f', 0) << " ms\n";
         out.flush();
         wait_until([&]() { return page->read_button->isEnabled(); }, 60000);
     }
@@ -221,38 +227,25 @@ int main(int argc, char **argv)
     window.connection_widget->usb_page->disconnect_button->click();
     wait_until([&]() { return !window.usb_core->active(); }, 60000);
 
-    // the floor after the reads, beside the one before
-    if (!Spawn_Floor::measure(Program_Path::dravex(), read_requests(), 1, reader->step_gap_ms,
-                              floor, &floor_error)) {
-        out << floor_error << "\n";
-        return 1;
-    }
-    const double floor_ms = median(floor.pass_ms);
-    out << "floor: " << read_requests().size() << " requests with " << reader->step_gap_ms
-        << " ms before each, posix_spawn from a small process: "
-        << QString::number(floor.pass_ms.front(), 'f', 0) << " ms before the reads, "
-        << QString::number(floor.pass_ms.back(), 'f', 0) << " ms after";
-    if (floor.without_output)
-        out << " (" << floor.without_output << " requests without output)";
+    out << "each read beside its floor: " << read_requests().size() << " requests with "
+        << reader->step_gap_ms << " ms before each, posix_spawn from a small process";
+    if (floor_without_output)
+        out << " (" << floor_without_output << " floor requests without output)";
     out << "\n";
-
-    bool all_good = true;
+    pairs.print(out, QStringLiteral("read"), 1.1);
+    bool all_good = pairs.median_ratio() <= 1.1;
     for (size_t r = 0; r < done.size(); ++r) {
         const Read &read = done[r];
-        const double ratio = read.total / floor_ms;
-        const bool good = ratio <= 1.3 && read.busy < 50;
-        all_good = all_good && good;
+        all_good = all_good && read.busy < 20;
         out << "read " << r + 1 << ": " << read.runs << " dravex runs, " << read.shown
             << " events shown\n";
-        out << "  read time:          " << QString::number(read.total, 'f', 0) << " ms\n";
         out << "  median dravex run:  " << QString::number(read.run, 'f', 2) << " ms\n";
-        out << "  floor:              " << QString::number(floor_ms, 'f', 0) << " ms\n";
-        out << "  ratio:              " << QString::number(ratio, 'f', 3) << " (target <= 1.3)\n";
         out << "  GUI-thread work:    " << QString::number(read.gui_ms, 'f', 0) << " ms in all, "
             << QString::number(read.gui_ms / batches, 'f', 2) << " ms a batch\n";
         out << "  longest GUI stall:  " << QString::number(read.stall, 'f', 1) << " ms wall, "
-            << QString::number(read.busy, 'f', 1) << " ms of GUI-thread work (target < 50)\n";
+            << QString::number(read.busy, 'f', 1) << " ms of GUI-thread work (target < 20)\n";
     }
+    out << "end: " << Bench_Session::machine_load() << "\n";
     out << (all_good ? "within targets\n" : "OUTSIDE TARGETS\n");
     return all_good ? 0 : 2;
 }

@@ -1,198 +1,282 @@
-// Connects KRD-7_Control's main window over Modbus TCP to krd7-sim and times a poll pass and a
-// full event-log read against their floor.
+// Connects KRD-7_Control's main window over Modbus TCP to krd7-sim and times poll passes and
+// full event-log reads, each beside its floor.
 //
-//   modbus_poll_bench [--passes N] [--scenario FILE]
+//   modbus_poll_bench [--passes N] [--reads N] [--scenario FILE]
 //
-// The floor of an exchange chain is its number of requests times (the 10 ms pause every request
-// waits after its connection + one loopback round trip: a new TCP connection, the request, its
-// reply), with the round trip measured here on a plain socket, the median of many. Prints the
-// median pass over N passes and one full event-log read (820 requests) against their floors
-// (target: within 1.2x), and the longest stall of the GUI thread's event loop during the passes
-// (target: below 20 ms). Exit code 2 when a target is missed. krd7-sim is taken from the
-// program's own folder (or $KRD7_BIN_DIR), the scenario from --scenario, $KRD7_SCENARIO or the
-// source tree.
+// The floor of a chain is the same requests made as the program makes them, without Qt and
+// without decoding, right after the program's read with the window's loop held: for each request
+// a new TCP connection, the 10 ms pause after it slept, the request, its whole reply, the close.
+// Prints every timed pass and read beside its floor, their ratio and the median ratio (target:
+// within 1.2x), the process's processor time while polling (target: under 20 % of one core), and
+// the longest stall of the GUI thread's event loop while connected (target: below 20 ms of
+// GUI-thread work). Exit code 2 when a target is missed. krd7-sim is taken from the program's own
+// folder (or $KRD7_BIN_DIR), the scenario from --scenario, $KRD7_SCENARIO or the source tree.
 
+#include "tests/bench/Bench_Event_Probe.h"
+#include "tests/bench/Bench_Loop.h"
 #include "tests/bench/Bench_Median.h"
+#include "tests/bench/Bench_Pairs.h"
 #include "tests/bench/Bench_Session.h"
+#include "tests/bench/Bench_Stall_Meter.h"
+#include "tests/bench/Spawn_Floor.h"
 #include "app/Connection_Widget.h"
 #include "app/MainWindow.h"
 #include "app/Modbus_Connection_Widget.h"
+#include "journal/Event_Log_Read.h"
+#include "link/Connection_Mode.h"
 #include "journal/Eventlog_Block.h"
+#include "link/Connection_Mode_Core.h"
+#include "link/Mode_Policy.h"
 #include "link/Register_Request.h"
 #include "modbus/Modbus_Exchange.h"
-#include "parameters/Read_Parameters_Block.h"
+#include "parameters/Chunk_Window.h"
+#include "parameters/Input_Register_Map.h"
+#include "parameters/Poll_Block_Table.h"
 #include "support/Sim_Process.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTcpSocket>
 #include <QTextStream>
-#include <QTimer>
 
-#include <algorithm>
 #include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
-// one Modbus TCP exchange on a connection of its own, as the program makes it but without the
-// pause: connect, send, read the whole reply, close; milliseconds, or -1 when it failed
-double round_trip_ms(quint16 port, const Register_Request &request)
+using Spawn_Floor::Cpu;
+using Spawn_Floor::monotonic_ns;
+
+// the requests of a Modbus TCP poll pass, the long blocks in their chunks
+QVector<Register_Request> pass_requests()
+{
+    QVector<Register_Request> requests;
+    for (Live_Block key : Poll_Block_Table::pass(Link_Kind::Modbus_Tcp)) {
+        Chunk_Window window(Poll_Block_Table::block(key).block);
+        for (;;) {
+            requests.append(Register_Request::read(Input_Register_Map::function, window.start,
+                                                   window.count));
+            if (window.last_chunk)
+                break;
+            window.advance();
+        }
+    }
+    return requests;
+}
+
+// the requests of a full event-log read: the general information, then the batches of the ring
+QVector<Register_Request> read_requests()
+{
+    QVector<Register_Request> requests;
+    const Register_Block general = Input_Register_Map::general_information;
+    requests.append(Register_Request::read(Input_Register_Map::function, general.start, general.count));
+    for (int first = 0; first < Event_Log_Read::ring_size; first += Event_Log_Read::batch_size) {
+        QVector<quint16> indexes;
+        for (int i = first; i < qMin(first + Event_Log_Read::batch_size, Event_Log_Read::ring_size); ++i)
+            indexes.append(quint16(i));
+        requests.append(Register_Request::eventlog(indexes));
+    }
+    return requests;
+}
+
+// one exchange as the program makes it: a connection of its own, the pause, the request, the
+// whole reply, the close; false when it failed
+bool exchange(quint16 port, const Register_Request &request, int pause_ms, quint16 transaction)
 {
     const QByteArray pdu = request.pdu();
     QByteArray adu;
-    adu.append(char(0)).append(char(1)).append(char(0)).append(char(0));
+    adu.append(char(transaction >> 8)).append(char(transaction & 0xFF)).append(char(0)).append(char(0));
     adu.append(char((pdu.size() + 1) >> 8)).append(char((pdu.size() + 1) & 0xFF));
     adu.append(char(Modbus_Exchange::server_address)).append(pdu);
-    const int expected = 7 + request.reply_pdu_size() - 1;
-    QElapsedTimer clock;
-    clock.start();
-    QTcpSocket socket;
-    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
-    if (!socket.waitForConnected(5000))
-        return -1;
-    socket.write(adu);
-    QByteArray reply;
-    while (reply.size() < expected && socket.waitForReadyRead(5000))
-        reply += socket.readAll();
-    const double ms = double(clock.nsecsElapsed()) / 1e6;
-    socket.disconnectFromHost();
-    return reply.size() >= expected ? ms : -1;
+    const int expected = 7 + request.reply_pdu_size();
+
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bool ok = ::connect(fd, reinterpret_cast<const sockaddr *>(&to), sizeof to) == 0;
+    if (ok) {
+        Spawn_Floor::sleep_ms(pause_ms);
+        ok = ::send(fd, adu.constData(), size_t(adu.size()), MSG_NOSIGNAL) == adu.size();
+    }
+    int got = 0;
+    char buffer[4096];
+    while (ok && got < expected) {
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            ok = false;
+        else
+            got += int(n);
+    }
+    ::close(fd);
+    return ok;
 }
 
-double median_round_trip(quint16 port, const Register_Request &request, int times)
+// the chain's floor: wall milliseconds, -1 when an exchange failed
+double floor_chain(quint16 port, const QVector<Register_Request> &requests, int gap_ms,
+                   int pause_ms)
 {
-    std::vector<double> ms;
-    for (int i = 0; i < times; ++i) {
-        const double one = round_trip_ms(port, request);
-        if (one >= 0)
-            ms.push_back(one);
+    const qint64 start = monotonic_ns();
+    quint16 transaction = 0;
+    for (const Register_Request &request : requests) {
+        Spawn_Floor::sleep_ms(gap_ms);
+        if (!exchange(port, request, pause_ms, ++transaction))
+            return -1;
     }
-    return median(ms);
+    return double(monotonic_ns() - start) / 1e6;
 }
+
+QString ms(double v, int decimals = 1) { return QString::number(v, 'f', decimals); }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     Bench_Session::default_platform();
-    QApplication app(argc, argv);
+    Probed_Application app(argc, argv);
     QTextStream out(stdout);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Modbus TCP poll benchmark against krd7-sim"));
     parser.addHelpOption();
     const QCommandLineOption passes_option = Bench_Session::passes_option();
+    QCommandLineOption reads_option(QStringLiteral("reads"),
+                                    QStringLiteral("full event-log reads, each beside its floor (default 3)"),
+                                    QStringLiteral("N"), QStringLiteral("3"));
     const QCommandLineOption scenario_option = Bench_Session::scenario_option();
     parser.addOption(passes_option);
+    parser.addOption(reads_option);
     parser.addOption(scenario_option);
     parser.process(app);
     const int passes = Bench_Session::count(parser, passes_option);
+    const int reads = Bench_Session::count(parser, reads_option);
+    out << "start: " << Bench_Session::machine_load() << "\n";
+    out.flush();
 
     Sim_Process sim;
     if (!Bench_Session::start_simulator(parser, scenario_option, sim, out))
         return 1;
     const quint16 port = sim.tcp_port();
-    // the loopback round trips: a mean-sized live read and a full event-log batch
-    const double read_rtt = median_round_trip(port, Register_Request::read(4, 0x0300, 35), 200);
-    QVector<quint16> batch;
-    for (int k = 0; k < 15; ++k)
-        batch << quint16(k);
-    const double file_rtt = median_round_trip(port, Register_Request::eventlog(batch), 200);
-    const double pause = Modbus_Exchange::send_pause_ms;
+    const int pause = Modbus_Exchange::send_pause_ms;
+    // the mode's pause between two requests of a chain (none), then the link's after connecting
+    const Mode_Policy policy = Mode_Policy::modbus_tcp();
 
     MainWindow window;
     Modbus_Connection_Widget *page = window.connection_widget->modbus_page;
     page->ip_edit->setText(QStringLiteral("127.0.0.1"));
     page->port_edit->setText(QString::number(port));
-    Read_Parameters_Block *poll = window.modbus_parts.poll;
-    const int pass_requests = 38;
+    Connection_Mode *mode = window.modbus_connection;
+    Connection_Mode_Core *core = mode->core;
+    const QVector<Register_Request> pass_chain = pass_requests();
+    const QVector<Register_Request> read_chain = read_requests();
 
-    QElapsedTimer clock;
-    clock.start();
-    bool timing = false;
-    // the event loop's stalls: the longest gap between two ticks of a 5 ms timer, less 5 ms
-    qint64 last_tick = -1;
-    double longest_stall = 0;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&ticker, &QTimer::timeout, [&]() {
-        const qint64 now = clock.nsecsElapsed();
-        if (timing && last_tick >= 0)
-            longest_stall = std::max(longest_stall, double(now - last_tick) / 1e6 - 5.0);
-        last_tick = now;
+    Stall_Meter meter;
+    Bench_Pairs pass_pairs, read_pairs;
+    bool recording = false;
+    bool floor_failed = false;
+    int passes_ended = 0;
+    qint64 pass_start_ns = -1;
+    Cpu pass_start_cpu;
+    double wall_ms = 0, own_ms = 0;
+    QObject::connect(core, &Connection_Mode_Core::pass_started, &window, [&]() {
+        pass_start_ns = monotonic_ns();
+        pass_start_cpu = Cpu::now();
     });
-    ticker.start(5);
-
-    std::vector<double> pass_ms;
-    qint64 pass_started = -1;
-    QObject::connect(window.modbus_connection->core, &Connection_Mode_Core::pass_started, &window,
-                     [&]() { pass_started = clock.nsecsElapsed(); });
-    QObject::connect(poll, &Read_Parameters_Block::pass_ended, &window, [&](Pass_End end) {
-        const qint64 now = clock.nsecsElapsed();
-        // the first pass fills every widget once: not timed
-        if (timing && end == Pass_End::Answered && pass_started >= 0)
-            pass_ms.push_back(double(now - pass_started) / 1e6);
-        timing = true;
+    QObject::connect(core, &Connection_Mode_Core::pass_finished, &window, [&](Pass_End end) {
+        ++passes_ended;
+        const bool timed = recording && pass_start_ns >= 0 && end == Pass_End::Answered
+                           && pass_pairs.size() < passes;
+        const qint64 started = pass_start_ns;
+        pass_start_ns = -1;
+        if (!timed)
+            return;
+        const double pass_ms = double(monotonic_ns() - started) / 1e6;
+        wall_ms += pass_ms;
+        own_ms += double(Cpu::now().self_ns - pass_start_cpu.self_ns) / 1e6;
+        // the floor of this pass, with the window's loop held until it has run
+        meter.pause();
+        const double floor_ms = floor_chain(port, pass_chain, policy.step_gap_ms, pause);
+        meter.resume();
+        floor_failed = floor_failed || floor_ms < 0;
+        pass_pairs.add(pass_ms, floor_ms);
     });
 
     window.show();
     window.set_parameters_page_to_central();
+    // the window's first paint is no stall of a connection
+    wait_until([]() { return false; }, 500);
+    meter.arm();
     page->connect_button->click();
-    QDeadlineTimer deadline(qint64(passes + 5) * 10000);
-    while (int(pass_ms.size()) < passes && window.modbus_connection->active()
-           && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    timing = false;
-    if (pass_ms.empty()) {
+    // the first pass fills every widget once: not timed
+    if (!wait_until([&]() { return passes_ended >= 1 || !core->active(); }, 120000)
+        || !core->active()) {
         out << "no poll pass completed\n";
         return 1;
     }
+    recording = true;
+    wait_until([&]() { return pass_pairs.size() >= passes || floor_failed || !core->active(); },
+               passes * 20000 + 60000);
+    recording = false;
 
-    // a full event-log read between two passes
-    qint64 read_started = -1, read_ended = -1;
-    QObject::connect(window.modbus_connection->core, &Connection_Mode_Core::operation_started,
-                     &window, [&](const QString &) { read_started = clock.nsecsElapsed(); });
-    QObject::connect(window.modbus_connection, &Connection_Mode::event_log_ended, &window,
-                     [&](Journal_End) { read_ended = clock.nsecsElapsed(); });
-    window.eventlog_block->read_button->click();
-    QDeadlineTimer read_deadline(120000);
-    while (read_ended < 0 && window.modbus_connection->active() && !read_deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    // full event-log reads between two passes
+    qint64 read_started = -1;
+    bool read_ended = false;
+    QObject::connect(core, &Connection_Mode_Core::operation_started, &window,
+                     [&](const QString &) { read_started = monotonic_ns(); });
+    QObject::connect(mode, &Connection_Mode::event_log_ended, &window, [&](Journal_End) {
+        if (read_started < 0)
+            return;
+        const double read_ms = double(monotonic_ns() - read_started) / 1e6;
+        read_started = -1;
+        meter.pause();
+        const double floor_ms =
+            floor_chain(port, read_chain, policy.step_gap_ms, pause);
+        meter.resume();
+        floor_failed = floor_failed || floor_ms < 0;
+        read_pairs.add(read_ms, floor_ms);
+        read_ended = true;
+    });
+    for (int r = 0; r < reads && core->active() && !floor_failed; ++r) {
+        read_ended = false;
+        wait_until([&]() { return window.eventlog_block->read_button->isEnabled(); }, 60000);
+        window.eventlog_block->read_button->click();
+        wait_until([&]() { return read_ended || !core->active(); }, 300000);
+    }
+    meter.disarm();
     page->disconnect_button->click();
-    QDeadlineTimer stop(30000);
-    while (window.modbus_connection->active() && !stop.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-
-    const double pass_floor = pass_requests * (pause + read_rtt);
-    const double pass = median(pass_ms);
-    const double pass_ratio = pass / pass_floor;
-    out << "loopback round trip:          read " << QString::number(read_rtt, 'f', 3)
-        << " ms, event-log batch " << QString::number(file_rtt, 'f', 3) << " ms (new connection,"
-        << " request, reply; median of 200)\n";
-    out << "poll pass (" << pass_requests << " requests):     median "
-        << QString::number(pass, 'f', 1) << " ms over " << pass_ms.size() << " passes, floor "
-        << QString::number(pass_floor, 'f', 1) << " ms: " << QString::number(pass_ratio, 'f', 2)
-        << "x " << (pass_ratio <= 1.2 ? "(within 1.2x)" : "(OVER 1.2x)") << "\n";
-    out << "longest GUI stall in the poll: " << QString::number(longest_stall, 'f', 1) << " ms "
-        << (longest_stall <= 20.0 ? "(within 20 ms)" : "(OVER 20 ms)") << "\n";
-    bool ok = pass_ratio <= 1.2 && longest_stall <= 20.0;
-    if (read_started < 0 || read_ended < 0) {
-        out << "event log read did not end\n";
+    wait_until([&]() { return !core->active(); }, 30000);
+    if (floor_failed) {
+        out << "a floor exchange failed\n";
         return 1;
     }
-    const int batches = 820;
-    const double read_ms = double(read_ended - read_started) / 1e6;
-    const double read_floor = batches * (pause + file_rtt);
-    const double read_ratio = read_ms / read_floor;
-    out << "event log (" << batches << " requests):     " << QString::number(read_ms, 'f', 0)
-        << " ms, floor " << QString::number(read_floor, 'f', 0) << " ms: "
-        << QString::number(read_ratio, 'f', 2) << "x "
-        << (read_ratio <= 1.2 ? "(within 1.2x)" : "(OVER 1.2x)") << "\n";
-    ok = ok && read_ratio <= 1.2;
+    if (pass_pairs.size() == 0 || read_pairs.size() == 0) {
+        out << "no pass or event-log read timed\n";
+        return 1;
+    }
+
+    out << "poll pass (" << pass_chain.size() << " requests), each beside its floor: a connection "
+        << "each, the " << pause << " ms pause slept, no Qt, no decoding\n";
+    pass_pairs.print(out, QStringLiteral("pass"), 1.2);
+    out << "event log (" << read_chain.size() << " requests), each beside its floor\n";
+    read_pairs.print(out, QStringLiteral("read"), 1.2);
+    const double own_percent = own_ms / wall_ms * 100;
+    out << "CPU while polling: the process " << ms(own_percent) << " % of one core (target < 20)\n";
+    out << "longest GUI stall while connected: " << stall_text(meter) << " (target < 20)\n";
+    out << "end: " << Bench_Session::machine_load() << "\n";
+    const bool ok = pass_pairs.median_ratio() <= 1.2 && read_pairs.median_ratio() <= 1.2
+                    && own_percent < 20 && meter.longest_busy < 20;
+    out << (ok ? "within targets\n" : "OUTSIDE TARGETS\n");
     out.flush();
     return ok ? 0 : 2;
 }

@@ -1,126 +1,192 @@
-// Connects KRD-7_Control's main window over SNMP to krd7-sim's agent and times the settings
-// read and the poll pass against their floor.
+// Connects KRD-7_Control's main window over SNMP to krd7-sim's agent and times poll passes and
+// settings reads, each beside its floor.
 //
 //   snmp_poll_bench [--passes N] [--reads N] [--access v2c|"SHA AES"|...] [--scenario FILE]
 //
-// The floor of a chain is the sum of its walks, each run alone by the tool runner (the same
-// command line, no decoding) with the clock walked beside them over and over as the mode does,
-// median of several rounds taken before and after the mode's runs, so a load that changes on the
-// machine meets both alike, plus the 10 ms steps between two walks of a chain; the ratio against
-// the walks run without the clock is printed too. The mode's pass runs with the rectifier and BMS tables and the clock beside it, as
-// it does for the engineer, and its time goes from the pass's start to its end in the GUI thread
-// (the answers decoded on the thread pool and the pages filled); the settings read from its start
-// to the filled settings tabs. The GUI thread's stalls: the longest gap between two ticks of a
-// 5 ms timer while the mode runs, and the most processor time the GUI thread spent between two
-// ticks (on a machine busier than its cores the gap holds the waits for a processor too). Exit
-// code 2 when a chain takes more than 1.3 times its floor or the GUI thread works for more than
-// 20 ms at a stretch.
+// The floor of a chain is taken right after the mode's read with the window's loop held: the same
+// walks (the same tool, command lines and private snmp.conf) started with posix_spawn one after
+// the other with the mode's step between two, read whole and waited for, no decoding; beside
+// them what the mode walks beside it: the rectifier and BMS tables once beside a pass, and the
+// clock at the mode's pace (10 ms after an answer, at most once a second) beside both. The
+// mode's pass goes from its start to its end in the GUI thread (the answers decoded on the
+// thread pool and the pages filled), the settings read from its start to the filled settings
+// tabs. Prints each pass and read beside its floor, their ratio and the median ratio (target:
+// within 1.3x), the processor time of the process with its tools while polling (target: under
+// 70 % of one core; the process alone under 20 %), and the GUI thread's stalls while connected:
+// the longest gap between two ticks of a 5 ms timer, and the most processor time the GUI thread
+// spent between two ticks (target: 20 ms; on a machine busier than its cores the gap holds the
+// waits for a processor too). Exit code 2 when a target is missed.
 
+#include "tests/bench/Bench_Event_Probe.h"
+#include "tests/bench/Bench_Loop.h"
 #include "tests/bench/Bench_Median.h"
+#include "tests/bench/Bench_Pairs.h"
 #include "tests/bench/Bench_Session.h"
 #include "tests/bench/Bench_Stall_Meter.h"
+#include "tests/bench/Spawn_Floor.h"
 #include "app/Connection_Widget.h"
 #include "app/MainWindow.h"
 #include "app/SNMP_Connection_Widget.h"
+#include "link/Connection_Mode.h"
+#include "link/Connection_Mode_Core.h"
+#include "link/Mode_Policy.h"
 #include "link/Program_Path.h"
 #include "snmp/Snmp_Command_Line.h"
 #include "snmp/Snmp_Poll_Decoder.h"
+#include "snmp/Snmp_Private_Conf.h"
 #include "snmp/Snmp_Settings_Decoder.h"
-#include "snmp/Snmp_Tool_Runner.h"
 #include "snmp/Snmp_Transport.h"
-#include "snmp/Snmp_Walk_Chain.h"
 #include "support/Sim_Process.h"
 #include "tests/snmp/Snmp_Scenario.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QCommandLineParser>
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTextStream>
-#include <QTimer>
 
-#include <memory>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
 
-// one tool run of command, from its start to its reply in this thread; -1 without an answer
-double run_once(Snmp_Tool_Runner &runner, const Snmp_Tool_Command &command)
-{
-    QEventLoop loop;
-    bool answered = false;
-    QObject::connect(&runner, &Snmp_Tool_Runner::finished, &loop,
-                     [&](const Snmp_Tool_Reply &reply) {
-                         answered = reply.answered;
-                         loop.quit();
-                     });
-    QElapsedTimer clock;
-    clock.start();
-    if (!runner.run(command))
-        return -1;
-    loop.exec();
-    return answered ? double(clock.nsecsElapsed()) / 1e6 : -1;
-}
+using Spawn_Floor::Cpu;
+using Spawn_Floor::monotonic_ns;
 
-// the clock walked over and over, 10 ms after each answer, as the mode walks it while connected
-class Clock_Poll
+// the walks as the mode's tool runner starts them, without the runner
+class Walker
 {
 public:
-    explicit Clock_Poll(const Snmp_Connection_Settings &access)
-        : access(access), walks(Snmp_Walk::hex_walks({QStringLiteral("psTime")}))
+    explicit Walker(const Snmp_Connection_Settings &access) : access(access)
     {
-        QObject::connect(&chain, &Snmp_Walk_Chain::ended, &chain, [this]() {
-            QTimer::singleShot(10, &chain, [this]() { chain.start(this->access, walks); });
-        });
-        chain.start(access, walks);
+        mibs = Program_Path::beside_application(QStringLiteral("mibs"));
     }
-    ~Clock_Poll() { chain.stop(); }
+
+    // one walk, its private snmp.conf made for it as the program makes one; false without an
+    // answer
+    bool walk(const Snmp_Walk &w) const
+    {
+        const Snmp_Tool_Command command = Snmp_Command_Line::walk(access, mibs, w.object, w.form);
+        Snmp_Private_Conf conf(command.private_conf);
+        if (!command.valid() || !conf.ok())
+            return false;
+        const QString program = command.program.contains(QLatin1Char('/'))
+                                    ? command.program
+                                    : QStandardPaths::findExecutable(command.program);
+        std::vector<std::string> arguments;
+        for (const QString &a : command.arguments)
+            arguments.push_back(a.toLocal8Bit().toStdString());
+        std::vector<std::string> entries;
+        const QStringList added = conf.environment();
+        for (char **e = environ; *e; ++e) {
+            const QByteArray entry(*e);
+            const QByteArray name = entry.left(entry.indexOf('=') + 1);
+            bool replaced = false;
+            for (const QString &a : added)
+                replaced = replaced || a.toLocal8Bit().startsWith(name);
+            if (!replaced)
+                entries.push_back(entry.toStdString());
+        }
+        for (const QString &a : added)
+            entries.push_back(a.toLocal8Bit().toStdString());
+        std::vector<char *> envp;
+        for (std::string &e : entries)
+            envp.push_back(&e[0]);
+        envp.push_back(nullptr);
+        size_t bytes = 0;
+        return Spawn_Floor::spawn_once(program.toLocal8Bit().constData(), arguments, &bytes,
+                                       envp.data())
+               && bytes > 0;
+    }
 
 private:
-    Snmp_Walk_Chain chain;
-    const Snmp_Connection_Settings access;
-    const QVector<Snmp_Walk> walks;
+    Snmp_Connection_Settings access;
+    QString mibs;
 };
 
-// the sum of the walks run one after the other, alone or with the clock walked beside them:
-// median of rounds
-double chain_floor(const Snmp_Connection_Settings &access, const QVector<Snmp_Walk> &walks,
-                   int rounds, bool clock_beside = false)
+// what runs beside a floor chain until it ends: the tables once, the clock at the mode's pace
+class Beside
 {
-    std::unique_ptr<Clock_Poll> clock;
-    if (clock_beside)
-        clock = std::make_unique<Clock_Poll>(access);
-    Snmp_Tool_Runner runner;
-    const QString mibs = Program_Path::beside_application(QStringLiteral("mibs"));
-    std::vector<double> sums;
-    for (int r = 0; r < rounds; ++r) {
-        double sum = 0;
-        for (const Snmp_Walk &walk : walks) {
-            const double ms = run_once(runner, Snmp_Command_Line::walk(access, mibs, walk.object,
-                                                                       walk.form));
-            if (ms < 0)
-                return -1;
-            sum += ms;
-        }
-        sums.push_back(sum);
+public:
+    Beside(const Walker &walker, bool tables, int gap_ms, int clock_period_ms)
+    {
+        if (tables)
+            table_thread = std::thread([this, &walker, gap_ms]() {
+                const QVector<Snmp_Walk> walks =
+                    Snmp_Walk::hex_walks({QStringLiteral("psDzuTable"), QStringLiteral("psBMSTable")});
+                for (int i = 0; i < walks.size() && !ended(); ++i) {
+                    if (i > 0)
+                        Spawn_Floor::sleep_ms(gap_ms);
+                    walker.walk(walks.at(i));
+                }
+            });
+        clock_thread = std::thread([this, &walker, gap_ms, clock_period_ms]() {
+            const Snmp_Walk clock{QStringLiteral("psTime"), Snmp_Command_Line::Walk_Form::Hex};
+            while (!ended()) {
+                const auto began = std::chrono::steady_clock::now();
+                walker.walk(clock);
+                const auto next = std::max(std::chrono::steady_clock::now()
+                                               + std::chrono::milliseconds(gap_ms),
+                                           began + std::chrono::milliseconds(clock_period_ms));
+                std::unique_lock<std::mutex> lock(mutex);
+                wake.wait_until(lock, next, [this]() { return done; });
+            }
+        });
     }
-    return median(sums);
+    ~Beside()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            done = true;
+        }
+        wake.notify_all();
+        if (table_thread.joinable())
+            table_thread.join();
+        clock_thread.join();
+    }
+
+private:
+    bool ended()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return done;
+    }
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool done = false;
+    std::thread table_thread, clock_thread;
+};
+
+// the floor of a chain: wall milliseconds of its walks with the mode's step between two, what
+// the mode walks beside it running meanwhile; -1 when a walk got no answer
+double floor_chain(const Walker &walker, const QVector<Snmp_Walk> &walks, bool tables_beside,
+                   int gap_ms, int clock_period_ms)
+{
+    Beside beside(walker, tables_beside, gap_ms, clock_period_ms);
+    const qint64 start = monotonic_ns();
+    for (int i = 0; i < walks.size(); ++i) {
+        if (i > 0)
+            Spawn_Floor::sleep_ms(gap_ms);
+        if (!walker.walk(walks.at(i)))
+            return -1;
+    }
+    return double(monotonic_ns() - start) / 1e6;
 }
 
-QString ms_text(double ms)
-{
-    return QString::number(ms, 'f', 1) + QStringLiteral(" ms");
-}
+QString ms(double v, int decimals = 1) { return QString::number(v, 'f', decimals); }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     Bench_Session::default_platform();
-    QApplication app(argc, argv);
+    Probed_Application app(argc, argv);
     QTextStream out(stdout);
 
     QCommandLineParser parser;
@@ -141,6 +207,8 @@ int main(int argc, char **argv)
     parser.process(app);
     const int passes = Bench_Session::count(parser, passes_option);
     const int reads = Bench_Session::count(parser, reads_option);
+    out << "start: " << Bench_Session::machine_load() << "\n";
+    out.flush();
 
     Sim_Process sim;
     // the agent on a free loopback port
@@ -158,44 +226,66 @@ int main(int argc, char **argv)
         Snmp_Walk::hex_walks(Snmp_Poll_Decoder::snmp_parameter_groups());
     const QVector<Snmp_Walk> &read_walks = Snmp_Settings_Decoder::snmp_settings_objects();
 
-    out << "floor: every walk alone, back to back ...\n";
-    out.flush();
-    // the mode walks the clock beside the passes and the reads after the first: so does the floor
-    const double pass_alone_before = chain_floor(access, pass_walks, 5);
-    const double pass_floor_before = chain_floor(access, pass_walks, 5, true);
-    const double read_alone_before = chain_floor(access, read_walks, 3);
-    const double read_floor_before = chain_floor(access, read_walks, 3, true);
-    const double one_run = chain_floor(access, Snmp_Walk::hex_walks({QStringLiteral("psTime")}), 21);
-    if (pass_floor_before < 0 || read_floor_before < 0 || pass_alone_before < 0
-        || read_alone_before < 0 || one_run < 0) {
-        out << "the agent did not answer a walk\n";
-        return 1;
-    }
-
     MainWindow window;
     window.show();
     window.set_parameters_page_to_central();
+    // the window's first paint is no stall of a connection
+    wait_until([]() { return false; }, 500);
     Connection_Mode_Core *core = window.snmp_connection->core;
+    // the tools' time-out and retries as the transport gives them
+    Snmp_Connection_Settings floor_access = access;
+    floor_access.timeout_seconds = window.snmp_transport->timeout_seconds;
+    floor_access.retries = window.snmp_transport->retries;
+    const Walker walker(floor_access);
+    const int gap = Mode_Policy::snmp().step_gap_ms;
+    const int clock_period = window.snmp_transport->clock_period_ms;
 
-    QElapsedTimer since;
-    since.start();
-    std::vector<double> read_ms, pass_ms;
+    Stall_Meter stalls;
+    Bench_Pairs pass_pairs, read_pairs;
+    bool floor_failed = false;
+    int passes_ended = 0;
     qint64 read_start = -1, pass_start = -1;
+    Cpu pass_cpu;
+    double wall_ms = 0, own_ms = 0, tools_ms = 0;
+    // the floor of a read just timed, with the window's loop held until it has run
+    const auto floor_of = [&](const QVector<Snmp_Walk> &walks, bool tables) {
+        stalls.pause();
+        const double floor = floor_chain(walker, walks, tables, gap, clock_period);
+        stalls.resume();
+        floor_failed = floor_failed || floor < 0;
+        return floor;
+    };
     QObject::connect(core, &Connection_Mode_Core::settings_read_started,
-                     [&]() { read_start = since.nsecsElapsed(); });
+                     [&]() { read_start = monotonic_ns(); });
     QObject::connect(core, &Connection_Mode_Core::settings_read_finished, [&]() {
-        if (read_start >= 0)
-            read_ms.push_back(double(since.nsecsElapsed() - read_start) / 1e6);
+        const qint64 started = read_start;
         read_start = -1;
+        // the first read runs without the clock beside it: only the later ones are timed
+        if (started < 0 || passes_ended == 0 || read_pairs.size() >= reads)
+            return;
+        const double read_ms = double(monotonic_ns() - started) / 1e6;
+        read_pairs.add(read_ms, floor_of(read_walks, false));
     });
-    QObject::connect(core, &Connection_Mode_Core::pass_started,
-                     [&]() { pass_start = since.nsecsElapsed(); });
+    QObject::connect(core, &Connection_Mode_Core::pass_started, [&]() {
+        pass_start = monotonic_ns();
+        pass_cpu = Cpu::now();
+    });
     QObject::connect(core, &Connection_Mode_Core::pass_finished, [&](Pass_End end) {
-        if (pass_start >= 0 && end == Pass_End::Answered)
-            pass_ms.push_back(double(since.nsecsElapsed() - pass_start) / 1e6);
+        const qint64 started = pass_start;
         pass_start = -1;
+        // the first pass fills every widget once: not timed
+        if (started >= 0 && end == Pass_End::Answered && passes_ended > 0
+            && pass_pairs.size() < passes) {
+            const Cpu now = Cpu::now();
+            const double pass_ms = double(monotonic_ns() - started) / 1e6;
+            wall_ms += pass_ms;
+            own_ms += double(now.self_ns - pass_cpu.self_ns) / 1e6;
+            tools_ms += double(now.children_ns - pass_cpu.children_ns) / 1e6;
+            pass_pairs.add(pass_ms, floor_of(pass_walks, true));
+        }
+        ++passes_ended;
         // a settings read again after every few passes, as "Обновить" asks for it
-        if (int(read_ms.size()) < reads && pass_ms.size() % 4 == 0)
+        if (read_pairs.size() < reads && passes_ended % 4 == 0)
             window.snmp_connection->refresh();
     });
 
@@ -209,53 +299,39 @@ int main(int argc, char **argv)
     page->auth_password_edit->setText(access.auth_password);
     page->privacy_password_edit->setText(access.privacy_password);
     page->read_community_edit->setText(access.read_community);
-    Stall_Meter stalls;
     stalls.arm();
     page->connect_button->click();
-    QDeadlineTimer deadline(qint64(passes + 10 * reads + 10) * 10000);
-    while ((int(pass_ms.size()) < passes || int(read_ms.size()) < reads) && core->active()
-           && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    wait_until([&]() {
+        return (pass_pairs.size() >= passes && read_pairs.size() >= reads) || !core->active()
+               || floor_failed;
+    }, (passes + 10 * reads + 10) * 20000);
     stalls.disarm();
     page->disconnect_button->click();
-    QDeadlineTimer stop(30000);
-    while (core->active() && !stop.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    if (pass_ms.empty() || read_ms.empty()) {
-        out << "no pass or settings read completed\n";
+    wait_until([&]() { return !core->active(); }, 30000);
+    if (floor_failed) {
+        out << "the agent did not answer a floor walk\n";
+        return 1;
+    }
+    if (pass_pairs.size() == 0 || read_pairs.size() == 0) {
+        out << "no pass or settings read timed\n";
         return 1;
     }
 
-    const double pass_alone = median({pass_alone_before, chain_floor(access, pass_walks, 5)});
-    const double read_alone = median({read_alone_before, chain_floor(access, read_walks, 3)});
-    const double pass_beside =
-        median({pass_floor_before, chain_floor(access, pass_walks, 5, true)});
-    const double read_beside =
-        median({read_floor_before, chain_floor(access, read_walks, 3, true)});
-    const int gap = window.snmp_transport->pass_chain->step_gap_ms;
-    const double pass_gaps = double(gap) * (pass_walks.size() - 1);
-    const double read_gaps = double(gap) * (read_walks.size() - 1);
-    const double pass_floor = pass_beside + pass_gaps;
-    const double read_floor = read_beside + read_gaps;
-    const double pass = median(pass_ms);
-    const double read = median(read_ms);
-    const auto against = [&](double ms, double beside, double alone, double gaps, int walks) {
-        return QString::number(walks) + " walks with the clock beside " + ms_text(beside)
-               + " (alone " + ms_text(alone) + ") + " + QString::number(walks - 1)
-               + " steps of " + QString::number(gap) + " ms: " + ms_text(beside + gaps) + "  "
-               + QString::number(ms / (beside + gaps), 'f', 2) + "x (against the walks alone "
-               + QString::number(ms / (alone + gaps), 'f', 2) + "x)";
-    };
-    out << "one tool run (psTime):  " << ms_text(one_run) << "\n";
-    out << "poll pass:              " << ms_text(pass) << ", median of " << pass_ms.size()
-        << "\n  floor: " << against(pass, pass_beside, pass_alone, pass_gaps, pass_walks.size())
-        << "\n";
-    out << "settings read:          " << ms_text(read) << ", median of " << read_ms.size()
-        << "\n  floor: " << against(read, read_beside, read_alone, read_gaps, read_walks.size())
-        << "\n";
-    out << "GUI thread's longest stall: " << stall_text(stalls) << "\n";
-    const bool met = pass <= 1.3 * pass_floor && read <= 1.3 * read_floor
-                     && stalls.longest_busy <= 20;
-    out << (met ? "within the targets (1.3x, 20 ms)\n" : "TARGET MISSED (1.3x, 20 ms)\n");
+    out << "poll pass: " << pass_walks.size() << " walks, each pass beside its floor (the walks"
+        << " with " << gap << " ms steps, the tables and the clock beside)\n";
+    pass_pairs.print(out, QStringLiteral("pass"), 1.3);
+    out << "settings read: " << read_walks.size() << " walks, each read beside its floor (the"
+        << " clock beside)\n";
+    read_pairs.print(out, QStringLiteral("read"), 1.3);
+    const double with_tools = (own_ms + tools_ms) / wall_ms * 100;
+    const double alone = own_ms / wall_ms * 100;
+    out << "CPU while polling: " << ms(with_tools) << " % of one core with the tools (target < 70),"
+        << " the process alone " << ms(alone) << " % (target < 20)\n";
+    out << "GUI thread's longest stall while connected: " << stall_text(stalls)
+        << " (target < 20)\n";
+    out << "end: " << Bench_Session::machine_load() << "\n";
+    const bool met = pass_pairs.median_ratio() <= 1.3 && read_pairs.median_ratio() <= 1.3
+                     && with_tools < 70 && alone < 20 && stalls.longest_busy <= 20;
+    out << (met ? "within targets\n" : "OUTSIDE TARGETS\n");
     return met ? 0 : 2;
 }

@@ -61,6 +61,7 @@ private slots:
     void overlong_run_is_killed_with_empty_reply();
     void request_right_after_exit_waits_for_the_ending_run();
     void request_during_a_run_replaces_it();
+    void run_its_owner_ended_reports_nothing();
     void nothing_of_a_command_reaches_the_debug_stream();
     void programs_beside_the_application();
 
@@ -254,6 +255,38 @@ void Test_Process_Worker_Thread::request_during_a_run_replaces_it()
     QTest::qWait(1500);
     QCOMPARE(spy.count(), 1);
     QVERIFY(!QFile::exists(marker));
+}
+
+void Test_Process_Worker_Thread::run_its_owner_ended_reports_nothing()
+{
+    // the owner drops a run under way (a disconnect): the program is killed and its reply, had
+    // it come, reaches nobody; the runner serves the next request as before
+    QTemporaryDir dir;
+    const QString pid_file = dir.filePath("pid");
+    Process_Worker_Thread runner;
+    QSignalSpy spy(&runner, &Process_Worker_Thread::data_response);
+    runner.program = shell;
+    runner.arguments = QStringList{"-c", "echo $$ > \"$1\"; exec sleep 30", "sh", pid_file};
+    runner.start();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile(pid_file).size() > 0, 10000);
+    QFile file(pid_file);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const pid_t pid = pid_t(file.readAll().trimmed().toLongLong());
+    QVERIFY(pid > 0);
+    runner.exit(0);
+    QTRY_VERIFY_WITH_TIMEOUT(::kill(pid, 0) == -1 && errno == ESRCH, 5000);
+    QTest::qWait(200);
+    QCOMPARE(spy.count(), 0);
+
+    // a run that ends at once, dropped before its reply is taken
+    runner.program = "/bin/echo";
+    runner.arguments = QStringList{"dropped"};
+    runner.start();
+    runner.exit(0);
+    QTest::qWait(300);
+    QCOMPARE(spy.count(), 0);
+
+    QCOMPARE(run_once(runner, "/bin/echo", {"next"}), QByteArray("next\n"));
 }
 
 void Test_Process_Worker_Thread::nothing_of_a_command_reaches_the_debug_stream()

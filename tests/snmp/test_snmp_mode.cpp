@@ -128,6 +128,7 @@ private slots:
     void outdated_protocol_is_refused();
     void objects_the_agent_lacks_are_not_present();
     void nothing_is_taken_after_the_teardown();
+    void the_clock_is_walked_at_most_once_a_second();
 
 private:
     QByteArray usb_block(const Register_Block &block);
@@ -473,6 +474,30 @@ void Test_Snmp_Mode::nothing_is_taken_after_the_teardown()
     QVERIFY(rig.start(Snmp_Scenario::access("v2c", port)));
     QVERIFY(rig.polled());
     QVERIFY(rig.torn.isEmpty());
+    rig.mode.request_disconnect();
+    QVERIFY(rig.ended());
+}
+
+void Test_Snmp_Mode::the_clock_is_walked_at_most_once_a_second()
+{
+    // the program's pace: the next clock walk 10 ms after an answer, but never sooner than a
+    // second after the walk before it began (the clock shown changes once a second)
+    QVector<qint64> starts;
+    QElapsedTimer since;
+    since.start();
+    Rig rig;
+    rig.program_pace();
+    connect(rig.transport.clock_chain, &Snmp_Walk_Chain::walk_started, rig.transport.clock_chain,
+            [&]() { starts << since.elapsed(); });
+    QVERIFY(rig.start(Snmp_Scenario::access("v2c", port)));
+    QVERIFY(wait_until([&]() { return starts.size() >= 4; }, 60000));
+    for (int i = 1; i < starts.size(); ++i)
+        QVERIFY2(starts.at(i) - starts.at(i - 1) >= 1000,
+                 qPrintable(QStringLiteral("walk %1 began %2 ms after the one before")
+                                .arg(i)
+                                .arg(starts.at(i) - starts.at(i - 1))));
+    // the clock shown still follows the controller's
+    QVERIFY(rig.values.general_information().controller_time != 0);
     rig.mode.request_disconnect();
     QVERIFY(rig.ended());
 }
