@@ -5,28 +5,15 @@
 #include "link/Settings_Read.h"
 #include "parameters/Read_Parameters_Block.h"
 
-#include <QTimer>
-
 Register_Transport::Register_Transport(Register_Link *link, Read_Parameters_Block *poll,
                                        Settings_Read *read, QObject *parent)
     : QObject(parent), link(link), poll(poll), read(read)
 {
     connect(read, &Settings_Read::ended, this, [this](Read_End end, const QByteArray &data) {
-        if (end != Read_End::Done) {
-            if (core)
-                core->settings_read_ended(read_session, end);
-            return;
-        }
-        emit settings_data_read(data);
-        // the mode is established on a turn of its own, after a timer: the tabs' fill and the
-        // pages' enabling are two short stretches of the window's work, not one long one (a
-        // posted call would run before the loop's timers and paints)
-        const quint64 session = read_session;
-        const quint64 mine = epoch;
-        QTimer::singleShot(1, this, [this, session, mine]() {
-            if (core && mine == epoch)
-                core->settings_read_ended(session, Read_End::Done);
-        });
+        if (end == Read_End::Done)
+            emit settings_data_read(data);
+        if (core)
+            core->settings_read_ended(read_session, end);
     });
     connect(poll, &Read_Parameters_Block::pass_ended, this, [this](Pass_End end) {
         if (core)
@@ -56,7 +43,6 @@ void Register_Transport::cut(Cut_Point point)
 
 void Register_Transport::stop_all()
 {
-    ++epoch;
     poll->stop_pass();
     read->stop();
     link->cancel_all();

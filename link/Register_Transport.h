@@ -37,5 +37,4 @@ private:
     Connection_Mode_Core *core = nullptr;
     quint64 read_session = 0;
     quint64 pass_session = 0;
-    quint64 epoch = 0;  // moves on with every stop_all(): a read's late end reaches nobody
 };
