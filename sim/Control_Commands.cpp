@@ -80,8 +80,10 @@ QString Control_Commands::execute(const QString &line)
 
     if (word == QLatin1String("reset") && args.isEmpty() && reset_all) {
         engine.faults().clear_all();
-        if (snmp)
+        if (snmp) {
             snmp->clear_faults(QString());
+            snmp->clear_requests();
+        }
         return reset_all();
     }
 
@@ -157,7 +159,7 @@ QString Control_Commands::execute(const QString &line)
 
     if (word == QLatin1String("status") && args.isEmpty()) {
         const Controller_Data &d = engine.data();
-        return QStringLiteral("ok clock=%1 session=%2 commits=%3 clock_sets=%4 battery_command=%5 "
+        QString status = QStringLiteral("ok clock=%1 session=%2 commits=%3 clock_sets=%4 battery_command=%5 "
                               "contactor_mask=%6")
             .arg(d.clock.now())
             .arg(d.settings.session_open() ? QStringLiteral("open") : QStringLiteral("closed"))
@@ -165,6 +167,9 @@ QString Control_Commands::execute(const QString &line)
             .arg(d.clock_sets)
             .arg(d.battery_command)
             .arg(d.contactor_mask);
+        if (snmp)
+            status += QLatin1Char(' ') + snmp->counters();
+        return status;
     }
 
     return error(QStringLiteral("unknown command: %1").arg(word));

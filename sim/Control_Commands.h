@@ -27,12 +27,15 @@
 //                                          and accepted since the start, per link
 //   status                                 ok clock=<s> session=<open|closed> commits=<n>
 //                                          clock_sets=<n> battery_command=<n> contactor_mask=<n>
+//                                          and, with the SNMP agent running, snmp_gets=<n>
+//                                          snmp_getnexts=<n> snmp_sets=<n> snmp_refused=<n>
 // With the SNMP agent running:
 //   fault snmp <object|*> <action> [<times>]  an SNMP fault switch (see Snmp_Fault_Rule); clear
 //                                          and faults take them too; clear snmp <object|*>
 //   snmp                                   ok port=<n>: the agent's UDP port on 127.0.0.1
 //   reset                                  the controller as the scenario has it again: every
-//                                          fault switch removed, the request log emptied
+//                                          fault switch removed, the request logs emptied and
+//                                          the SNMP counters zeroed
 class Control_Commands
 {
 public:

@@ -11,7 +11,7 @@ QString Sim_Options::usage()
         "                [--fault \"<link> <function> <address> <action> [<times>]\"]...\n"
         "                [--exit-with-parent] [--snmp <port>] [--snmp-read-community <c>]\n"
         "                [--snmp-write-community <c>] [--snmp-user \"<name> [<MD5|SHA> <pass>\n"
-        "                [<DES|AES> <pass>]]\"]... [--snmpd <program>]\n"
+        "                [<DES|AES> <pass>]]\"]... [--snmp-log <file>] [--snmpd <program>]\n"
         "Serves one simulated KRD-7 controller over a USB frame socket (SOCK_SEQPACKET),\n"
         "Modbus TCP and, with --snmp, SNMP (snmpd on 127.0.0.1 with our pass_persist handler).\n"
         "Port 0 and omitted socket paths are chosen freely. When ready it prints\n"
@@ -102,6 +102,9 @@ bool Sim_Options::parse(const QStringList &arguments, QString *error, bool *help
                 return false;
             }
             snmp_users << v;
+        } else if (a == QLatin1String("--snmp-log")) {
+            if (!value(&snmp_log_path))
+                return false;
         } else if (a == QLatin1String("--snmpd")) {
             if (!value(&snmpd_program))
                 return false;
@@ -114,7 +117,7 @@ bool Sim_Options::parse(const QStringList &arguments, QString *error, bool *help
         *error = QStringLiteral("--scenario is required");
         return false;
     }
-    for (const QString &p : {usb_path, control_path, log_path}) {
+    for (const QString &p : {usb_path, control_path, log_path, snmp_log_path}) {
         if (p.contains(QLatin1Char(' '))) {
             *error = QStringLiteral("paths with blanks are not supported: %1").arg(p);
             return false;

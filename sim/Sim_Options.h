@@ -25,4 +25,5 @@ public:
     QString snmp_write_community;
     QStringList snmp_users;                 // given: they replace the scenario's users
     QString snmpd_program;                  // empty: snmpd from the system
+    QString snmp_log_path;                  // empty: no SNMP request log
 };

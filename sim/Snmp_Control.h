@@ -15,4 +15,8 @@ public:
     virtual bool clear_faults(const QString &target) = 0;
     virtual QStringList fault_texts() const = 0;
     virtual quint16 port() const = 0;
+    // "snmp_gets=<n> snmp_getnexts=<n> snmp_sets=<n> snmp_refused=<n>": the requests so far
+    virtual QString counters() const = 0;
+    // the SNMP request log and its counters afresh
+    virtual void clear_requests() = 0;
 };

@@ -146,21 +146,34 @@ QVector<int> active_codes(const Controller_Data &data, const QVector<Mib_Event> 
     return codes;
 }
 
-QVector<Journal_Entry> journal(const Controller_Data &data)
+QVector<Journal_Entry> journal(const Controller_Data &data, int entries)
 {
     QVector<Journal_Entry> list;
     const int newest = data.input.value(newest_event_register);
     const int ring = File_Store::event_records;
     if (newest >= ring)
         return list;
-    list.reserve(shown_positions);
-    for (int k = 0; k < shown_positions; ++k) {
-        const int at = (newest - k + ring) % ring;
+    const auto entry_at = [&data](int at, Journal_Entry *e) {
         QVector<quint16> w;
         if (!data.files.read(File_Store::event_file, at, File_Store::event_record_words, &w) || w[0] != 0)
-            continue;
-        list.append({quint32(w[2]) << 16 | w[3], w[4], w[5], w[1]});
+            return false;
+        *e = {quint32(w[2]) << 16 | w[3], w[4], w[5], w[1]};
+        return true;
+    };
+    const int positions = entries < 0 ? shown_positions : ring;
+    list.reserve(entries < 0 ? shown_positions : entries);
+    for (int k = 0; k < positions; ++k) {
+        Journal_Entry e;
+        if (entry_at((newest - k + ring) % ring, &e))
+            list.append(e);
     }
+    if (entries < 0 || list.isEmpty())
+        return list;
+    // the whole ring, newest first, as often as it takes
+    const QVector<Journal_Entry> round = list;
+    while (list.size() < entries)
+        list += round.mid(0, entries - list.size());
+    list.resize(entries);
     return list;
 }
 

@@ -35,7 +35,9 @@ QVector<Mib_Event> alarm_events(const QVector<Mib_Event> &mask_events);
 QVector<int> active_codes(const Controller_Data &data, const QVector<Mib_Event> &events, int column);
 
 // the event ring as the log shows it: the 10000 positions that end at the newest, newest first,
-// present records only
+// present records only. entries >= 0: exactly that many present records, going on past the
+// 10000 positions through the ring's older part and round it again (none when the ring holds
+// no record)
 struct Journal_Entry
 {
     quint32 time = 0;
@@ -43,7 +45,7 @@ struct Journal_Entry
     quint16 code = 0;
     quint16 extra = 0;
 };
-QVector<Journal_Entry> journal(const Controller_Data &data);
+QVector<Journal_Entry> journal(const Controller_Data &data, int entries = -1);
 
 // the records of the k-th latest stored test (k 1 to 4) from its first point to its summary;
 // empty when that slot holds no test. Each record: 14 registers (see the scenario's points).

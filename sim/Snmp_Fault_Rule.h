@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <functional>
 
@@ -17,11 +18,21 @@
 //                           stands (snmpd waits for it, so the whole agent falls silent)
 //            slow:<ms>      such a request is answered <ms> later
 //            not_writable   a set of the target is refused (notWritable)
-//   times    how many requests it hits before it goes away (silent, slow, not_writable)
+//            refuse:<error> a set of the target is refused with that error of the pass_persist
+//                           protocol: not-writable, wrong-type, wrong-length, wrong-value,
+//                           wrong-encoding, inconsistent-value, inconsistent-name, no-access,
+//                           no-creation, resource-unavailable, commit-failed, undo-failed,
+//                           authorization-error, gen-error
+//            rows:<n>       psExtJournalTable only: the journal holds n entries, the ring's
+//                           shown entries newest first, then the older ones, over again when
+//                           n is longer than the ring (0: an empty journal)
+//   times    how many requests it hits before it goes away (silent, slow, not_writable, refuse)
 class Snmp_Fault_Rule
 {
 public:
-    enum class Action { missing, end_view, silent, slow, not_writable };
+    enum class Action { missing, end_view, silent, slow, not_writable, refuse, rows };
+    // the errors a refuse switch may answer
+    static const QStringList &refusals();
     // the numeric identifier of a MIB name; empty when there is no such object
     using Resolver = std::function<QVector<int>(const QString &name)>;
 
@@ -39,6 +50,7 @@ public:
     QString target;           // "*" for any
     QVector<int> oid;         // empty for any
     Action action = Action::silent;
-    int parameter = 0;        // ms of slow
+    int parameter = 0;        // ms of slow, entries of rows
+    QString refusal;          // the error of refuse ("not-writable" for not_writable)
     int remaining = -1;       // -1: unlimited
 };

@@ -30,7 +30,8 @@ std::optional<Snmp_Fault_Rule> Snmp_Faults::take(const QVector<int> &oid, bool h
     for (int i = 0; i < list.size(); ++i) {
         const auto a = list[i].action;
         const bool wanted = hold ? (a == Snmp_Fault_Rule::Action::silent || a == Snmp_Fault_Rule::Action::slow)
-                                 : a == Snmp_Fault_Rule::Action::not_writable;
+                                 : a == Snmp_Fault_Rule::Action::not_writable
+                                       || a == Snmp_Fault_Rule::Action::refuse;
         if (!wanted || !list[i].covers(oid))
             continue;
         const Snmp_Fault_Rule hit = list[i];
@@ -46,9 +47,18 @@ std::optional<Snmp_Fault_Rule> Snmp_Faults::take_hold(const QVector<int> &oid)
     return take(oid, true);
 }
 
-bool Snmp_Faults::take_not_writable(const QVector<int> &oid)
+QByteArray Snmp_Faults::take_refusal(const QVector<int> &oid)
 {
-    return take(oid, false).has_value();
+    const auto rule = take(oid, false);
+    return rule ? rule->refusal.toLatin1() : QByteArray();
+}
+
+int Snmp_Faults::rows(const QVector<int> &table) const
+{
+    for (const auto &r : list)
+        if (r.action == Snmp_Fault_Rule::Action::rows && r.oid == table)
+            return r.parameter;
+    return -1;
 }
 
 bool Snmp_Faults::missing(const QVector<int> &oid) const

@@ -2,6 +2,7 @@
 
 #include "sim/Snmp_Fault_Rule.h"
 
+#include <QByteArray>
 #include <QList>
 #include <optional>
 
@@ -18,8 +19,11 @@ public:
 
     // the first silent or slow rule that covers oid, its count taken down
     std::optional<Snmp_Fault_Rule> take_hold(const QVector<int> &oid);
-    // a not_writable rule covers oid (its count taken down)
-    bool take_not_writable(const QVector<int> &oid);
+    // the error of the first not_writable or refuse rule that covers oid (its count taken
+    // down); empty when none does
+    QByteArray take_refusal(const QVector<int> &oid);
+    // the entries a rows rule gives the table; -1 when none does
+    int rows(const QVector<int> &table) const;
     // the object is missing inside its group
     bool missing(const QVector<int> &oid) const;
     // a silent rule still covers oid

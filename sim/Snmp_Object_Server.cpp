@@ -161,6 +161,56 @@ Snmp_Object_Server::Snmp_Object_Server(const Mib_Table &table, Controller_Data &
     std::sort(leaves.begin(), leaves.end(), [](const Leaf &a, const Leaf &b) {
         return compare(a.object->oid, b.object->oid) < 0;
     });
+    for (const Mib_Object &o : mib.objects)
+        names.insert(oid_text(o.oid), o.name);
+}
+
+QString Snmp_Object_Server::name_of(const QVector<int> &oid) const
+{
+    QVector<int> index;
+    if (const Leaf *leaf = leaf_of(oid, &index)) {
+        QString name = leaf->object->name;
+        for (int arc : qAsConst(index))
+            name += QLatin1Char('.') + QString::number(arc);
+        return name;
+    }
+    for (int n = oid.size(); n > 0; --n) {
+        const auto found = names.constFind(oid_text(oid.mid(0, n)));
+        if (found == names.constEnd())
+            continue;
+        QString name = *found;
+        for (int i = n; i < oid.size(); ++i)
+            name += QLatin1Char('.') + QString::number(oid[i]);
+        return name;
+    }
+    return QString::fromLatin1(oid_text(oid));
+}
+
+bool Snmp_Object_Server::secret(const QVector<int> &oid) const
+{
+    QVector<int> index;
+    const Leaf *leaf = leaf_of(oid, &index);
+    return leaf && leaf->source.kind == Source::Kind::setting
+           && (leaf->source.form.startsWith(QLatin1String("secret"))
+               || leaf->source.form.startsWith(QLatin1String("key")));
+}
+
+Snmp_Object_Server::Value Snmp_Object_Server::set_value(const QByteArray &type, const QByteArray &text)
+{
+    Value value;
+    QByteArray body = text.trimmed();
+    if (body.size() >= 2 && body.startsWith('"') && body.endsWith('"'))
+        body = body.mid(1, body.size() - 2);
+    if (type == "integer") {
+        value.number = body.toLongLong();
+    } else if (type == "octet") {
+        value.integer = false;
+        value.octets = QByteArray::fromHex(body.replace(' ', ""));
+    } else {
+        value.integer = false;
+        value.octets = body;
+    }
+    return value;
 }
 
 QVector<int> Snmp_Object_Server::parse_oid(const QByteArray &text)
@@ -207,7 +257,7 @@ Snmp_Object_Server::Rows Snmp_Object_Server::rows_of(const Mib_Object &table) co
     } else if (key == QLatin1String("bms")) {
         r.count = std::min<int>(data.input.value(0x1300), 16);
     } else if (key == QLatin1String("journal")) {
-        r.count = journal_list().size();
+        r.count = journal_list(faults.rows(table.oid)).size();
     } else if (key == QLatin1String("standard_tests") || key == QLatin1String("short_tests")) {
         for (int k = 1; k <= 4; ++k)
             if (!test_records(data, key == QLatin1String("short_tests"), k).isEmpty())
@@ -220,12 +270,13 @@ Snmp_Object_Server::Rows Snmp_Object_Server::rows_of(const Mib_Object &table) co
     return r;
 }
 
-const QVector<Journal_Entry> &Snmp_Object_Server::journal_list() const
+const QVector<Journal_Entry> &Snmp_Object_Server::journal_list(int entries) const
 {
     const int newest = data.input.value(8);
-    if (newest != journal_newest) {
-        journal_cache = journal(data);
+    if (newest != journal_newest || entries != journal_entries) {
+        journal_cache = journal(data, entries);
         journal_newest = newest;
+        journal_entries = entries;
     }
     return journal_cache;
 }
@@ -413,7 +464,7 @@ Snmp_Object_Server::Value Snmp_Object_Server::value_of(const Leaf &leaf, const Q
         v.number = active_codes(data, alarm_events(mib.events), 1 + i1).size();
         return v;
     case Source::Kind::journal: {
-        const Journal_Entry e = journal_list().value(i1 - 1);
+        const Journal_Entry e = journal_list(faults.rows(leaf.table->oid)).value(i1 - 1);
         if (s.form == QLatin1String("number"))
             v.number = i1;
         else if (s.form == QLatin1String("time"))
@@ -485,25 +536,15 @@ QByteArray Snmp_Object_Server::set(const QVector<int> &oid, const QByteArray &ty
     if (!leaf || faults.missing(leaf->object->oid) || !row_exists(*leaf, index)
         || leaf->object->access != QLatin1String("rw"))
         return "not-writable";
-    Value value;
-    QByteArray body = text.trimmed();
-    if (body.size() >= 2 && body.startsWith('"') && body.endsWith('"'))
-        body = body.mid(1, body.size() - 2);
     if (leaf->object->type == QLatin1String("int")) {
         bool ok = false;
-        value.number = body.toLongLong(&ok);
+        text.trimmed().toLongLong(&ok);
         if (type != "integer" || !ok)
             return "wrong-type";
-    } else if (type == "string") {
-        value.integer = false;
-        value.octets = body;
-    } else if (type == "octet") {
-        value.integer = false;
-        value.octets = QByteArray::fromHex(body.replace(' ', ""));
-    } else {
+    } else if (type != "string" && type != "octet") {
         return "wrong-type";
     }
-    return write(*leaf, index, value);
+    return write(*leaf, index, set_value(type, text));
 }
 
 QByteArray Snmp_Object_Server::write(const Leaf &leaf, const QVector<int> &index, const Value &value)

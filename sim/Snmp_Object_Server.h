@@ -6,6 +6,7 @@
 #include "sim/Snmp_Faults.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QVector>
 
 // The controller's MIB objects over the same data the USB and Modbus sides serve: the settings
@@ -39,6 +40,15 @@ public:
     // "DONE", or the refusal: "not-writable", "wrong-type", "wrong-length", "wrong-value"
     QByteArray set(const QVector<int> &oid, const QByteArray &type, const QByteArray &value);
 
+    // the MIB name of an identifier with what follows it: "stFloatVoltage.0",
+    // "psExtJournalTime.17", "psExtJournalTable"; the numbers when no object holds it
+    QString name_of(const QVector<int> &oid) const;
+    // a written-only object (passwords, communities): its values are never shown
+    bool secret(const QVector<int> &oid) const;
+    // a set's value as the agent takes it: an integer, or the bytes of a string (its outer
+    // quotes off) or of an octet string (its hex pairs)
+    static Value set_value(const QByteArray &type, const QByteArray &text);
+
     static QVector<int> parse_oid(const QByteArray &text);
     static QByteArray oid_text(const QVector<int> &oid);
 
@@ -68,8 +78,9 @@ private:
     };
 
     Rows rows_of(const Mib_Object &table) const;
-    // the event ring as shown; the ring changes only with its newest index
-    const QVector<Snmp_Controller_View::Journal_Entry> &journal_list() const;
+    // the event ring as shown (entries: see Snmp_Controller_View::journal); the ring changes
+    // only with its newest index
+    const QVector<Snmp_Controller_View::Journal_Entry> &journal_list(int entries) const;
     int first_leaf(const QVector<int> &oid) const;
     bool past_view(const QVector<int> &oid) const;
     const Leaf *leaf_of(const QVector<int> &oid, QVector<int> *index) const;
@@ -82,6 +93,8 @@ private:
     const Snmp_Faults &faults;
     QVector<Leaf> leaves;   // scalars and columns in identifier order
     QString error_text;
+    QHash<QByteArray, QString> names;   // identifier text -> name, every object of the table
     mutable QVector<Snmp_Controller_View::Journal_Entry> journal_cache;
     mutable int journal_newest = -1;
+    mutable int journal_entries = -1;
 };

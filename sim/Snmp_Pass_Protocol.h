@@ -20,6 +20,7 @@ struct Snmp_Pass_Request
     QVector<int> oid;
     QByteArray type;     // set: "integer", "string", "octet", ...
     QByteArray value;    // set: the rest of the line
+    qint64 received_ms = 0;   // CLOCK_MONOTONIC, set by the server when the request is complete
 };
 
 class Snmp_Pass_Reader

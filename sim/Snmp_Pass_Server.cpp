@@ -1,5 +1,6 @@
 #include "sim/Snmp_Pass_Server.h"
 
+#include "sim/Monotonic_Clock.h"
 #include "sim/Socket_Path.h"
 
 #include <QLocalServer>
@@ -16,8 +17,8 @@ QByteArray hex_pairs(const QByteArray &bytes)
 } // namespace
 
 Snmp_Pass_Server::Snmp_Pass_Server(Snmp_Object_Server &object_server, Snmp_Faults &fault_switches,
-                                   QObject *parent)
-    : QObject(parent), objects(object_server), faults(fault_switches)
+                                   Snmp_Request_Log &request_log, QObject *parent)
+    : QObject(parent), objects(object_server), faults(fault_switches), log(request_log)
 {
 }
 
@@ -48,6 +49,9 @@ void Snmp_Pass_Server::accept_clients()
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read_lines(socket); });
         // queued: a write may report the end of the connection while serve() still uses it
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+            const auto it = connections.find(socket);
+            if (it != connections.end())
+                log_dropped(it->second);
             connections.erase(socket);
             socket->deleteLater();
         }, Qt::QueuedConnection);
@@ -65,8 +69,10 @@ void Snmp_Pass_Server::read_lines(QLocalSocket *socket)
         if (line.endsWith('\n'))
             line.chop(1);
         Snmp_Pass_Request request;
-        if (it->second.reader.take(line, &request))
+        if (it->second.reader.take(line, &request)) {
+            request.received_ms = monotonic_ms();
             it->second.queue.append(request);
+        }
     }
     if (socket->bytesAvailable() > max_line) {
         socket->abort();
@@ -137,22 +143,49 @@ QByteArray Snmp_Pass_Server::answer(const QVector<int> &root, const Snmp_Pass_Re
     using Kind = Snmp_Pass_Request::Kind;
     if (request.kind == Kind::ping)
         return "PONG\n";
-    if (request.kind == Kind::set && faults.take_not_writable(request.oid))
-        return "not-writable\n";
-    if (request.kind == Kind::set)
-        return objects.set(request.oid, request.type, request.value) + '\n';
+    const QString object = objects.name_of(request.oid);
+    if (request.kind == Kind::set) {
+        const Snmp_Object_Server::Value v = Snmp_Object_Server::set_value(request.type, request.value);
+        const QByteArray value = v.integer ? Snmp_Request_Log::integer_value(v.number)
+                               : objects.secret(request.oid) ? Snmp_Request_Log::secret_value(v.octets)
+                                                             : Snmp_Request_Log::bytes_value(v.octets);
+        const QByteArray refusal = faults.take_refusal(request.oid);
+        const QByteArray result = refusal.isEmpty() ? objects.set(request.oid, request.type, request.value)
+                                                    : refusal;
+        log.write(request.received_ms, "set", object, request.type, value, result, !refusal.isEmpty());
+        return result + '\n';
+    }
     // a get outside the registered group is not this handler's
     const bool inside = request.oid.size() > root.size()
         && std::equal(root.begin(), root.end(), request.oid.begin());
     const Snmp_Object_Server::Answer a = request.kind == Kind::get
         ? (inside ? objects.get(request.oid) : Snmp_Object_Server::Answer())
         : objects.get_next(root, request.oid);
-    if (!a.found)
+    const QByteArray word = request.kind == Kind::get ? QByteArray("get") : QByteArray("getnext");
+    if (!a.found) {
+        log.write(request.received_ms, word, object, {}, {}, "NONE", false);
         return "NONE\n";
+    }
+    log.write(request.received_ms, word, object, {},
+              a.value.integer ? Snmp_Request_Log::integer_value(a.value.number)
+                              : Snmp_Request_Log::bytes_value(a.value.octets),
+              objects.name_of(a.oid).toUtf8(), false);
     QByteArray out = Snmp_Object_Server::oid_text(a.oid) + '\n';
     if (a.value.integer)
         out += "integer\n" + QByteArray::number(a.value.number) + '\n';
     else
         out += "octet\n" + hex_pairs(a.value.octets) + '\n';
     return out;
+}
+
+void Snmp_Pass_Server::log_dropped(const Connection &c)
+{
+    using Kind = Snmp_Pass_Request::Kind;
+    for (const Snmp_Pass_Request &r : c.queue) {
+        if (r.kind == Kind::ping)
+            continue;
+        const QByteArray word = r.kind == Kind::set ? QByteArray("set")
+                              : r.kind == Kind::get ? QByteArray("get") : QByteArray("getnext");
+        log.write(r.received_ms, word, objects.name_of(r.oid), r.type, {}, "dropped", c.held);
+    }
 }

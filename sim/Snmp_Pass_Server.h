@@ -3,6 +3,7 @@
 #include "sim/Snmp_Faults.h"
 #include "sim/Snmp_Object_Server.h"
 #include "sim/Snmp_Pass_Protocol.h"
+#include "sim/Snmp_Request_Log.h"
 
 #include <QList>
 #include <QObject>
@@ -21,7 +22,8 @@ class Snmp_Pass_Server : public QObject
     Q_OBJECT
 
 public:
-    Snmp_Pass_Server(Snmp_Object_Server &objects, Snmp_Faults &faults, QObject *parent = nullptr);
+    Snmp_Pass_Server(Snmp_Object_Server &objects, Snmp_Faults &faults, Snmp_Request_Log &log,
+                     QObject *parent = nullptr);
     ~Snmp_Pass_Server() override;
 
     bool listen(const QString &path, QString *error);
@@ -42,10 +44,13 @@ private:
     void accept_clients();
     void read_lines(QLocalSocket *socket);
     void serve(QLocalSocket *socket);
+    // the answer's lines, the request written to the log
     QByteArray answer(const QVector<int> &root, const Snmp_Pass_Request &request);
+    void log_dropped(const Connection &c);
 
     Snmp_Object_Server &objects;
     Snmp_Faults &faults;
+    Snmp_Request_Log &log;
     QLocalServer *server = nullptr;
     std::map<QLocalSocket *, Connection> connections;
 };

@@ -53,7 +53,7 @@ bool Snmp_Service::start(const QString &table_text, quint16 port, const QString 
         return false;
     }
     const QString socket = dir.filePath(QStringLiteral("agent.sock"));
-    pass_server = new Snmp_Pass_Server(*objects, faults, this);
+    pass_server = new Snmp_Pass_Server(*objects, faults, requests, this);
     if (!pass_server->listen(socket, error))
         return false;
     relay_command = relay + QLatin1Char(' ') + socket;

@@ -4,6 +4,7 @@
 #include "sim/Controller_Data.h"
 #include "sim/Snmp_Control.h"
 #include "sim/Snmp_Faults.h"
+#include "sim/Snmp_Request_Log.h"
 
 #include <QObject>
 #include <QTemporaryDir>
@@ -34,6 +35,10 @@ public:
     bool clear_faults(const QString &target) override;
     QStringList fault_texts() const override;
     quint16 port() const override { return agent_port; }
+    QString counters() const override { return requests.counters_text(); }
+    void clear_requests() override { requests.clear(); }
+    // the SNMP request log (see Snmp_Request_Log); before start()
+    bool open_log(const QString &path, QString *error) { return requests.open(path, error); }
 
 private:
     bool run_snmpd(QString *error);
@@ -42,6 +47,7 @@ private:
     Controller_Data &data;
     Mib_Table table;
     Snmp_Faults faults;
+    Snmp_Request_Log requests;
     std::unique_ptr<Snmp_Object_Server> objects;
     Snmp_Pass_Server *pass_server = nullptr;
     std::unique_ptr<Snmpd_Process> snmpd;

@@ -115,6 +115,8 @@ int main(int argc, char *argv[])
         if (snmpd.isEmpty())
             return fail(QStringLiteral("snmpd not found (Debian package snmpd)"));
         const QString relay = QCoreApplication::applicationDirPath() + QStringLiteral("/krd7-snmp-pass");
+        if (!options.snmp_log_path.isEmpty() && !snmp.open_log(options.snmp_log_path, &error))
+            return fail(error);
         if (!snmp.start(QString::fromUtf8(table.readAll()), options.snmp_port, snmpd, relay, &error))
             return fail(QStringLiteral("SNMP agent: ") + error);
         commands.set_snmp(&snmp);

@@ -16,7 +16,9 @@ Snmp_Set_Value Snmp_Set_Value::octets(const QByteArray &value)
             value.isEmpty() ? QStringLiteral("0x") : QString::fromLatin1(value.toHex())};
 }
 
-Snmp_Set_Value Snmp_Set_Value::clock(const QDateTime &moment)
+Snmp_Set_Value Snmp_Set_Value::clock(const QDate &date, const QTime &time)
 {
-    return {QStringLiteral("s"), moment.toUTC().toString(QStringLiteral("ddMMyyyyhhmmss"))};
+    const auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    return {QStringLiteral("s"), two(date.day()) + two(date.month()) + QString::number(date.year())
+                                     + two(time.hour()) + two(time.minute()) + two(time.second())};
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QByteArray>
-#include <QDateTime>
+#include <QDate>
+#include <QTime>
 #include <QString>
 
 // The value an snmpset run writes: its type letter and its text, which travels as one argument.
@@ -16,6 +17,8 @@ struct Snmp_Set_Value
     static Snmp_Set_Value string(const QString &value);
     // bytes as two lower-case hex digits each, no separators; "0x" for none
     static Snmp_Set_Value octets(const QByteArray &value);
-    // the controller clock: the 14 digits DDMMYYYYhhmmss of the moment in UTC
-    static Snmp_Set_Value clock(const QDateTime &moment);
+    // the controller clock: the 14 digits DDMMYYYYhhmmss of the date and time as the editors
+    // show them, with no zone shift (day, month, hour, minute, second in two digits, the year
+    // without leading zeros)
+    static Snmp_Set_Value clock(const QDate &date, const QTime &time);
 };

@@ -315,9 +315,10 @@ void Test_Snmp_Command_Line::set_values()
     QCOMPARE(Snmp_Set_Value::octets(QByteArray::fromHex("cee0")).text, QStringLiteral("cee0"));
     QCOMPARE(Snmp_Set_Value::octets(QByteArray()).text, QStringLiteral("0x"));
     QCOMPARE(Snmp_Set_Value::octets(QByteArray()).type, QStringLiteral("x"));
-    // the clock is written in UTC, whatever the zone of the moment given
-    const QDateTime moscow(QDate(2024, 5, 14), QTime(13, 30, 0), Qt::LocalTime);
-    QCOMPARE(Snmp_Set_Value::clock(moscow).text, QStringLiteral("14052024103000"));
+    // the clock is written as the editors show it, with no zone shift
+    QCOMPARE(Snmp_Set_Value::clock(QDate(2024, 5, 14), QTime(13, 30, 0)).text,
+             QStringLiteral("14052024133000"));
+    QCOMPARE(Snmp_Set_Value::clock(QDate(2024, 5, 14), QTime(13, 30, 0)).type, QStringLiteral("s"));
     // a hostile string value is still one argument after its type letter
     const Snmp_Tool_Command c = Snmp_Command_Line::snmp_set_command(
         v2c(), mibs, "stSNMPOperatorName.0", Snmp_Set_Value::string("-c x 1.2.3.4:161"));

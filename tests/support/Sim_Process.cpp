@@ -49,12 +49,15 @@ bool Sim_Process::start(const QStringList &faults, const QString &scenario, cons
     }
     log_file = dir.filePath(QStringLiteral("requests.log"));
     QFile::remove(log_file);
+    snmp_log_file = dir.filePath(QStringLiteral("snmp.log"));
+    QFile::remove(snmp_log_file);
 
     QStringList args{QStringLiteral("--scenario"), scenario_file,
                      QStringLiteral("--usb"), dir.filePath(QStringLiteral("usb.sock")),
                      QStringLiteral("--control"), dir.filePath(QStringLiteral("control.sock")),
                      QStringLiteral("--tcp"), QStringLiteral("0"),
                      QStringLiteral("--log"), log_file,
+                     QStringLiteral("--snmp-log"), snmp_log_file,
                      QStringLiteral("--exit-with-parent")};
     for (const QString &f : faults)
         args << QStringLiteral("--fault") << f;
@@ -154,6 +157,14 @@ QList<Sim_Process::Log_Entry> Sim_Process::log() const
         entries.append(e);
     }
     return entries;
+}
+
+QStringList Sim_Process::snmp_log() const
+{
+    QFile file(snmp_log_file);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 QByteArray Sim_Process::dravex_settings_image()

@@ -49,6 +49,9 @@ public:
     quint16 tcp_port() const { return port; }
     QString control_path() const { return control_socket; }
     QString log_path() const { return log_file; }
+    // the SNMP request log (see sim/Snmp_Request_Log.h), one line a request
+    QString snmp_log_path() const { return snmp_log_file; }
+    QStringList snmp_log() const;
     QString scenario_path() const { return scenario_file; }
 
     // sends one control command and returns its answer line ("ok ..." or "error ..."),
@@ -71,6 +74,7 @@ private:
     quint16 port = 0;
     QString control_socket;
     QString log_file;
+    QString snmp_log_file;
     QString scenario_file;
     QString error_text;
 };
