@@ -250,25 +250,69 @@ void MainWindow::ab_work_request(Connection_Mode *mode, QObject *button)
         if (!mode->idle_for_operation())
             return;
     }
+    if (!write_ready(mode))
+        return;
     mode->battery_command(monitoring_password(mode), command);
 }
 
 void MainWindow::command_sent(Connection_Mode *mode, AB_Work_Command command,
                               Guarded_Write_Outcome outcome)
 {
+    Q_UNUSED(command)
+    const Link_Texts &texts = Link_Texts::of(mode->policy.kind);
+    const auto show = [this](const Link_Texts::Box &box) {
+        if (box.information)
+            Modal_Dialogs::information(this, box.title, box.text);
+        else
+            Modal_Dialogs::critical(this, box.title, box.text);
+    };
     switch (outcome) {
-    case Guarded_Write_Outcome::Accepted:
-        Modal_Dialogs::information(this, QStringLiteral("Информация"),
-                                   AB_Work_Texts::accepted_text(command));
+    case Guarded_Write_Outcome::Accepted: {
+        // the answer may confirm another command than the one sent, or none of them
+        const std::optional<AB_Work_Command> confirmed = mode->confirmed_command();
+        if (!confirmed)
+            break;
+        if (texts.command_confirmed_sets_buttons)
+            show_command_confirmed(*confirmed);
+        show(texts.confirmed_box(*confirmed));
         break;
+    }
     case Guarded_Write_Outcome::Refused:
         settings_panel->password_entered = false;
-        Modal_Dialogs::critical(this, QStringLiteral("Ошибка"),
-                                Link_Texts::of(mode->policy.kind).command_refused_text);
+        show({texts.command_failure_information ? texts.command_lost.title
+                                                : QStringLiteral("Ошибка"),
+              texts.command_refused_text, texts.command_failure_information});
         break;
     case Guarded_Write_Outcome::Lost:
-        Modal_Dialogs::critical(this, QStringLiteral("Ошибка"),
-                                QStringLiteral("Нет соединения с контроллером"));
+        show(texts.command_lost.text.isEmpty()
+                 ? Link_Texts::Box{QStringLiteral("Ошибка"),
+                                   QStringLiteral("Нет соединения с контроллером")}
+                 : texts.command_lost);
         break;
+    }
+}
+
+void MainWindow::show_command_confirmed(AB_Work_Command command)
+{
+    Battery_Tests_Settings *form = battery_tests_page->settings_widget;
+    General_Parameters_Tab *general = parameters_page->general_tab;
+    switch (command) {
+    case AB_Work_Command::Start_Standard_Test:
+    case AB_Work_Command::Start_Short_Test:
+        form->start_standart_button->setEnabled(false);
+        form->start_short_button->setEnabled(false);
+        return;
+    case AB_Work_Command::Stop_Standard_Test:
+    case AB_Work_Command::Stop_Short_Test:
+        form->stop_standart_button->setEnabled(false);
+        form->stop_short_button->setEnabled(false);
+        return;
+    case AB_Work_Command::Start_Equalizing_Charge:
+    case AB_Work_Command::Stop_Equalizing_Charge: {
+        Battery_Procedure_State state;
+        state.equalizing = command == AB_Work_Command::Start_Equalizing_Charge;
+        general->equalize_button->setText(state.equalize_text());
+        return;
+    }
     }
 }
