@@ -68,6 +68,7 @@ class SNMP_Write_Request_Container;
 class SNMP_Write_Request_Control;
 class Settings_Model;
 class Settings_Page;
+class Snmp_Operations;
 class Snmp_Transport;
 struct Snmp_Connection_Settings;
 struct Snmp_Poll_Result;
@@ -190,6 +191,7 @@ public:
     Connection_Mode *active_mode() const;
     // SNMP: the transport (tool runs against the agent) and the connection mode over it
     Snmp_Transport *snmp_transport = nullptr;
+    Snmp_Operations *snmp_operations = nullptr;
     Connection_Mode *snmp_connection = nullptr;
 
     // re-enables the settings editors that an SNMP settings read may have disabled
@@ -355,6 +357,8 @@ private:
     void read_eventlog(Connection_Mode *mode);
     void cancel_eventlog(Connection_Mode *mode);
     void eventlog_ended(Connection_Mode *mode, Journal_End end);
+    // the event log read has ended and its rows, if any, are in the table
+    void eventlog_read_done(Journal_End end);
     void read_standard_tests(Connection_Mode *mode);
     void read_control_points(Connection_Mode *mode, int place);
     void points_ended(Connection_Mode *mode, int place, Journal_End end);

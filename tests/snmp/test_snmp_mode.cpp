@@ -261,14 +261,8 @@ void Test_Snmp_Mode::refresh_reads_the_settings_again()
     QVERIFY(rig.mode.supports(Connection_Mode::Operation::Refresh));
     QVERIFY(rig.mode.refresh());
     QVERIFY(wait_until([&]() { return established.count() == 2 && rig.mode.polling_idle(); }, 60000));
-    // the operations over registers are refused, and nothing is queued by them
+    // the writes are refused, and nothing is queued by them
     QVERIFY(!rig.mode.apply());
-    QVERIFY(!rig.mode.read_event_log());
-    QVERIFY(!rig.mode.read_tests(Test_Files::Kind::Standard));
-    Test_Summary summary;
-    summary.file = 16;
-    summary.place = 0;
-    QVERIFY(!rig.mode.read_control_points(0, summary));
     QVERIFY(!rig.mode.set_clock(QStringLiteral("T3st01"), clock_at(1700000000u)));
     QVERIFY(!rig.mode.battery_command(QStringLiteral("T3st01"),
                                       AB_Work_Command::Start_Standard_Test));

@@ -440,12 +440,14 @@ void Test_Snmp_Window::page_locked_while_connected_and_reads_only()
     QVERIFY(page->write_community_edit->isEnabled());
     QVERIFY(page->disconnect_button->isEnabled());
 
-    // the reads run; what needs a write or a journal read over SNMP is not offered
+    // the reads run; what needs a write over SNMP is not offered
     QVERIFY(w.settings_panel->refresh_button->isEnabled());
     for (QWidget *control : std::initializer_list<QWidget *>{
-             w.settings_panel->apply_button, w.time_widget->set_button,
              w.eventlog_block->read_button, w.battery_tests_page->tests_window->read_button,
-             w.battery_tests_page->short_tests_window->read_button,
+             w.battery_tests_page->short_tests_window->read_button})
+        QVERIFY2(control->isEnabled(), control->metaObject()->className());
+    for (QWidget *control : std::initializer_list<QWidget *>{
+             w.settings_panel->apply_button, w.time_widget->set_button,
              w.battery_tests_page->settings_widget->start_standart_button,
              w.parameters_page->general_tab->equalize_button})
         QVERIFY2(!control->isEnabled(), control->metaObject()->className());
@@ -453,7 +455,6 @@ void Test_Snmp_Window::page_locked_while_connected_and_reads_only()
         QVERIFY(!box->isEnabled());
     // the entry points refuse them without a box
     w.snmp_save_settings_slot();
-    w.battery_tests_page->tests_window->read_button->click();
     QVERIFY(boxes.seen.isEmpty());
 
     // "Обновить": the settings read again, the poll goes on, the same controls still refused
@@ -463,7 +464,7 @@ void Test_Snmp_Window::page_locked_while_connected_and_reads_only()
     QVERIFY(wait_until([&]() { return established.size() == 1; }, 60000));
     QVERIFY(polled(w));
     QVERIFY(!w.settings_panel->apply_button->isEnabled());
-    QVERIFY(!w.eventlog_block->read_button->isEnabled());
+    QVERIFY(w.eventlog_block->read_button->isEnabled());
     QVERIFY(w.settings_page->isEnabled());
 
     // disconnect, connect again: one session at a time, the page as the version has it
