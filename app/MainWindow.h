@@ -372,6 +372,8 @@ private:
     void read_eventlog(Connection_Mode *mode);
     void cancel_eventlog(Connection_Mode *mode);
     void eventlog_ended(Connection_Mode *mode, Journal_End end);
+    // the event log read has ended and its rows, if any, are in the table
+    void eventlog_read_done(Journal_End end);
     void read_standard_tests(Connection_Mode *mode);
     void read_control_points(Connection_Mode *mode, int place);
     void points_ended(Connection_Mode *mode, int place, Journal_End end);

@@ -98,11 +98,7 @@ void MainWindow::wire_mode(Connection_Mode *mode)
     connect(mode, &Connection_Mode::operation_began, this,
             [this, mode](Connection_Mode::Operation operation) {
                 Tests_Window *tests = battery_tests_page->tests_window;
-                if (operation == Connection_Mode::Operation::Standard_Tests) {
-                    tests->clear_places();
-                } else if (operation == Connection_Mode::Operation::Short_Tests) {
-                    battery_tests_page->short_tests_window->clear_places();
-                } else if (operation == Connection_Mode::Operation::Control_Points) {
+                if (operation == Connection_Mode::Operation::Control_Points) {
                     const int place = mode->points_place();
                     if (place >= 0 && place < Tests_Window::places && tests->place(place).shown)
                         tests->set_test_buttons_enabled(false);

@@ -47,6 +47,9 @@ void MainWindow::build_journal()
         connect(button, &QPushButton::clicked, this,
                 [this, button]() { ab_work_request(active_mode(), button); });
 
+    // a read's rows reach the table a batch at a time; the read has ended once all are in
+    connect(eventlog_block, &Eventlog_Block::rows_shown, this,
+            [this]() { eventlog_read_done(Journal_End::Done); });
     for (Connection_Mode *mode : connection_modes) {
         connect(mode, &Connection_Mode::event_log_progress, eventlog_block,
                 &Eventlog_Block::update_progress_slot);
@@ -78,7 +81,8 @@ void MainWindow::journal_follow_state()
     const bool own_read = mode->operation() == Connection_Mode::Operation::Event_Log;
     eventlog_block->read_button->setEnabled(
         (own_read && !mode->event_log_cancelled())
-        || (mode->polling_idle() && mode->supports(Connection_Mode::Operation::Event_Log)));
+        || (mode->polling_idle() && mode->supports(Connection_Mode::Operation::Event_Log)
+            && !eventlog_block->applying()));
 }
 
 void MainWindow::journal_torn_down()
@@ -110,7 +114,8 @@ void MainWindow::read_eventlog(Connection_Mode *mode)
         cancel_eventlog(mode);
         return;
     }
-    if (!mode->idle_for_operation())
+    // the rows of the last read are still going into the table
+    if (!mode->idle_for_operation() || eventlog_block->applying())
         return;
     eventlog_block->set_reading(true);
     eventlog_block->progress_bar->setValue(0);
@@ -129,8 +134,16 @@ void MainWindow::cancel_eventlog(Connection_Mode *mode)
 
 void MainWindow::eventlog_ended(Connection_Mode *mode, Journal_End end)
 {
-    if (end == Journal_End::Done)
-        eventlog_block->model->show_rows(mode->event_log());
+    // a read that brought nothing leaves the table as it was
+    if (end == Journal_End::Done) {
+        eventlog_block->show_rows(mode->event_log());
+        return;
+    }
+    eventlog_read_done(end);
+}
+
+void MainWindow::eventlog_read_done(Journal_End end)
+{
     eventlog_block->progress_bar->setValue(0);
     eventlog_block->set_reading(false);
     emit eventlog_block->read_finish();
@@ -150,28 +163,30 @@ void MainWindow::read_standard_tests(Connection_Mode *mode)
     const Settings_File_Image &image = settings_model->image;
     tests->serial_number = live_values->general_information().serial_number;
     tests->battery_group_count = quint16(Live_Settings::battery_group_count(image));
-    for (int p = 0; p < Tests_Window::places; ++p) {
-        tests->save_buttons[size_t(p)]->hide();
-        tests->save_labels[size_t(p)]->hide();
-    }
+    // the boxes, their points and save buttons stay as they are until the read brings tests
     mode->read_tests(Test_Files::Kind::Standard);
 }
 
 void MainWindow::tests_ended(Connection_Mode *mode, Test_Files::Kind kind, Journal_End end)
 {
+    // a read that brought nothing leaves the window as it was
     if (end == Journal_End::Done) {
         const Test_Summary_List &found = mode->tests();
         // the windows show the tests in the form and the time zone of the link they were read
         // over
         const bool agent_form = found.source == Link_Kind::Snmp;
         if (kind == Test_Files::Kind::Standard) {
-            battery_tests_page->tests_window->time_zone = found.time_zone;
-            battery_tests_page->tests_window->snmp_mode = agent_form;
-            battery_tests_page->tests_window->show_tests(found);
+            Tests_Window *tests = battery_tests_page->tests_window;
+            tests->clear_places();
+            tests->time_zone = found.time_zone;
+            tests->snmp_mode = agent_form;
+            tests->show_tests(found);
         } else {
-            battery_tests_page->short_tests_window->time_zone = found.time_zone;
-            battery_tests_page->short_tests_window->snmp_mode = agent_form;
-            battery_tests_page->short_tests_window->show_tests(found);
+            Short_Tests_Window *short_tests = battery_tests_page->short_tests_window;
+            short_tests->clear_places();
+            short_tests->time_zone = found.time_zone;
+            short_tests->snmp_mode = agent_form;
+            short_tests->show_tests(found);
         }
     }
     if (end == Journal_End::Failed)

@@ -19,6 +19,7 @@
 #include "parameters/Battery_Procedure_State.h"
 #include "parameters/Custom_Check_Box.h"
 #include "parameters/General_Parameters_Tab.h"
+#include "parameters/Live_Values_Model.h"
 #include "parameters/Parameters_Page.h"
 #include "settings/General_Monitoring.h"
 #include "settings/General_Settings_Widget.h"
@@ -28,6 +29,7 @@
 #include "settings/Time_Widget.h"
 #include "snmp/Snmp_Operations.h"
 #include "snmp/Snmp_Transport.h"
+#include "snmp/Snmp_Walk_Jobs.h"
 #include "widgets/Modal_Dialogs.h"
 
 #include <QComboBox>
@@ -55,6 +57,12 @@ void MainWindow::build_snmp_mode()
     snmp_transport->setParent(snmp_connection);
     snmp_transport->set_core(snmp_connection->core);
     connection_modes.append(snmp_connection);
+    // the tests' files by the newest slots of the general information as last shown
+    snmp_operations->walk_jobs->newest_slot = [this](Test_Files::Kind kind) {
+        const General_Information_Record &general = live_values->general_information();
+        return int(kind == Test_Files::Kind::Standard ? general.newest_standard_test_slot
+                                                      : general.newest_short_test_slot);
+    };
 
     connect(snmp_transport, &Snmp_Transport::pass_read, this, &MainWindow::show_snmp_pass);
     // the date-and-time page shows every clock read, not only the clock of a pass's start
@@ -139,6 +147,8 @@ void MainWindow::snmp_read_settings_slot()
         return;
     if (!snmp_access_accepted(int(snmp_transport->set_access(snmp_page_settings()))))
         return;
+    // the reads of the session go with the access it was connected with
+    snmp_operations->set_access(snmp_page_settings(), Program_Path::beside_application(QStringLiteral("mibs")));
     connect_mode(snmp_connection);
 }
 

@@ -5,10 +5,12 @@
 #include "snmp/Snmp_Connection_Settings.h"
 
 class Snmp_Set_Jobs;
+class Snmp_Walk_Jobs;
 
 // The operations of the SNMP connection mode: the writes (the settings write queue, the clock,
-// the battery-test and charge commands, the contactors) run by Snmp_Set_Jobs on a tool lane of
-// their own.
+// the battery-test and charge commands, the contactors) run by Snmp_Set_Jobs, the reads of the
+// event log, the stored tests and their control points by Snmp_Walk_Jobs, each on a tool lane
+// of its own.
 class Snmp_Operations : public Mode_Operations
 {
     Q_OBJECT
@@ -19,8 +21,9 @@ public:
     bool supports(Job job) const override;
     void set_step_gap(int ms) override;
 
-    // the write community or SNMPv3 credentials of the connection page as they are now, checked
-    // as at connect, and the MIB folder; anything but None: not taken, the writes do not run
+    // the agent, the credentials of the connection page as they are now and the MIB folder:
+    // the reads take them; the writes take them when they pass the checks of a connect (the
+    // write community included), else the writes do not run and the problem is returned
     Snmp_Command_Line::Problem set_access(const Snmp_Connection_Settings &access,
                                           const QString &mib_folder);
 
@@ -36,4 +39,5 @@ public:
     void stop() override;
 
     Snmp_Set_Jobs *const set_jobs;
+    Snmp_Walk_Jobs *const walk_jobs;
 };

@@ -262,17 +262,13 @@ void Test_Snmp_Mode::refresh_reads_the_settings_again()
     QVERIFY(rig.mode.supports(Connection_Mode::Operation::Refresh));
     QVERIFY(rig.mode.refresh());
     QVERIFY(wait_until([&]() { return established.count() == 2 && rig.mode.polling_idle(); }, 60000));
-    // the writes are offered; the reads not yet, and nothing is queued by them
-    for (const auto write : {Connection_Mode::Operation::Settings_Write, Connection_Mode::Operation::Clock,
-                             Connection_Mode::Operation::Battery_Command,
-                             Connection_Mode::Operation::Contactor_Change})
-        QVERIFY(rig.mode.supports(write));
-    QVERIFY(!rig.mode.read_event_log());
-    QVERIFY(!rig.mode.read_tests(Test_Files::Kind::Standard));
-    Test_Summary summary;
-    summary.file = 16;
-    summary.place = 0;
-    QVERIFY(!rig.mode.read_control_points(0, summary));
+    // every operation is offered
+    for (const auto operation :
+         {Connection_Mode::Operation::Settings_Write, Connection_Mode::Operation::Clock,
+          Connection_Mode::Operation::Battery_Command, Connection_Mode::Operation::Contactor_Change,
+          Connection_Mode::Operation::Event_Log, Connection_Mode::Operation::Standard_Tests,
+          Connection_Mode::Operation::Short_Tests, Connection_Mode::Operation::Control_Points})
+        QVERIFY(rig.mode.supports(operation));
     QCOMPARE(rig.mode.operation(), Connection_Mode::Operation::None);
     QCOMPARE(rig.mode.core->queued_operations(), 0);
 
