@@ -68,6 +68,7 @@ class SNMP_Write_Request_Container;
 class SNMP_Write_Request_Control;
 class Settings_Model;
 class Settings_Page;
+class Snmp_Operations;
 class Snmp_Transport;
 struct Snmp_Connection_Settings;
 struct Snmp_Poll_Result;
@@ -190,6 +191,7 @@ public:
     Connection_Mode *active_mode() const;
     // SNMP: the transport (tool runs against the agent) and the connection mode over it
     Snmp_Transport *snmp_transport = nullptr;
+    Snmp_Operations *snmp_operations = nullptr;
     Connection_Mode *snmp_connection = nullptr;
 
     // re-enables the settings editors that an SNMP settings read may have disabled
@@ -298,6 +300,11 @@ private:
     void build_snmp_mode();
     // the SNMP page's fields as the tools take them
     Snmp_Connection_Settings snmp_page_settings() const;
+    // the SNMP page's current write community or v3 credentials handed to the writes; false
+    // after the box of what the tools cannot take
+    bool snmp_write_access_taken();
+    // the box of a problem of the SNMP page's fields; true for none
+    bool snmp_access_accepted(int problem);
     // the SNMP page while its mode is connected (fields locked) or not
     void set_snmp_page_connected(bool connected);
     // the SNMP mode is established: the monitoring tabs' SNMP rules, what the agent lacks
@@ -323,6 +330,9 @@ private:
         QPushButton *disconnect_button = nullptr;
         std::function<void()> connecting;
         std::function<void()> established;
+        // before a write or command goes to the mode: what it needs now handed over (the SNMP
+        // page: its write access); false, after its box: nothing goes out
+        std::function<bool()> prepare_write;
     };
     QHash<const Connection_Mode *, Mode_Page> mode_pages;
     void build_mode_pages();
@@ -342,6 +352,11 @@ private:
     void follow_mode_state(Connection_Mode *mode);
     // the operations of any mode, as the buttons and the spec-named slots ask for them
     void save_settings(Connection_Mode *mode);
+    // a mode that writes the changed settings one by one: checks on the enabled editors, the
+    // forms' set requests, "Нет данных для записи" or the question, then the write
+    void save_changed_settings(Connection_Mode *mode);
+    // the mode's page has handed over what a write needs (see Mode_Page::prepare_write)
+    bool write_ready(Connection_Mode *mode);
     void settings_written(Connection_Mode *mode, Guarded_Write_Outcome outcome);
     // after the controller refused the password: asked again, the same settings written again
     void retry_refused_write(Connection_Mode *mode);
@@ -357,6 +372,8 @@ private:
     void read_eventlog(Connection_Mode *mode);
     void cancel_eventlog(Connection_Mode *mode);
     void eventlog_ended(Connection_Mode *mode, Journal_End end);
+    // the event log read has ended and its rows, if any, are in the table
+    void eventlog_read_done(Journal_End end);
     void read_standard_tests(Connection_Mode *mode);
     void read_control_points(Connection_Mode *mode, int place);
     void points_ended(Connection_Mode *mode, int place, Journal_End end);
@@ -364,6 +381,8 @@ private:
     void tests_ended(Connection_Mode *mode, Test_Files::Kind kind, Journal_End end);
     void ab_work_request(Connection_Mode *mode, QObject *button);
     void command_sent(Connection_Mode *mode, AB_Work_Command command, Guarded_Write_Outcome outcome);
+    // the run and stop buttons as a confirmed command leaves them until the next pass
+    void show_command_confirmed(AB_Work_Command command);
     void contactors_hand_change(Connection_Mode *mode, QObject *box);
     void set_connection_buttons(Connection_Mode *mode, bool connected);
     void set_pages_enabled(bool enabled);

@@ -46,7 +46,7 @@ void MainWindow::contactors_hand_change(Connection_Mode *mode, QObject *sender_b
     }
     // the dialogs ran event loops: the mode may have ended or a pass moved the switch meanwhile
     if ((mode->policy.monitoring_password && !settings_panel->password_gate())
-        || !mode->operation_allowed()) {
+        || !mode->operation_allowed() || !write_ready(mode)) {
         refuse();
         return;
     }

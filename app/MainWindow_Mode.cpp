@@ -98,11 +98,7 @@ void MainWindow::wire_mode(Connection_Mode *mode)
     connect(mode, &Connection_Mode::operation_began, this,
             [this, mode](Connection_Mode::Operation operation) {
                 Tests_Window *tests = battery_tests_page->tests_window;
-                if (operation == Connection_Mode::Operation::Standard_Tests) {
-                    tests->clear_places();
-                } else if (operation == Connection_Mode::Operation::Short_Tests) {
-                    battery_tests_page->short_tests_window->clear_places();
-                } else if (operation == Connection_Mode::Operation::Control_Points) {
+                if (operation == Connection_Mode::Operation::Control_Points) {
                     const int place = mode->points_place();
                     if (place >= 0 && place < Tests_Window::places && tests->place(place).shown)
                         tests->set_test_buttons_enabled(false);
@@ -110,13 +106,25 @@ void MainWindow::wire_mode(Connection_Mode *mode)
             });
     connect(mode, &Connection_Mode::settings_written, this,
             [this, mode](Guarded_Write_Outcome outcome) { settings_written(mode, outcome); });
+    connect(mode, &Connection_Mode::setting_not_written, this,
+            [this, mode](const QString &label) {
+                const Link_Texts &texts = Link_Texts::of(mode->policy.kind);
+                if (!texts.setting_refused_before.isEmpty())
+                    Modal_Dialogs::critical(this, QStringLiteral("Ошибка"),
+                                            texts.setting_refused_before + label
+                                                + texts.setting_refused_after);
+            });
     connect(mode, &Connection_Mode::clock_set, this, [this, mode](Guarded_Write_Outcome outcome) {
         if (outcome == Guarded_Write_Outcome::Refused)
             settings_panel->password_entered = false;
-        // a link may tell the controller's refusal of the clock with a text of its own
-        const QString &refused = Link_Texts::of(mode->policy.kind).clock_refused_text;
-        if (outcome == Guarded_Write_Outcome::Refused && !refused.isEmpty())
-            Modal_Dialogs::critical(this, QStringLiteral("Ошибка"), refused);
+        // a link may tell the controller's refusal of the clock, or its silence, with a text
+        // of its own
+        const Link_Texts &texts = Link_Texts::of(mode->policy.kind);
+        const QString &own = outcome == Guarded_Write_Outcome::Refused ? texts.clock_refused_text
+                             : outcome == Guarded_Write_Outcome::Lost  ? texts.clock_lost_text
+                                                                       : QString();
+        if (!own.isEmpty())
+            Modal_Dialogs::critical(this, QStringLiteral("Ошибка"), own);
         else
             Guarded_Write_Report::show(this, outcome);
         emit time_widget->finish_set_new_date_time();
@@ -125,9 +133,12 @@ void MainWindow::wire_mode(Connection_Mode *mode)
             [this, mode](AB_Work_Command command, Guarded_Write_Outcome outcome) {
                 command_sent(mode, command, outcome);
             });
-    connect(mode, &Connection_Mode::contactor_changed, this, [this](Guarded_Write_Outcome outcome) {
+    connect(mode, &Connection_Mode::contactor_changed, this, [this, mode](Guarded_Write_Outcome outcome) {
         contactors_hand_change_end();
-        if (outcome == Guarded_Write_Outcome::Refused) {
+        const Link_Texts::Box &failed = Link_Texts::of(mode->policy.kind).contactor_failed;
+        if (outcome != Guarded_Write_Outcome::Accepted && !failed.text.isEmpty()) {
+            Modal_Dialogs::critical(this, failed.title, failed.text);
+        } else if (outcome == Guarded_Write_Outcome::Refused) {
             settings_panel->password_entered = false;
             Guarded_Write_Report::show(this, outcome);
         } else if (outcome == Guarded_Write_Outcome::Lost) {

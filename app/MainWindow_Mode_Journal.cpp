@@ -47,6 +47,9 @@ void MainWindow::build_journal()
         connect(button, &QPushButton::clicked, this,
                 [this, button]() { ab_work_request(active_mode(), button); });
 
+    // a read's rows reach the table a batch at a time; the read has ended once all are in
+    connect(eventlog_block, &Eventlog_Block::rows_shown, this,
+            [this]() { eventlog_read_done(Journal_End::Done); });
     for (Connection_Mode *mode : connection_modes) {
         connect(mode, &Connection_Mode::event_log_progress, eventlog_block,
                 &Eventlog_Block::update_progress_slot);
@@ -78,7 +81,8 @@ void MainWindow::journal_follow_state()
     const bool own_read = mode->operation() == Connection_Mode::Operation::Event_Log;
     eventlog_block->read_button->setEnabled(
         (own_read && !mode->event_log_cancelled())
-        || (mode->polling_idle() && mode->supports(Connection_Mode::Operation::Event_Log)));
+        || (mode->polling_idle() && mode->supports(Connection_Mode::Operation::Event_Log)
+            && !eventlog_block->applying()));
 }
 
 void MainWindow::journal_torn_down()
@@ -110,7 +114,8 @@ void MainWindow::read_eventlog(Connection_Mode *mode)
         cancel_eventlog(mode);
         return;
     }
-    if (!mode->idle_for_operation())
+    // the rows of the last read are still going into the table
+    if (!mode->idle_for_operation() || eventlog_block->applying())
         return;
     eventlog_block->set_reading(true);
     eventlog_block->progress_bar->setValue(0);
@@ -129,8 +134,16 @@ void MainWindow::cancel_eventlog(Connection_Mode *mode)
 
 void MainWindow::eventlog_ended(Connection_Mode *mode, Journal_End end)
 {
-    if (end == Journal_End::Done)
-        eventlog_block->model->show_rows(mode->event_log());
+    // a read that brought nothing leaves the table as it was
+    if (end == Journal_End::Done) {
+        eventlog_block->show_rows(mode->event_log());
+        return;
+    }
+    eventlog_read_done(end);
+}
+
+void MainWindow::eventlog_read_done(Journal_End end)
+{
     eventlog_block->progress_bar->setValue(0);
     eventlog_block->set_reading(false);
     emit eventlog_block->read_finish();
@@ -150,28 +163,30 @@ void MainWindow::read_standard_tests(Connection_Mode *mode)
     const Settings_File_Image &image = settings_model->image;
     tests->serial_number = live_values->general_information().serial_number;
     tests->battery_group_count = quint16(Live_Settings::battery_group_count(image));
-    for (int p = 0; p < Tests_Window::places; ++p) {
-        tests->save_buttons[size_t(p)]->hide();
-        tests->save_labels[size_t(p)]->hide();
-    }
+    // the boxes, their points and save buttons stay as they are until the read brings tests
     mode->read_tests(Test_Files::Kind::Standard);
 }
 
 void MainWindow::tests_ended(Connection_Mode *mode, Test_Files::Kind kind, Journal_End end)
 {
+    // a read that brought nothing leaves the window as it was
     if (end == Journal_End::Done) {
         const Test_Summary_List &found = mode->tests();
         // the windows show the tests in the form and the time zone of the link they were read
         // over
         const bool agent_form = found.source == Link_Kind::Snmp;
         if (kind == Test_Files::Kind::Standard) {
-            battery_tests_page->tests_window->time_zone = found.time_zone;
-            battery_tests_page->tests_window->snmp_mode = agent_form;
-            battery_tests_page->tests_window->show_tests(found);
+            Tests_Window *tests = battery_tests_page->tests_window;
+            tests->clear_places();
+            tests->time_zone = found.time_zone;
+            tests->snmp_mode = agent_form;
+            tests->show_tests(found);
         } else {
-            battery_tests_page->short_tests_window->time_zone = found.time_zone;
-            battery_tests_page->short_tests_window->snmp_mode = agent_form;
-            battery_tests_page->short_tests_window->show_tests(found);
+            Short_Tests_Window *short_tests = battery_tests_page->short_tests_window;
+            short_tests->clear_places();
+            short_tests->time_zone = found.time_zone;
+            short_tests->snmp_mode = agent_form;
+            short_tests->show_tests(found);
         }
     }
     if (end == Journal_End::Failed)
@@ -250,25 +265,69 @@ void MainWindow::ab_work_request(Connection_Mode *mode, QObject *button)
         if (!mode->idle_for_operation())
             return;
     }
+    if (!write_ready(mode))
+        return;
     mode->battery_command(monitoring_password(mode), command);
 }
 
 void MainWindow::command_sent(Connection_Mode *mode, AB_Work_Command command,
                               Guarded_Write_Outcome outcome)
 {
+    Q_UNUSED(command)
+    const Link_Texts &texts = Link_Texts::of(mode->policy.kind);
+    const auto show = [this](const Link_Texts::Box &box) {
+        if (box.information)
+            Modal_Dialogs::information(this, box.title, box.text);
+        else
+            Modal_Dialogs::critical(this, box.title, box.text);
+    };
     switch (outcome) {
-    case Guarded_Write_Outcome::Accepted:
-        Modal_Dialogs::information(this, QStringLiteral("Информация"),
-                                   AB_Work_Texts::accepted_text(command));
+    case Guarded_Write_Outcome::Accepted: {
+        // the answer may confirm another command than the one sent, or none of them
+        const std::optional<AB_Work_Command> confirmed = mode->confirmed_command();
+        if (!confirmed)
+            break;
+        if (texts.command_confirmed_sets_buttons)
+            show_command_confirmed(*confirmed);
+        show(texts.confirmed_box(*confirmed));
         break;
+    }
     case Guarded_Write_Outcome::Refused:
         settings_panel->password_entered = false;
-        Modal_Dialogs::critical(this, QStringLiteral("Ошибка"),
-                                Link_Texts::of(mode->policy.kind).command_refused_text);
+        show({texts.command_failure_information ? texts.command_lost.title
+                                                : QStringLiteral("Ошибка"),
+              texts.command_refused_text, texts.command_failure_information});
         break;
     case Guarded_Write_Outcome::Lost:
-        Modal_Dialogs::critical(this, QStringLiteral("Ошибка"),
-                                QStringLiteral("Нет соединения с контроллером"));
+        show(texts.command_lost.text.isEmpty()
+                 ? Link_Texts::Box{QStringLiteral("Ошибка"),
+                                   QStringLiteral("Нет соединения с контроллером")}
+                 : texts.command_lost);
         break;
+    }
+}
+
+void MainWindow::show_command_confirmed(AB_Work_Command command)
+{
+    Battery_Tests_Settings *form = battery_tests_page->settings_widget;
+    General_Parameters_Tab *general = parameters_page->general_tab;
+    switch (command) {
+    case AB_Work_Command::Start_Standard_Test:
+    case AB_Work_Command::Start_Short_Test:
+        form->start_standart_button->setEnabled(false);
+        form->start_short_button->setEnabled(false);
+        return;
+    case AB_Work_Command::Stop_Standard_Test:
+    case AB_Work_Command::Stop_Short_Test:
+        form->stop_standart_button->setEnabled(false);
+        form->stop_short_button->setEnabled(false);
+        return;
+    case AB_Work_Command::Start_Equalizing_Charge:
+    case AB_Work_Command::Stop_Equalizing_Charge: {
+        Battery_Procedure_State state;
+        state.equalizing = command == AB_Work_Command::Start_Equalizing_Charge;
+        general->equalize_button->setText(state.equalize_text());
+        return;
+    }
     }
 }

@@ -5,6 +5,7 @@
 
 #include "app/MainWindow.h"
 
+#include "app/Link_Texts.h"
 #include "app/Monitoring_Pass_Input_Widget.h"
 #include "app/Settings_Apply_Checks.h"
 #include "link/Settings_Model.h"
@@ -47,6 +48,22 @@ Settings_Write_Inputs MainWindow::settings_write_inputs() const
                         {QStringLiteral("MAC-адрес"), general->mac_edit->text(), true}};
     for (int t = 0; t < snmp->trap_edits.size(); ++t)
         inputs.addresses.append({QStringLiteral("Trap №%1").arg(t + 1), snmp->trap_edits.at(t)->text()});
+    const QVector<QLineEdit *> address_edits =
+        QVector<QLineEdit *>{general->ip_edit, general->mask_edit, general->gateway_edit,
+                             general->mac_edit}
+        + snmp->trap_edits;
+    for (int a = 0; a < inputs.addresses.size() && a < address_edits.size(); ++a)
+        inputs.addresses[a].enabled = address_edits.at(a)->isEnabled();
+    Settings_Write_Inputs::Enabled &on = inputs.enabled;
+    on.new_monitoring_password = general->password_edit->isEnabled();
+    on.menu_password = settings_page->general_widget->menu_password_edit->isEnabled();
+    for (int u = 0; u < 3; ++u) {
+        on.names[u] = snmp->name_edits.at(u)->isEnabled();
+        on.auth_passwords[u] = snmp->auth_password_edits.at(u)->isEnabled();
+        on.priv_passwords[u] = snmp->privacy_password_edits.at(u)->isEnabled();
+    }
+    on.read_community = snmp->read_community_edit->isEnabled();
+    on.write_community = snmp->write_community_edit->isEnabled();
     return inputs;
 }
 
@@ -57,6 +74,10 @@ void MainWindow::save_settings(Connection_Mode *mode)
     if (!mode || !mode->operation_allowed()
         || !mode->supports(Connection_Mode::Operation::Settings_Write))
         return;
+    if (mode->policy.settings_write_by_object) {
+        save_changed_settings(mode);
+        return;
+    }
     if (!Modal_Dialogs::ask(this, QStringLiteral("Сохранение настроек"),
                             QStringLiteral("Сохранить изменения?"), QStringLiteral("Да"),
                             QStringLiteral("Нет"), QMessageBox::Information))
@@ -74,8 +95,49 @@ void MainWindow::save_settings(Connection_Mode *mode)
         write_indicator_timer->start(500);
 }
 
+void MainWindow::save_changed_settings(Connection_Mode *mode)
+{
+    // no secret or request of an earlier apply stays
+    settings_model->forget_write();
+    const QString refusal = Settings_Write_Check::by_object_refusal(settings_write_inputs());
+    if (!refusal.isEmpty()) {
+        Modal_Dialogs::critical(this, QStringLiteral("Ошибка"), refusal);
+        return;
+    }
+    // what differs from the settings as last read, in the forms' order
+    settings_forms.append_snmp_write_requests(settings_model->image, settings_model->snmp_requests);
+    if (settings_model->snmp_requests.isEmpty()) {
+        Modal_Dialogs::information(this, QStringLiteral("Настройки"),
+                                   QStringLiteral("Нет данных для записи"));
+        return;
+    }
+    // the question ran an event loop: the mode may have ended meanwhile
+    if (!Modal_Dialogs::ask(this, QStringLiteral("Сохранение настроек"),
+                            QStringLiteral("Сохранить изменения?"), QStringLiteral("Да"),
+                            QStringLiteral("Нет"), QMessageBox::Information)
+        || !mode->operation_allowed() || !write_ready(mode) || !mode->apply()) {
+        settings_model->forget_write();
+        return;
+    }
+    write_indicator_timer->start(500);
+}
+
+bool MainWindow::write_ready(Connection_Mode *mode)
+{
+    const auto page = mode_pages.constFind(mode);
+    return page == mode_pages.constEnd() || !page->prepare_write || page->prepare_write();
+}
+
 void MainWindow::settings_written(Connection_Mode *mode, Guarded_Write_Outcome outcome)
 {
+    const Link_Texts &texts = Link_Texts::of(mode->policy.kind);
+    if (!mode->not_confirmed().isEmpty() && !texts.settings_not_confirmed.text.isEmpty()) {
+        // the answers stopped: the settings whose sets may or may not have been taken
+        Modal_Dialogs::critical(this, texts.settings_not_confirmed.title,
+                                texts.settings_not_confirmed.text + QLatin1Char('\n')
+                                    + mode->not_confirmed().join(QLatin1Char('\n')));
+        return;
+    }
     write_settings_block->job_ended(outcome);
     if (outcome != Guarded_Write_Outcome::Refused)
         return;
@@ -123,6 +185,8 @@ void MainWindow::set_time(Connection_Mode *mode)
         return;
     if (mode->policy.monitoring_password
         && (!settings_panel->password_gate() || !mode->operation_allowed()))
+        return;
+    if (!write_ready(mode))
         return;
     Mode_Operations::Clock_Setting clock;
     clock.utc_seconds = time_widget->editor_seconds();

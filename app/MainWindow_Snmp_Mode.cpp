@@ -13,11 +13,13 @@
 #include "journal/Eventlog_Block.h"
 #include "journal/Short_Tests_Window.h"
 #include "journal/Tests_Window.h"
+#include "link/Program_Path.h"
 #include "link/Settings_Model.h"
 #include "parameters/Accidents_And_Events_Widget.h"
 #include "parameters/Battery_Procedure_State.h"
 #include "parameters/Custom_Check_Box.h"
 #include "parameters/General_Parameters_Tab.h"
+#include "parameters/Live_Values_Model.h"
 #include "parameters/Parameters_Page.h"
 #include "settings/General_Monitoring.h"
 #include "settings/General_Settings_Widget.h"
@@ -27,6 +29,7 @@
 #include "settings/Time_Widget.h"
 #include "snmp/Snmp_Operations.h"
 #include "snmp/Snmp_Transport.h"
+#include "snmp/Snmp_Walk_Jobs.h"
 #include "widgets/Modal_Dialogs.h"
 
 #include <QComboBox>
@@ -48,11 +51,18 @@ void MainWindow::snmp_restart_read_slot()
 void MainWindow::build_snmp_mode()
 {
     snmp_transport = new Snmp_Transport(settings_model, live_values, link_status);
-    snmp_connection = new Connection_Mode(snmp_transport, new Snmp_Operations, settings_model,
+    snmp_operations = new Snmp_Operations;
+    snmp_connection = new Connection_Mode(snmp_transport, snmp_operations, settings_model,
                                           live_values, link_status, Mode_Policy::snmp(), this);
     snmp_transport->setParent(snmp_connection);
     snmp_transport->set_core(snmp_connection->core);
     connection_modes.append(snmp_connection);
+    // the tests' files by the newest slots of the general information as last shown
+    snmp_operations->walk_jobs->newest_slot = [this](Test_Files::Kind kind) {
+        const General_Information_Record &general = live_values->general_information();
+        return int(kind == Test_Files::Kind::Standard ? general.newest_standard_test_slot
+                                                      : general.newest_short_test_slot);
+    };
 
     connect(snmp_transport, &Snmp_Transport::pass_read, this, &MainWindow::show_snmp_pass);
     // the date-and-time page shows every clock read, not only the clock of a pass's start
@@ -78,6 +88,36 @@ void MainWindow::build_snmp_page()
         settings_page->general_widget->summer_time_check->setEnabled(false);
     };
     snmp.established = [this]() { snmp_established(); };
+    snmp.prepare_write = [this]() { return snmp_write_access_taken(); };
+}
+
+bool MainWindow::snmp_write_access_taken()
+{
+    Snmp_Connection_Settings access = snmp_page_settings();
+    access.timeout_seconds = snmp_transport->timeout_seconds;
+    access.retries = snmp_transport->retries;
+    return snmp_access_accepted(int(snmp_operations->set_access(
+        access, Program_Path::beside_application(QStringLiteral("mibs")))));
+}
+
+bool MainWindow::snmp_access_accepted(int problem)
+{
+    switch (Snmp_Command_Line::Problem(problem)) {
+    case Snmp_Command_Line::Problem::None:
+        return true;
+    case Snmp_Command_Line::Problem::Secret:
+        // a line break or another control character cannot reach the tools
+        Modal_Dialogs::critical(this, QStringLiteral("Ошибка"),
+                                QStringLiteral("Недопустимый символ в данных аутентификации"));
+        return false;
+    case Snmp_Command_Line::Problem::Host:
+    case Snmp_Command_Line::Problem::Port:
+        break;
+    }
+    Modal_Dialogs::critical(this, QStringLiteral("Ошибка"),
+                            QStringLiteral("Неверно указан IP-адрес\n"
+                                           "Проверьте поле \"IP-адрес\""));
+    return false;
 }
 
 Snmp_Connection_Settings MainWindow::snmp_page_settings() const
@@ -105,21 +145,10 @@ void MainWindow::snmp_read_settings_slot()
     SNMP_Connection_Widget *page = connection_widget->snmp_page;
     if (!connection_fields_accepted(page->ip_edit, page->port_edit, QStringLiteral("161")))
         return;
-    switch (snmp_transport->set_access(snmp_page_settings())) {
-    case Snmp_Command_Line::Problem::None:
-        break;
-    case Snmp_Command_Line::Problem::Secret:
-        // a line break or another control character cannot reach the tools
-        Modal_Dialogs::critical(this, QStringLiteral("Ошибка"),
-                                QStringLiteral("Недопустимый символ в данных аутентификации"));
+    if (!snmp_access_accepted(int(snmp_transport->set_access(snmp_page_settings()))))
         return;
-    case Snmp_Command_Line::Problem::Host:
-    case Snmp_Command_Line::Problem::Port:
-        Modal_Dialogs::critical(this, QStringLiteral("Ошибка"),
-                                QStringLiteral("Неверно указан IP-адрес\n"
-                                               "Проверьте поле \"IP-адрес\""));
-        return;
-    }
+    // the reads of the session go with the access it was connected with
+    snmp_operations->set_access(snmp_page_settings(), Program_Path::beside_application(QStringLiteral("mibs")));
     connect_mode(snmp_connection);
 }
 

@@ -3,14 +3,43 @@
 #include "journal/Event_Ring.h"
 
 #include <QDebug>
+#include <QTimer>
 
 Event_Log_Model::Event_Log_Model(QObject *parent) : QAbstractTableModel(parent) {}
 
 void Event_Log_Model::show_rows(const Event_Log_Rows &rows)
 {
+    ++showing;
     beginResetModel();
     shown = rows;
+    applied = shown.size();
     endResetModel();
+}
+
+void Event_Log_Model::show_rows_in_batches(const Event_Log_Rows &rows)
+{
+    const quint64 serial = ++showing;
+    beginResetModel();
+    shown = rows;
+    applied = 0;
+    endResetModel();
+    QTimer::singleShot(0, this, [this, serial]() { apply_next(serial); });
+}
+
+void Event_Log_Model::apply_next(quint64 serial)
+{
+    if (serial != showing)
+        return;
+    const int count = qMin(qMax(1, batch_rows), shown.size() - applied);
+    if (count > 0) {
+        beginInsertRows(QModelIndex(), applied, applied + count - 1);
+        applied += count;
+        endInsertRows();
+    }
+    if (applied < shown.size())
+        QTimer::singleShot(0, this, [this, serial]() { apply_next(serial); });
+    else
+        emit rows_applied();
 }
 
 void Event_Log_Model::show_ring(const QVector<Event_Record> &records, int newest_index,
@@ -38,7 +67,7 @@ QStringList Event_Log_Model::header_labels()
 
 int Event_Log_Model::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : shown.size();
+    return parent.isValid() ? 0 : applied;
 }
 
 int Event_Log_Model::columnCount(const QModelIndex &parent) const
@@ -48,7 +77,7 @@ int Event_Log_Model::columnCount(const QModelIndex &parent) const
 
 QVariant Event_Log_Model::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || role != Qt::DisplayRole)
+    if (!index.isValid() || role != Qt::DisplayRole || index.row() >= applied)
         return QVariant();
     return cell_text(index.row(), index.column());
 }

@@ -19,6 +19,12 @@ public:
     explicit Event_Log_Model(QObject *parent = nullptr);
 
     void show_rows(const Event_Log_Rows &shown);
+    // the same, handed to the views batch_rows at a time, each batch on its own turn of the
+    // event loop, so that a long log never holds the window; rows_applied() when all are in.
+    // A new show or clear drops the batches still to come.
+    void show_rows_in_batches(const Event_Log_Rows &shown);
+    bool applying() const { return applied < shown.size(); }
+    int batch_rows = 1000;
     // the 12288 ring records (entry k for ring index k), the newest index and the controller's
     // time zone (quarter hours): the rows become the shown events of the walk, newest first.
     // An index outside the ring shows no row.
@@ -43,6 +49,12 @@ public:
 
     static QStringList header_labels();
 
+signals:
+    // the rows of show_rows_in_batches() are all in the model
+    void rows_applied();
+
+public:
+
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -50,5 +62,9 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
+    void apply_next(quint64 serial);
+
     Event_Log_Rows shown;
+    int applied = 0;      // the rows the views have been told of
+    quint64 showing = 0;  // moves on with every show: older batches are dropped
 };

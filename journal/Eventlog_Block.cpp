@@ -58,12 +58,36 @@ Eventlog_Block::Eventlog_Block(QWidget *parent) : QWidget(parent)
     // rows a read handed as hidden keep their place in the model but are not shown; the view
     // keeps a row hidden across a reset, so the rows of the log before are shown again first
     connect(model, &QAbstractItemModel::modelReset, this, [this]() {
-        if (!rows_hidden && !model->rows().any_hidden())
-            return;
-        for (int row = 0; row < model->rowCount(); ++row)
-            table->setRowHidden(row, model->row_hidden(row));
-        rows_hidden = model->rows().any_hidden();
+        if (rows_hidden)
+            for (int row = 0; row < model->rowCount(); ++row)
+                table->setRowHidden(row, false);
+        rows_hidden = false;
+        hide_rows(0, model->rowCount() - 1);
     });
+    connect(model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int last) { hide_rows(first, last); });
+    connect(model, &Event_Log_Model::rows_applied, this, &Eventlog_Block::rows_shown);
+}
+
+void Eventlog_Block::show_rows(const Event_Log_Rows &rows)
+{
+    model->show_rows_in_batches(rows);
+}
+
+bool Eventlog_Block::applying() const
+{
+    return model->applying();
+}
+
+void Eventlog_Block::hide_rows(int first, int last)
+{
+    if (!model->rows().any_hidden())
+        return;
+    for (int row = first; row <= last; ++row)
+        if (model->row_hidden(row)) {
+            table->setRowHidden(row, true);
+            rows_hidden = true;
+        }
 }
 
 Eventlog_Block::~Eventlog_Block() = default;

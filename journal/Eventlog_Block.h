@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class Event_Log_Model;
+class Event_Log_Rows;
 class QProgressBar;
 class QPushButton;
 class QTableView;
@@ -23,6 +24,10 @@ public:
     // a read runs: the button reads "Отмена" and the table is disabled; otherwise the button
     // reads "Считать журнал" and the table is enabled
     void set_reading(bool reading);
+    // the rows of a read, handed to the table a batch at a time; rows_shown() when all are in
+    void show_rows(const Event_Log_Rows &rows);
+    // the rows of a read are still being handed to the table
+    bool applying() const;
 
     Event_Log_Model *model = nullptr;
     QTableView *table = nullptr;
@@ -37,10 +42,13 @@ signals:
     void read_finish();
     // progress of a read from another thread or transport
     void update_progress_signal(int value);
+    // the rows given to show_rows() are all in the table
+    void rows_shown();
 
 public slots:
     void update_progress_slot(int value);
 
 private:
     bool rows_hidden = false; // the view hides rows of the log shown
+    void hide_rows(int first, int last);
 };

@@ -1,5 +1,6 @@
 #include "journal/Test_Summary_Read.h"
 
+#include "journal/Zero_Point_Dump.h"
 #include "link/Register_Request.h"
 #include "parameters/General_Information_Record.h"
 #include "parameters/Input_Register_Map.h"
@@ -130,8 +131,13 @@ void Test_Summary_Read::next_file()
 void Test_Summary_Read::end(End how)
 {
     steps->finish();
-    if (how == End::Done)
+    // a short tests read ends with its zero points, which nothing shows
+    if (how == End::Done && found.kind == Test_Files::Kind::Short) {
+        for (const QString &line : Zero_Point_Dump::lines(found))
+            qDebug().noquote() << line;
+    } else if (how == End::Done) {
         qDebug().noquote() << "Количество структур:" << found.summaries.size();
+    }
     if (how != End::Done) {
         const Test_Files::Kind kind = found.kind;
         const int slot = found.newest_slot;

@@ -167,6 +167,7 @@ void Tests_Window::show_tests(const Test_Summary_List &list)
         place.summary = summary;
         // the box's exporter takes this test; points of another test are not exported with it
         exporters[size_t(p)]->test = summary.record;
+        exporters[size_t(p)]->time_zone = time_zone;
         exporters[size_t(p)]->clear_blocks();
         QTextEdit *box = result_boxes[size_t(p)];
         box->show();

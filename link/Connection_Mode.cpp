@@ -210,8 +210,8 @@ void Connection_Mode::settle_then_end(const Mode_Operation::Finish &finish, Oper
 void Connection_Mode::torn(Connection_Mode_Core::Teardown reason)
 {
     operations->stop();
-    // the set requests may hold new passwords and communities
-    settings->snmp_requests.clear();
+    // a write that can no longer run leaves no secret or set request behind
+    settings->forget_write();
     ++serial;
     settle.move_on();
     running_finish = nullptr;

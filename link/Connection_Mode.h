@@ -103,6 +103,13 @@ public:
     const Event_Log_Rows &event_log() const { return operations->event_log(); }
     const Test_Summary_List &tests() const { return operations->tests(); }
     const Control_Points &points() const { return operations->points(); }
+    // of the last settings write and battery command (see Mode_Operations)
+    const QStringList &not_written() const { return operations->not_written(); }
+    const QStringList &not_confirmed() const { return operations->not_confirmed(); }
+    const std::optional<AB_Work_Command> &confirmed_command() const
+    {
+        return operations->confirmed_command();
+    }
     // the file of the points read last
     int points_file() const { return file_read_last; }
 

@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QTime>
 
+#include <optional>
+
 class Settings_Model;
 
 // What a connection mode runs over its transport besides the poll and the settings read: the
@@ -93,6 +95,10 @@ public:
     // those whose answer never came (they may or may not have been written)
     const QStringList &not_written() const { return refused_labels; }
     const QStringList &not_confirmed() const { return unconfirmed_labels; }
+    // of the last battery-test or charge command the controller took: the command its answer
+    // names (another than the one sent when the answer says so); none when the answer names
+    // none of them
+    const std::optional<AB_Work_Command> &confirmed_command() const { return confirmed; }
 
 signals:
     void settings_written(Guarded_Write_Outcome outcome);
@@ -115,4 +121,5 @@ protected:
     Control_Points test_points;
     QStringList refused_labels;
     QStringList unconfirmed_labels;
+    std::optional<AB_Work_Command> confirmed;
 };

@@ -29,6 +29,10 @@ struct Mode_Policy
     // writes and commands carry the monitoring password: it is asked for, and the clock and the
     // commands are confirmed, before they go out
     bool monitoring_password = true;
+    // a settings write sets each changed setting on its own (the set requests the forms build
+    // against the settings as last read) instead of writing the register image: an apply is
+    // asked for only when something changed, with no write flags
+    bool settings_write_by_object = false;
 
     // the Modbus TCP mode's settling time, read as a mode is built (a test may shorten it)
     static inline int modbus_tcp_settle_ms = 500;
@@ -62,6 +66,7 @@ struct Mode_Policy
         p.report_link_lost = true;
         // the write community or the v3 credentials of the connection page authorise a write
         p.monitoring_password = false;
+        p.settings_write_by_object = true;
         return p;
     }
 };

@@ -36,10 +36,15 @@ Register_Operations::Register_Operations(Register_Link *link, const Settings_Mod
     connect(command, &Guarded_Command::finished, this, [this](Guarded_Write_Outcome outcome) {
         if (!job_ends())
             return;
-        if (command_is_contactor)
+        if (command_is_contactor) {
             emit contactor_changed(outcome);
-        else
-            emit command_sent(command_code, outcome);
+            return;
+        }
+        // the echo of the command group confirms the command sent
+        confirmed.reset();
+        if (outcome == Guarded_Write_Outcome::Accepted)
+            confirmed = command_code;
+        emit command_sent(command_code, outcome);
     });
     connect(eventlog_read, &Event_Log_Read::progress, this, &Mode_Operations::event_log_progress);
     connect(eventlog_read, &Event_Log_Read::finished, this, [this](Journal_End end) {

@@ -11,6 +11,7 @@ struct Settings_Address_Input
     QString label;   // "IP-адрес", "Маска", "Шлюз", "MAC-адрес", "Trap №1" ...
     QString text;
     bool mac = false; // six hexadecimal groups instead of a dotted quad
+    bool enabled = true;
 };
 
 // What a settings apply reads of the secret and user-name editors before it writes.
@@ -33,6 +34,17 @@ struct Settings_Write_Inputs
     bool user_names_shown = true;
     // the controller's and the trap receivers' addresses
     QVector<Settings_Address_Input> addresses;
+    // which of the editors above are enabled: a write of the changed settings checks only those
+    struct Enabled
+    {
+        bool new_monitoring_password = true;
+        bool menu_password = true;
+        bool names[3] = {true, true, true};          // administrator, engineer, operator
+        bool auth_passwords[3] = {true, true, true};
+        bool priv_passwords[3] = {true, true, true};
+        bool read_community = true;
+        bool write_community = true;
+    } enabled;
 };
 
 // The checks that precede a settings write over USB and Modbus TCP, in their order. The first
@@ -48,6 +60,10 @@ public:
     static QString address_refusal(const QVector<Settings_Address_Input> &addresses);
     // user names, SNMPv3 passwords, menu password, communities
     static QString after_password_gate(const Settings_Write_Inputs &inputs);
+    // the checks of a write that sends the changed settings one by one (SNMP), on the enabled
+    // editors only, in their order: the new monitoring password, the menu password, the user
+    // names, the six SNMPv3 passwords, the two communities, then the addresses
+    static QString by_object_refusal(const Settings_Write_Inputs &inputs);
     // the secret fields the write carries; taken only once every check has passed
     static Settings_Write_Flags flags(const Settings_Write_Inputs &inputs);
     // a new monitoring password goes out: the next guarded write asks for it again

@@ -26,7 +26,7 @@ void XML_Save_Obj::save_xml_slot()
     in.snmp_mode = points_snmp_mode();
     in.rated_capacity = test.rated_capacity;
     in.description = from.description;
-    in.time_zone = from.time_zone;
+    in.time_zone = time_zone;
     in.serial_number = from.serial_number;
     in.battery_group_count = from.battery_group_count;
 

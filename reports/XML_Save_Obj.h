@@ -25,6 +25,9 @@ public:
     bool points_snmp_mode() const { return points.source == Link_Kind::Snmp; }
 
     Test_Info_Record test;   // the box's test (with the rated capacity)
+    // the zone of the test's times (quarter hours) as the window shows them: the controller's
+    // over a register link, 0 over SNMP, whose times are the controller's own
+    qint16 time_zone = 0;
     Control_Points points;   // its control points and their blocks, eight a point
     QList<QString> sheets;   // the group sheets of the last export
     // serial number, clock text, description, zone and groups at the moment of the export

@@ -37,12 +37,17 @@ void Connection_Check_Object::connection_check_slot()
     tick_count = 0;
     tick_timer->stop();
     ++failed_attempts;
-    qDebug().noquote() << QStringLiteral("БЕЗУСПЕШНЫЕ ПОПЫТКИ ПОДКЛЮЧЕНИЯ (%1): ").arg(reader_kind)
-                       << failed_attempts;
+    log_failed_attempts();
     if (failed_attempts > max_restarts) {
         failed_attempts = 0;
         emit given_up();
     } else {
         emit restart_requested();
     }
+}
+
+void Connection_Check_Object::log_failed_attempts() const
+{
+    qDebug().noquote() << QStringLiteral("БЕЗУСПЕШНЫЕ ПОПЫТКИ ПОДКЛЮЧЕНИЯ (%1): ").arg(reader_kind)
+                       << failed_attempts;
 }

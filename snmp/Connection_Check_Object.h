@@ -29,6 +29,8 @@ public:
     void cycle_completed();
     // the cycle ended otherwise (no answer, disconnect): stopped, the tick count zero
     void stop();
+    // the debug line of the aborts so far in the cycle
+    void log_failed_attempts() const;
 
 signals:
     // the cycle is aborted: end the walk under way and start again from the first walk

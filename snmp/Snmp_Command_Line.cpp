@@ -121,9 +121,11 @@ QByteArray v3_conf(const Snmp_Connection_Settings &access)
     return conf;
 }
 
-// the whole command, or an invalid one when the settings or the object cannot be carried
+// the whole command, or an invalid one when the settings or the object cannot be carried; a
+// set with no value on the command line takes its object and value on its standard input
 Snmp_Tool_Command build(const Snmp_Connection_Settings &access, const QString &mib_folder, bool v3,
-                        bool write, const QString &object, bool hex, const Snmp_Set_Value *value)
+                        bool write, const QString &object, bool hex, const Snmp_Set_Value *value,
+                        const QByteArray *input_value = nullptr)
 {
     Snmp_Connection_Settings chosen = access;
     chosen.version =
@@ -133,12 +135,24 @@ Snmp_Tool_Command build(const Snmp_Connection_Settings &access, const QString &m
         || address.isEmpty() || !object_ok(object) || mib_folder.isEmpty())
         return {};
     Snmp_Tool_Command c;
-    c.program = value ? QStringLiteral("snmpset") : QStringLiteral("snmpbulkwalk");
+    c.program = input_value ? QStringLiteral("snmptest")
+                : value     ? QStringLiteral("snmpset")
+                            : QStringLiteral("snmpbulkwalk");
     c.object = object;
     c.arguments = options(access, mib_folder, hex, v3);
     // the end of the options: nothing after it is read as one
-    c.arguments << QStringLiteral("--") << address
-                << Snmp_Command_Line::module + QStringLiteral("::") + object;
+    c.arguments << QStringLiteral("--") << address;
+    const QString full_name = Snmp_Command_Line::module + QStringLiteral("::") + object;
+    if (input_value) {
+        // a set request of one object, the value as decimal bytes, sent by the blank line;
+        // then the tool quits
+        QByteArray decimal;
+        for (const char b : *input_value)
+            decimal += QByteArray::number(quint8(b)) + ' ';
+        c.standard_input = "$S\n" + full_name.toLatin1() + "\nd\n" + decimal.trimmed() + "\n\n$Q\n";
+    } else {
+        c.arguments << full_name;
+    }
     if (value)
         c.arguments << value->type << value->text;
     c.private_conf =
@@ -224,6 +238,35 @@ Snmp_Tool_Command Snmp_Command_Line::snmp_set_command_v2c(const Snmp_Connection_
                                                           const Snmp_Set_Value &value)
 {
     return build(access, mib_folder, false, true, object, false, &value);
+}
+
+Snmp_Tool_Command Snmp_Command_Line::snmp_set_on_input(const Snmp_Connection_Settings &access,
+                                                       const QString &mib_folder,
+                                                       const QString &object,
+                                                       const QByteArray &bytes)
+{
+    if (bytes.isEmpty() || bytes.size() > input_limit)
+        return {};
+    return build(access, mib_folder, access.version == Snmp_Connection_Settings::Version::V3, true,
+                 object, false, nullptr, &bytes);
+}
+
+bool Snmp_Command_Line::secret_object(const QString &object)
+{
+    static const QStringList secrets{
+        QStringLiteral("psMenuPassword"),
+        QStringLiteral("stMonitoringPassword"),
+        QStringLiteral("stSNMPReadComunity"),
+        QStringLiteral("stSNMPWriteComunity"),
+        QStringLiteral("stSNMPAdministratorAuthPassword"),
+        QStringLiteral("stSNMPEngineerAuthPassword"),
+        QStringLiteral("stSNMPOperatorAuthPassword"),
+        QStringLiteral("stSNMPAdministratorPrivPassword"),
+        QStringLiteral("stSNMPEngineerPrivPassword"),
+        QStringLiteral("stSNMPOperatorPrivPassword")};
+    QString name = object.section(QStringLiteral("::"), -1);
+    name = name.section(QLatin1Char('.'), 0, 0);
+    return secrets.contains(name);
 }
 
 QByteArray Snmp_Command_Line::conf_token(const QString &value)

@@ -52,6 +52,17 @@ public:
                                                   const QString &mib_folder, const QString &object,
                                                   const Snmp_Set_Value &value);
 
+    // a set whose value must be on no command line (a password, a community): snmptest, with
+    // the object, the value's bytes and the set request on its standard input, the tool's
+    // options as snmpset's. Not valid for no bytes or more than input_limit of them.
+    static Snmp_Tool_Command snmp_set_on_input(const Snmp_Connection_Settings &access,
+                                               const QString &mib_folder, const QString &object,
+                                               const QByteArray &bytes);
+    // the longest value snmptest takes whole on one input line
+    static constexpr int input_limit = 48;
+    // the settings whose values are secrets: the passwords and the communities
+    static bool secret_object(const QString &object);
+
     // a value as one snmp.conf token: in double quotes, backslash and quote escaped
     static QByteArray conf_token(const QString &value);
     // a secret the private snmp.conf can carry: no control character (a line break would end

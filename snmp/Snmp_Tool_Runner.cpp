@@ -26,6 +26,7 @@ bool Snmp_Tool_Runner::run(const Snmp_Tool_Command &command)
     conf = std::move(private_conf);
     worker->program = command.program;
     worker->arguments = command.arguments;
+    worker->standard_input = command.standard_input;
     worker->environment = conf->environment();
     worker->time_limit_ms = time_limit_ms;
     busy = true;
@@ -41,6 +42,7 @@ void Snmp_Tool_Runner::stop()
     // ends the run's event loop, which kills a tool still running
     worker->exit(0);
     conf.reset();
+    worker->standard_input.clear();
 }
 
 void Snmp_Tool_Runner::take_response()
@@ -54,5 +56,6 @@ void Snmp_Tool_Runner::take_response()
     busy = false;
     worker->exit(0);
     conf.reset();
+    worker->standard_input.clear();
     emit finished(reply);
 }

@@ -9,6 +9,7 @@
 #include "snmp/Connection_Check_Object.h"
 #include "snmp/Snmp_Output.h"
 
+#include <QDebug>
 #include <QFutureWatcher>
 #include <QtConcurrent>
 
@@ -247,6 +248,7 @@ void Snmp_Transport::take_pass_blocks(quint64 session, quint64 ticket,
         take_general_information();
     }
     emit pass_read(*pass);
+    qDebug().noquote() << QString(44, QLatin1Char('-'));
     if (status)
         status->set_link(Link_Status_Model::Link::Connected, Link_Kind::Snmp);
     end_pass(session, Pass_End::Answered);
@@ -304,6 +306,8 @@ void Snmp_Transport::tables_walked(Snmp_Chain_End end, const QVector<QByteArray>
         return;
     }
     const Snmp_Live_State state = live;
+    qDebug().noquote() << "ЧИТАЕМ ДЗУ";
+    qDebug().noquote() << "ЧИТАЕМ БМС";
     off_thread<Live_Job>(
         [outputs, state]() {
             Live_Job job;
@@ -313,6 +317,8 @@ void Snmp_Transport::tables_walked(Snmp_Chain_End end, const QVector<QByteArray>
             return job;
         },
         [this](const Live_Job &job) {
+            qDebug().noquote() << "ТАБЛИЦА ДЗУ ОБНОВЛЕНА";
+            qDebug().noquote() << "ТАБЛИЦА БМС ОБНОВЛЕНА";
             tables_busy = false;
             live.rectifiers = job.state.rectifiers;
             live.rectifier_details = job.state.rectifier_details;

@@ -91,6 +91,9 @@ void Snmp_Walk_Chain::take_reply(bool answered, const QByteArray &output)
     outputs.append(output);
     emit walk_answered(index);
     ++index;
+    // a guarded cycle tells its aborts after every answer but the last
+    if (guarded && index < walks.size())
+        check->log_failed_attempts();
     if (index == walks.size())
         finish(Snmp_Chain_End::Answered);
     else if (cut_asked)

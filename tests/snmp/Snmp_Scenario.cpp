@@ -1,5 +1,10 @@
 #include "tests/snmp/Snmp_Scenario.h"
 
+#include "journal/Event_Ring.h"
+#include "journal/Event_Texts.h"
+#include "sim/Scenario_Loader.h"
+#include "sim/Snmp_Controller_View.h"
+#include "snmp/Snmp_Poll_Decoder.h"
 #include "support/Sim_Process.h"
 
 Snmp_Connection_Settings Snmp_Scenario::access(const QString &kind, quint16 port)
@@ -45,4 +50,51 @@ quint16 Snmp_Scenario::start_with_agent(Sim_Process &sim, const QStringList &fau
     if (!answer.startsWith(QLatin1String("ok port=")))
         return 0;
     return quint16(answer.mid(8).toUInt());
+}
+
+bool Snmp_Scenario::Data::load()
+{
+    QString error;
+    if (!Scenario_Loader::load_file(qEnvironmentVariable("KRD7_SCENARIO"), &data, &error))
+        return false;
+    zone = Snmp_Controller_View::time_zone(data);
+    QVector<Event_Record> ring;
+    for (int k = 0; k < File_Store::event_records; ++k) {
+        QVector<quint16> w;
+        data.files.read(File_Store::event_file, k, File_Store::event_record_words, &w);
+        QByteArray bytes;
+        for (quint16 v : w)
+            bytes += char(v >> 8), bytes += char(v & 0xFF);
+        ring.append(Event_Record::decode(bytes));
+    }
+    newest_first = Event_Ring::shown_records(ring, data.input.value(8));
+    return true;
+}
+
+QStringList Snmp_Scenario::journal_row(const Event_Record &r, int row, int zone, bool *shown)
+{
+    const quint16 group = r.code & 0xC000;
+    const quint16 mode = r.kind;
+    QString kind;
+    *shown = true;
+    if (mode == 3 || (mode > 4 && (mode & 3) == 3))
+        *shown = false;
+    else if (mode == 4)
+        kind = QStringLiteral("Ошибка считывания");
+    else if (mode & 2)
+        kind = QStringLiteral("Факт события");
+    else
+        kind = mode & 1 ? QStringLiteral("Возникновение события") : QStringLiteral("Окончание события");
+    QString event;
+    if (group == 0xC000 || group == 0x8000)
+        event = Event_Texts::event_text(r);   // the same address text as over USB
+    else if (group == 0x4000)
+        event = QStringLiteral("Сброс пароля меню");
+    else if (r.code >= 512 && r.code <= 517)
+        event = QStringList{"Включение КРД-7", "Сохранение настроек", "Установка часов",
+                            "Запуск батарейного теста", "Запуск выравнивающего заряда",
+                            "Запуск кортокого теста АБ"}.at(r.code - 512);
+    else if (r.code == 136 || Snmp_Poll_Decoder::snmp_known_event_codes().contains(QString::number(r.code)))
+        event = Snmp_Poll_Decoder::event_text(QByteArray::number(r.code));
+    return {QString::number(row + 1), Event_Texts::time_text(r.time, qint16(zone)), kind, event};
 }

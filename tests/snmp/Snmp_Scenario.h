@@ -1,9 +1,12 @@
 #pragma once
 
+#include "journal/Event_Record.h"
+#include "sim/Controller_Data.h"
 #include "snmp/Snmp_Connection_Settings.h"
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 class Sim_Process;
 
@@ -17,5 +20,20 @@ Snmp_Connection_Settings access(const QString &kind, quint16 port);
 // krd7-sim started with its agent on a free port (and these fault rules from the start): the
 // agent's port, 0 when it did not start (sim.error() says why)
 quint16 start_with_agent(Sim_Process &sim, const QStringList &faults = {});
+
+// the controller as the scenario ($KRD7_SCENARIO) has it, read without SNMP
+struct Data
+{
+    Controller_Data data;
+    int zone = 0; // quarter hours
+    // the ring's shown records, newest first
+    QVector<Event_Record> newest_first;
+
+    bool load();
+};
+
+// the four cells the SNMP event log shows for a ring record at row (0 first) of the controller
+// in zone, with the kind and code texts of that log; shown: the row is shown
+QStringList journal_row(const Event_Record &r, int row, int zone, bool *shown);
 
 } // namespace Snmp_Scenario

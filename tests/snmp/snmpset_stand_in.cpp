@@ -2,15 +2,25 @@
 // PATH. It takes the tool's arguments ("... -- <address> ZELMOR-KRD7::<object> <type> <value>")
 // and answers as snmpset does against an agent that takes the value: the echo line
 // "ZELMOR-KRD7::<object> = INTEGER: 5", "= STRING: \"...\"" (quotes and backslashes escaped),
-// "= Hex-STRING: CE E0 " or "= \"\"". The folder named by KRD7_SNMPSET_DIR steers it:
+// "= Hex-STRING: CE E0 " or "= \"\"". Run under the name "snmptest" it takes the set on its
+// standard input as snmptest does ("$S", the object, "d", the value as decimal bytes, a blank
+// line, "$Q") and prints snmptest's prompts, response line and echo; it always exits with 0.
+// The folder named by KRD7_SNMPSET_DIR steers it:
 //   calls               each run appends "<object> <type> <value bytes in hex>"
+//   times               each run appends "<start ms> <end ms>" (since the epoch)
+//   arguments           each run appends its arguments, one line
 //   echo-<object>       the echo says this after " = " instead (an echo other than the value)
-//   exit-<object>       no echo: an error on stderr and this exit code (1 a time-out, 2 refused)
+//   line-<object>       the echo is this whole line instead (another object named)
+//   empty-<object>      nothing printed, exit code 0
+//   exit-<object>       no echo: an error on stderr and this exit code (1 a time-out, 2 refused);
+//                       snmptest prints a time-out or an error status instead
 //   sleep-<object>      milliseconds to wait before answering
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QThread>
 
@@ -55,25 +65,63 @@ QByteArray octet_echo(const QByteArray &bytes)
     return out;
 }
 
+void append(const QString &dir, const char *name, const QByteArray &line)
+{
+    QFile f(dir + QLatin1Char('/') + QLatin1String(name));
+    if (f.open(QIODevice::Append))
+        f.write(line + '\n');
+}
+
+// snmptest's input: "$S", the object, "d", the decimal bytes, a blank line, "$Q"
+bool read_input(QString *full, QString *type, QByteArray *value)
+{
+    QFile in;
+    if (!in.open(stdin, QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> lines = in.readAll().split('\n');
+    if (lines.size() < 6 || lines[0] != "$S" || lines[4] != "" || lines[5] != "$Q")
+        return false;
+    *full = QString::fromLatin1(lines[1]);
+    *type = QString::fromLatin1(lines[2]);
+    for (const QByteArray &n : lines[3].split(' '))
+        *value += char(n.toInt());
+    return *type == QLatin1String("d");
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    const qint64 started = QDateTime::currentMSecsSinceEpoch();
+    const bool snmptest = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName() == QLatin1String("snmptest");
+    const QString dir = qEnvironmentVariable("KRD7_SNMPSET_DIR");
     QStringList args = app.arguments().mid(1);
+    if (!dir.isEmpty())
+        append(dir, "arguments", args.join(QLatin1Char(' ')).toUtf8());
     const int end = args.indexOf(QStringLiteral("--"));
     if (end >= 0)
         args = args.mid(end + 2);
     else
         args = args.mid(qMax(0, args.size() - 3));
-    if (args.size() != 3) {
-        std::fprintf(stderr, "usage: snmpset ... -- <address> <object> <type> <value>\n");
-        return 1;
+    QString full;
+    QString type;
+    QByteArray value;
+    if (snmptest) {
+        if (!args.isEmpty() || !read_input(&full, &type, &value)) {
+            std::fprintf(stderr, "usage: snmptest ... -- <address>, the set on standard input\n");
+            return 1;
+        }
+    } else {
+        if (args.size() != 3) {
+            std::fprintf(stderr, "usage: snmpset ... -- <address> <object> <type> <value>\n");
+            return 1;
+        }
+        full = args[0];
+        type = args[1];
+        value = args[2].toLocal8Bit();
     }
-    const QString full = args[0];
     const QString object = full.section(QStringLiteral("::"), -1);
-    const QString type = args[1];
-    const QByteArray value = args[2].toLocal8Bit();
 
     QByteArray bytes;
     QByteArray echo;
@@ -86,7 +134,7 @@ int main(int argc, char *argv[])
         }
         bytes = value;
         echo = "INTEGER: " + QByteArray::number(n);
-    } else if (type == QLatin1String("s")) {
+    } else if (type == QLatin1String("s") || type == QLatin1String("d")) {
         bytes = value;
         echo = octet_echo(bytes);
     } else if (type == QLatin1String("x")) {
@@ -97,24 +145,51 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    const QString dir = qEnvironmentVariable("KRD7_SNMPSET_DIR");
+    QByteArray line = full.toUtf8() + " = " + echo;
+    int exit_code = 0;
     if (!dir.isEmpty()) {
-        QFile calls(dir + QStringLiteral("/calls"));
-        if (calls.open(QIODevice::Append))
-            calls.write(object.toUtf8() + ' ' + type.toUtf8() + ' ' + bytes.toHex() + '\n');
+        append(dir, "calls", object.toUtf8() + ' ' + type.toUtf8() + ' ' + bytes.toHex());
         bool found = false;
         const QByteArray sleep = read_file(dir + QStringLiteral("/sleep-") + object, &found);
         if (found)
             QThread::msleep(sleep.toULong());
         const QByteArray code = read_file(dir + QStringLiteral("/exit-") + object, &found);
         if (found) {
-            std::fprintf(stderr, "Error in packet.\nReason: notWritable\n");
-            return code.toInt();
+            exit_code = code.toInt();
+            line.clear();
         }
         const QByteArray other = read_file(dir + QStringLiteral("/echo-") + object, &found);
+        if (found && exit_code == 0)
+            line = full.toUtf8() + " = " + other;
+        const QByteArray whole = read_file(dir + QStringLiteral("/line-") + object, &found);
+        if (found && exit_code == 0)
+            line = whole;
+        read_file(dir + QStringLiteral("/empty-") + object, &found);
         if (found)
-            echo = other;
+            line.clear();
+        append(dir, "times", QByteArray::number(started) + ' '
+                                 + QByteArray::number(QDateTime::currentMSecsSinceEpoch()));
     }
-    std::fputs((full.toUtf8() + " = " + echo + "\n").constData(), stdout);
+    if (snmptest) {
+        std::fputs("Variable: Request type is Set Request\n"
+                   "Variable: Type [i|u|s|x|d|n|o|t|a]: Value: Variable: ", stdout);
+        if (exit_code == 1) {
+            std::fputs("Timeout: No Response from 127.0.0.1:16100\n", stdout);
+        } else if (exit_code != 0 || !line.isEmpty()) {
+            std::fputs("Received Get Response from UDP: [127.0.0.1]:16100->[0.0.0.0]:40000\n", stdout);
+            std::fputs(exit_code ? "requestid 0x1A2B errstat 0x11 errindex 0x1\n"
+                                 : "requestid 0x1A2B errstat 0x0 errindex 0x0\n", stdout);
+            if (exit_code == 0)
+                std::fputs((line + "\n").constData(), stdout);
+        }
+        std::fputs("Variable: Quitting,  Goodbye\n", stdout);
+        return 0;
+    }
+    if (exit_code) {
+        std::fprintf(stderr, "Error in packet.\nReason: notWritable\n");
+        return exit_code;
+    }
+    if (!line.isEmpty())
+        std::fputs((line + "\n").constData(), stdout);
     return 0;
 }

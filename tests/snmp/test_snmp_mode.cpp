@@ -262,20 +262,27 @@ void Test_Snmp_Mode::refresh_reads_the_settings_again()
     QVERIFY(rig.mode.supports(Connection_Mode::Operation::Refresh));
     QVERIFY(rig.mode.refresh());
     QVERIFY(wait_until([&]() { return established.count() == 2 && rig.mode.polling_idle(); }, 60000));
-    // the operations over registers are refused, and nothing is queued by them
-    QVERIFY(!rig.mode.apply());
-    QVERIFY(!rig.mode.read_event_log());
-    QVERIFY(!rig.mode.read_tests(Test_Files::Kind::Standard));
-    Test_Summary summary;
-    summary.file = 16;
-    summary.place = 0;
-    QVERIFY(!rig.mode.read_control_points(0, summary));
-    QVERIFY(!rig.mode.set_clock(QStringLiteral("T3st01"), clock_at(1700000000u)));
-    QVERIFY(!rig.mode.battery_command(QStringLiteral("T3st01"),
-                                      AB_Work_Command::Start_Standard_Test));
-    QVERIFY(!rig.mode.contactor_change(QStringLiteral("T3st01"), 0, true));
+    // every operation is offered
+    for (const auto operation :
+         {Connection_Mode::Operation::Settings_Write, Connection_Mode::Operation::Clock,
+          Connection_Mode::Operation::Battery_Command, Connection_Mode::Operation::Contactor_Change,
+          Connection_Mode::Operation::Event_Log, Connection_Mode::Operation::Standard_Tests,
+          Connection_Mode::Operation::Short_Tests, Connection_Mode::Operation::Control_Points})
+        QVERIFY(rig.mode.supports(operation));
     QCOMPARE(rig.mode.operation(), Connection_Mode::Operation::None);
     QCOMPARE(rig.mode.core->queued_operations(), 0);
+
+    // a write without the window: the clock as the editors show it, with the write access
+    // handed over, then the settings read again
+    auto *operations = static_cast<Snmp_Operations *>(rig.mode.operations);
+    QCOMPARE(operations->set_access(Snmp_Scenario::access("v2c", port),
+                                    qEnvironmentVariable("KRD7_BIN_DIR") + QStringLiteral("/mibs")),
+             Snmp_Command_Line::Problem::None);
+    QSignalSpy clock_set(&rig.mode, &Connection_Mode::clock_set);
+    QVERIFY(rig.mode.set_clock(QString(), clock_at(1700000000u)));
+    QVERIFY(wait_until([&]() { return established.count() == 3 && rig.mode.polling_idle(); }, 60000));
+    QCOMPARE(clock_set.size(), 1);
+    QCOMPARE(clock_set.first().first().value<Guarded_Write_Outcome>(), Guarded_Write_Outcome::Accepted);
     rig.mode.request_disconnect();
     QVERIFY(rig.ended());
 }

@@ -32,62 +32,6 @@ QString mib_folder()
     return qEnvironmentVariable("KRD7_BIN_DIR") + QStringLiteral("/mibs");
 }
 
-// the controller as the scenario has it, read without SNMP
-struct Scenario
-{
-    Controller_Data data;
-    int zone = 0;       // quarter hours
-    QVector<Event_Record> newest_first;
-
-    bool load()
-    {
-        QString error;
-        if (!Scenario_Loader::load_file(qEnvironmentVariable("KRD7_SCENARIO"), &data, &error))
-            return false;
-        zone = Snmp_Controller_View::time_zone(data);
-        QVector<Event_Record> ring;
-        for (int k = 0; k < File_Store::event_records; ++k) {
-            QVector<quint16> w;
-            data.files.read(File_Store::event_file, k, File_Store::event_record_words, &w);
-            QByteArray bytes;
-            for (quint16 v : w)
-                bytes += char(v >> 8), bytes += char(v & 0xFF);
-            ring.append(Event_Record::decode(bytes));
-        }
-        newest_first = Event_Ring::shown_records(ring, data.input.value(8));
-        return true;
-    }
-};
-
-// what the SNMP event log shows for a ring record (the kind and code texts of that log)
-QStringList expected_row(const Event_Record &r, int row, int zone, bool *shown)
-{
-    const quint16 group = r.code & 0xC000;
-    const quint16 mode = r.kind;
-    QString kind;
-    *shown = true;
-    if (mode == 3 || (mode > 4 && (mode & 3) == 3))
-        *shown = false;
-    else if (mode == 4)
-        kind = QStringLiteral("Ошибка считывания");
-    else if (mode & 2)
-        kind = QStringLiteral("Факт события");
-    else
-        kind = mode & 1 ? QStringLiteral("Возникновение события") : QStringLiteral("Окончание события");
-    QString event;
-    if (group == 0xC000 || group == 0x8000)
-        event = Event_Texts::event_text(r);   // the same address text as over USB
-    else if (group == 0x4000)
-        event = QStringLiteral("Сброс пароля меню");
-    else if (r.code >= 512 && r.code <= 517)
-        event = QStringList{"Включение КРД-7", "Сохранение настроек", "Установка часов",
-                            "Запуск батарейного теста", "Запуск выравнивающего заряда",
-                            "Запуск кортокого теста АБ"}.at(r.code - 512);
-    else if (r.code == 136 || Snmp_Poll_Decoder::snmp_known_event_codes().contains(QString::number(r.code)))
-        event = Snmp_Poll_Decoder::event_text(QByteArray::number(r.code));
-    return {QString::number(row + 1), Event_Texts::time_text(r.time, qint16(zone)), kind, event};
-}
-
 } // namespace
 
 class Test_Snmp_Operations_Agent : public QObject
@@ -115,7 +59,7 @@ private:
 
     Sim_Process sim;
     quint16 port = 0;
-    Scenario scenario;
+    Snmp_Scenario::Data scenario;
 };
 
 void Test_Snmp_Operations_Agent::initTestCase()
@@ -182,7 +126,7 @@ void Test_Snmp_Operations_Agent::event_log_is_the_scenario()
     int hidden = 0, unread = 0;
     for (int i = 0; i < journal.rows.size(); ++i) {
         bool shown = false;
-        const QStringList expected = expected_row(scenario.newest_first[i], i, scenario.zone, &shown);
+        const QStringList expected = Snmp_Scenario::journal_row(scenario.newest_first[i], i, scenario.zone, &shown);
         const Snmp_Journal_Row &r = journal.rows[i];
         QCOMPARE(QStringList({r.number, r.time, r.kind, r.event}), expected);
         QCOMPARE(r.shown, shown);
@@ -235,7 +179,7 @@ void Test_Snmp_Operations_Agent::journal_empty_long_or_not_answered()
     if (rows == 10000) {
         // the shown entries first, then the ring's older ones
         bool shown = false;
-        QCOMPARE(journal.rows[9998].time, expected_row(scenario.newest_first.last(), 0, scenario.zone, &shown)[1]);
+        QCOMPARE(journal.rows[9998].time, Snmp_Scenario::journal_row(scenario.newest_first.last(), 0, scenario.zone, &shown)[1]);
         QVERIFY(!journal.rows[9999].time.isEmpty());
     }
 }

@@ -440,30 +440,26 @@ void Test_Snmp_Window::page_locked_while_connected_and_reads_only()
     QVERIFY(page->write_community_edit->isEnabled());
     QVERIFY(page->disconnect_button->isEnabled());
 
-    // the reads run; what needs a write or a journal read over SNMP is not offered
+    // the reads and the writes run
     QVERIFY(w.settings_panel->refresh_button->isEnabled());
     for (QWidget *control : std::initializer_list<QWidget *>{
              w.settings_panel->apply_button, w.time_widget->set_button,
-             w.eventlog_block->read_button, w.battery_tests_page->tests_window->read_button,
-             w.battery_tests_page->short_tests_window->read_button,
              w.battery_tests_page->settings_widget->start_standart_button,
-             w.parameters_page->general_tab->equalize_button})
-        QVERIFY2(!control->isEnabled(), control->metaObject()->className());
-    for (Custom_Check_Box *box : w.parameters_page->general_tab->hand_control_boxes)
-        QVERIFY(!box->isEnabled());
-    // the entry points refuse them without a box
-    w.snmp_save_settings_slot();
-    w.battery_tests_page->tests_window->read_button->click();
+             w.parameters_page->general_tab->equalize_button,
+             w.parameters_page->general_tab->hand_control_boxes[0],
+             w.eventlog_block->read_button, w.battery_tests_page->tests_window->read_button,
+             w.battery_tests_page->short_tests_window->read_button})
+        QVERIFY2(control->isEnabled(), control->metaObject()->className());
     QVERIFY(boxes.seen.isEmpty());
 
-    // "Обновить": the settings read again, the poll goes on, the same controls still refused
+    // "Обновить": the settings read again, the poll goes on, the controls usable again
     QSignalSpy established(w.snmp_connection, &Connection_Mode::established);
     boxes.expect(QStringLiteral("Обновить настройки"), true);
     w.settings_panel->refresh_button->click();
     QVERIFY(wait_until([&]() { return established.size() == 1; }, 60000));
     QVERIFY(polled(w));
-    QVERIFY(!w.settings_panel->apply_button->isEnabled());
-    QVERIFY(!w.eventlog_block->read_button->isEnabled());
+    QVERIFY(w.settings_panel->apply_button->isEnabled());
+    QVERIFY(w.eventlog_block->read_button->isEnabled());
     QVERIFY(w.settings_page->isEnabled());
 
     // disconnect, connect again: one session at a time, the page as the version has it
