@@ -198,8 +198,9 @@ void Connection_Mode::end(const Mode_Operation::Finish &finish, Operation_End ho
 
 void Connection_Mode::settle_then_end(const Mode_Operation::Finish &finish, Operation_End how)
 {
-    // refused: nothing changed on the controller
-    if (policy.guarded_write_settle_ms <= 0 || how == Operation_End::Unchanged) {
+    // refused: nothing changed on the controller; ending: nothing is read again
+    if (policy.guarded_write_settle_ms <= 0 || how == Operation_End::Unchanged
+        || core->disconnect_requested()) {
         end(finish, how);
         return;
     }
