@@ -176,7 +176,12 @@ void MainWindow::set_connection_buttons(Connection_Mode *mode, bool connected)
 void MainWindow::show_connection_no_answer(Connection_Mode *mode)
 {
     const Link_Texts &texts = Link_Texts::of(mode->policy.kind);
+    const bool marked = texts.no_answer_labels_while_open && !active_mode();
+    if (marked)
+        show_link_status(Link_Status_Model::Link::No_Answer, mode->policy.kind);
     Modal_Dialogs::critical(this, texts.no_answer_title, texts.no_answer_text);
+    if (marked && !active_mode())
+        show_link_status(Link_Status_Model::Link::Not_Connected, Link_Kind::None);
     // unless a new connection started meanwhile
     if (!texts.no_answer_marks_labels || active_mode())
         return;
