@@ -150,7 +150,8 @@ bool Connection_Mode::polling_idle() const
 
 bool Connection_Mode::request(Operation operation, const QString &name,
                               std::function<void(const Mode_Operation::Finish &)> start,
-                              std::function<void()> cancel, bool cut_pass)
+                              std::function<void()> cancel, bool cut_pass,
+                              bool reread_checks_version)
 {
     if (!operation_allowed() || current != Operation::None || !supports(operation))
         return false;
@@ -160,6 +161,7 @@ bool Connection_Mode::request(Operation operation, const QString &name,
     Mode_Operation op;
     op.name = name;
     op.cut_pass = cut_pass;
+    op.reread_checks_version = reread_checks_version;
     op.start = [this, at, operation, start](const Mode_Operation::Finish &finish) {
         if (at != serial)
             return;
@@ -312,7 +314,7 @@ bool Connection_Mode::refresh()
     return request(
         Operation::Refresh, QStringLiteral("settings refresh"),
         [this](const Mode_Operation::Finish &finish) { end(finish, Operation_End::Done); }, {},
-        true);
+        true, policy.refresh_checks_version);
 }
 
 // ---- guarded writes ----

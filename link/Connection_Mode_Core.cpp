@@ -38,6 +38,7 @@ bool Connection_Mode_Core::start()
     missed_in_a_row = 0;
     answered_pass_ms = -1;
     settings_stale = false;
+    stale_read_checks_version = true;
     ending = Teardown::Asked;
     queue.clear();
     emit missed_polls_changed(0);
@@ -47,11 +48,13 @@ bool Connection_Mode_Core::start()
 
 void Connection_Mode_Core::start_settings_read()
 {
+    const bool version_check = stale_read_checks_version;
     settings_stale = false;
+    stale_read_checks_version = true;
     read_running = true;
     set_state(State::Reading_Settings);
     emit settings_read_started();
-    transport->start_settings_read(current_session, true);
+    transport->start_settings_read(current_session, version_check);
 }
 
 void Connection_Mode_Core::settings_read_ended(quint64 session, Read_End end)
@@ -183,8 +186,13 @@ void Connection_Mode_Core::start_next_operation()
     }
     running = queue.dequeue();
     operation_running = true;
-    if (running.reread_settings)
+    if (running.reread_settings) {
+        // a version check asked for before stays asked for
+        stale_read_checks_version = settings_stale
+                                        ? stale_read_checks_version || running.reread_checks_version
+                                        : running.reread_checks_version;
         settings_stale = true;
+    }
     set_state(State::Operation_Running);
     emit operation_started(running.name);
     const quint64 session = current_session;
@@ -243,6 +251,7 @@ void Connection_Mode_Core::teardown(Teardown reason)
     operation_running = false;
     running = Mode_Operation();
     settings_stale = false;
+    stale_read_checks_version = true;
     missed_in_a_row = 0;
     set_state(State::Idle);
     emit torn_down(reason);

@@ -29,6 +29,8 @@ struct Mode_Policy
     // writes and commands carry the monitoring password: it is asked for, and the clock and the
     // commands are confirmed, before they go out
     bool monitoring_password = true;
+    // the settings read that "Обновить" asks for checks the protocol version first
+    bool refresh_checks_version = true;
 
     // the Modbus TCP mode's settling time, read as a mode is built (a test may shorten it)
     static inline int modbus_tcp_settle_ms = 500;
@@ -49,6 +51,7 @@ struct Mode_Policy
         p.count_chunk_reads = false;
         p.report_link_lost = true;
         p.guarded_write_settle_ms = modbus_tcp_settle_ms;
+        p.refresh_checks_version = false;
         return p;
     }
 

@@ -332,6 +332,69 @@ private slots:
         }
     }
 
+    // the reads send their own requests only: the newest event and test slots are those the poll
+    // read; "Обновить" reads the settings, with the version check where the link asks for it
+    void operations_send_their_own_requests_data()
+    {
+        QTest::addColumn<Link_Kind>("link");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("count");     // requests from the operation's start to the poll
+        QTest::addColumn<QString>("first"); // its first request
+        for (Link_Kind link : {Link_Kind::Usb, Link_Kind::Modbus_Tcp}) {
+            const char *kind = link == Link_Kind::Usb ? "usb" : "modbus";
+            QTest::addRow("%s, event log", kind) << link << "event log" << 820 << "20:2/15";
+            QTest::addRow("%s, standard tests", kind) << link << "standard" << -1 << "20:";
+            QTest::addRow("%s, short tests", kind) << link << "short" << -1 << "20:";
+        }
+        QTest::addRow("usb, refresh") << Link_Kind::Usb << "refresh" << 10 << "4:0x0001/1";
+        QTest::addRow("modbus, refresh") << Link_Kind::Modbus_Tcp << "refresh" << 9
+                                         << "3:0x5000/100";
+    }
+
+    void operations_send_their_own_requests()
+    {
+        QFETCH(Link_Kind, link);
+        QFETCH(QString, name);
+        QFETCH(int, count);
+        QFETCH(QString, first);
+        Rig rig(link == Link_Kind::Usb ? Mode_Policy::usb() : Mode_Policy::modbus_tcp());
+        QVERIFY(rig.polling());
+        QVERIFY(rig.idle_polling());
+        int from = -1, to = -1;
+        const bool refresh = name == "refresh";
+        // the read's requests end with the operation; the refresh's with the settings read
+        QObject::connect(rig.mode.core, &Connection_Mode_Core::operation_started, &rig.link,
+                         [&]() { from = rig.link.requests().size(); });
+        QObject::connect(rig.mode.core, &Connection_Mode_Core::operation_finished, &rig.link,
+                         [&]() {
+                             if (!refresh)
+                                 to = rig.link.requests().size();
+                         });
+        QObject::connect(rig.mode.core, &Connection_Mode_Core::settings_read_finished, &rig.link,
+                         [&]() {
+                             if (refresh && to < 0)
+                                 to = rig.link.requests().size();
+                         });
+        if (name == "event log")
+            QVERIFY(rig.mode.read_event_log());
+        else if (name == "standard")
+            QVERIFY(rig.mode.read_tests(Test_Files::Kind::Standard));
+        else if (name == "short")
+            QVERIFY(rig.mode.read_tests(Test_Files::Kind::Short));
+        else
+            QVERIFY(rig.mode.refresh());
+        QVERIFY(wait_until([&]() { return to >= 0; }, 60000));
+        QVERIFY(rig.idle_polling());
+        const QStringList sent = rig.link.requests().mid(from, to - from);
+        QVERIFY(!sent.isEmpty());
+        QVERIFY2(sent.first().startsWith(first), qPrintable(sent.first()));
+        QVERIFY(!sent.contains("4:0x0000/17"));
+        if (count >= 0)
+            QCOMPARE(sent.size(), count);
+        if (!refresh)
+            QCOMPARE(rig.told.size(), 1);
+    }
+
     void a_queued_operation_never_starts_after_the_teardown()
     {
         Rig rig;
