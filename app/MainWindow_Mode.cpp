@@ -84,6 +84,11 @@ void MainWindow::wire_mode(Connection_Mode *mode)
             [this]() { CustomMessageBox::show_outdated_protocol(this); });
     connect(mode->core, &Connection_Mode_Core::pass_started, this,
             [this, mode]() { mode_poll_pass(mode); });
+    // an operation that follows a pass, and the files it names, take the clock that pass read
+    connect(mode->core, &Connection_Mode_Core::pass_finished, this, [this, mode](Pass_End end) {
+        if (end == Pass_End::Answered)
+            mode_poll_pass(mode);
+    });
     connect(mode, &Connection_Mode::torn_down, this,
             [this, mode](Connection_Mode_Core::Teardown reason, Connection_Mode::Operation dropped) {
                 mode_torn_down(mode);
