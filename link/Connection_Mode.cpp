@@ -108,6 +108,8 @@ bool Connection_Mode::start()
         return false;
     if (status)
         status->set_link(Link_Status_Model::Link::Connecting, policy.kind);
+    // nothing an earlier session read shows as live where this link does not read
+    values->forget_blocks_not_read(policy.kind);
     return core->start();
 }
 

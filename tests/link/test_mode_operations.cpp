@@ -360,6 +360,35 @@ private slots:
         QCOMPARE(torn.first().at(1).value<Operation>(), Operation::None);
     }
 
+    // at each connect, a block the new link does not read is as before any read
+    void connect_forgets_what_the_link_does_not_read_data()
+    {
+        QTest::addColumn<int>("link"); // 0 USB, 1 Modbus TCP, 2 SNMP
+        QTest::addColumn<bool>("group_5_forgotten");
+        QTest::newRow("usb") << 0 << false;
+        QTest::newRow("modbus tcp") << 1 << true;
+        QTest::newRow("snmp") << 2 << true;
+    }
+
+    void connect_forgets_what_the_link_does_not_read()
+    {
+        QFETCH(int, link);
+        QFETCH(bool, group_5_forgotten);
+        const Mode_Policy policy = link == 0   ? Mode_Policy::usb()
+                                   : link == 1 ? Mode_Policy::modbus_tcp()
+                                               : Mode_Policy::snmp();
+        Rig rig(policy);
+        const QByteArray cells(2 * Cell_Group_Record::register_count, '\x07');
+        rig.values.take_block(cell_group_block(5), cells);
+        rig.values.take_block(Live_Block::Load, QByteArray(112, '\x07'));
+        const Live_Values earlier = rig.values.values();
+        QVERIFY(rig.mode.start());
+        QCOMPARE(rig.values.values().cell_groups.at(4).voltage == Cell_Group_Record().voltage,
+                 group_5_forgotten);
+        // read by every link: kept until it is read again
+        QCOMPARE(rig.values.values().load.voltage, earlier.load.voltage);
+    }
+
     // the window takes what a read brought from the mode
     void results_are_read_through_the_mode()
     {
