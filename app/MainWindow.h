@@ -338,7 +338,7 @@ private:
     // the pages follow the mode: enabled while it polls with nothing waiting, locked for an
     // operation (a control-points read leaves the standard tests usable)
     void follow_mode_state(Connection_Mode *mode);
-    // the operations of any mode, as the buttons and the spec-named slots ask for them
+    // the operations of any mode, as the buttons and the per-mode slots ask for them
     void save_settings(Connection_Mode *mode);
     void settings_written(Connection_Mode *mode, Guarded_Write_Outcome outcome);
     // after the controller refused the password: asked again, the same settings written again
