@@ -159,8 +159,8 @@ void Test_Usb_Journal::event_log_read_newest_first()
     MainWindow &w = *s.window;
     Eventlog_Block *page = w.eventlog_block;
     QVERIFY(!page->read_button->isEnabled());
-    // pressed as soon as the connection's settings read has finished, before any pass: the read
-    // asks the controller for its newest index itself
+    // pressed as soon as the connection's settings read has finished, before any pass ended: the
+    // read waits for the first pass and starts from the newest index that pass read
     s.press_connect();
     QVERIFY(wait_until([&]() { return page->read_button->isEnabled(); }, 30000));
     QCOMPARE(s.passes_ended, 0);
