@@ -310,7 +310,7 @@ private slots:
         QTest::addColumn<QString>("first"); // its first request
         for (Link_Kind link : {Link_Kind::Usb, Link_Kind::Modbus_Tcp}) {
             const char *kind = link == Link_Kind::Usb ? "usb" : "modbus";
-            QTest::addRow("%s, event log", kind) << link << "event log" << 820 << "20:2/15";
+            QTest::addRow("%s, event log", kind) << link << "event log" << 820 << "20:2/0/15";
             QTest::addRow("%s, standard tests", kind) << link << "standard" << -1 << "20:";
             QTest::addRow("%s, short tests", kind) << link << "short" << -1 << "20:";
         }
