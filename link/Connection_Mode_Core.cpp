@@ -39,6 +39,7 @@ bool Connection_Mode_Core::start()
     answered_pass_ms = -1;
     settings_stale = false;
     stale_read_checks_version = true;
+    pass_due = false;
     ending = Teardown::Asked;
     queue.clear();
     emit missed_polls_changed(0);
@@ -68,6 +69,7 @@ void Connection_Mode_Core::settings_read_ended(quint64 session, Read_End end)
     }
     switch (end) {
     case Read_End::Done:
+        pass_due = true;
         set_state(State::Polling);
         emit settings_read_finished();
         // the slots of that signal may have asked for the end
@@ -99,6 +101,7 @@ void Connection_Mode_Core::start_pass()
 {
     pass_started_ms = clock_ms();
     pass_running = true;
+    pass_due = false;
     emit pass_started();
     transport->start_pass(current_session);
 }
@@ -144,7 +147,7 @@ void Connection_Mode_Core::continue_at_boundary(int hold_ms)
         teardown(ending);
         return;
     }
-    if (!queue.isEmpty()) {
+    if (!queue.isEmpty() && !pass_due) {
         set_state(State::Operation_Pending);
         gaps.move_on();
         gaps.after(timing.step_gap_ms, [this]() { start_next_operation(); });
@@ -155,6 +158,8 @@ void Connection_Mode_Core::continue_at_boundary(int hold_ms)
         return;
     }
     schedule_pass(hold_ms);
+    if (!queue.isEmpty())
+        set_state(State::Operation_Pending);
 }
 
 bool Connection_Mode_Core::request_operation(const Mode_Operation &operation)
@@ -169,8 +174,11 @@ bool Connection_Mode_Core::request_operation(const Mode_Operation &operation)
         return true;
     }
     if (current_state == State::Polling) {
-        // between two passes: the waiting pass gives way
         set_state(State::Operation_Pending);
+        // the first pass after a settings read runs first
+        if (pass_due)
+            return true;
+        // between two passes: the waiting pass gives way
         gaps.move_on();
         gaps.after(timing.step_gap_ms, [this]() { start_next_operation(); });
     }
@@ -252,6 +260,7 @@ void Connection_Mode_Core::teardown(Teardown reason)
     running = Mode_Operation();
     settings_stale = false;
     stale_read_checks_version = true;
+    pass_due = false;
     missed_in_a_row = 0;
     set_state(State::Idle);
     emit torn_down(reason);

@@ -120,6 +120,9 @@ private:
     bool read_running = false;
     bool operation_running = false;
     bool settings_stale = false;
+    // a settings read ended: a pass runs before any operation, so an operation follows the
+    // live values (the clock, the newest event and test slots) of this session
+    bool pass_due = false;
     bool stale_read_checks_version = true; // the next settings read checks the version first
     int missed_in_a_row = 0;
     qint64 pass_started_ms = 0;

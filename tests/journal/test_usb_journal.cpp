@@ -480,6 +480,8 @@ void Test_Usb_Journal::newest_slot_outside_the_ring_reads_nothing()
     // the controller names slot 6 for the newest standard test, 0xFFFF for the short one
     QVERIFY(s.sim.control("input 10 6").startsWith("ok"));
     QVERIFY(s.sim.control("input 16 65535").startsWith("ok"));
+    // the reads take the slots the poll read last
+    QVERIFY(s.wait_fresh_pass());
     const int before = file_reads(s.sim).size();
     t->read_button->click();
     QVERIFY(wait_idle_polling(w));
