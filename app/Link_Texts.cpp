@@ -30,6 +30,7 @@ Link_Texts modbus_tcp()
     t.connected_status_style = QStringLiteral("QLabel{color : green; padding-left: 6px}");
     t.connected_type = QStringLiteral("Modbus TCP");
     t.lost_status = QStringLiteral("Нет соединения");
+    t.no_answer_labels_while_open = true;
     return t;
 }
 

@@ -24,6 +24,9 @@ struct Link_Texts
     QString no_answer_text;
     // after that box the status labels show the link as not answering
     bool no_answer_marks_labels = false;
+    // while that box is open the status labels show the link as not answering; closed, as
+    // not connected
+    bool no_answer_labels_while_open = false;
     // the controller refused the clock; empty: the refusal of any guarded write
     QString clock_refused_text;
     // the clock got no proper answer; empty: that of any guarded write

@@ -350,7 +350,7 @@ private:
     // the pages follow the mode: enabled while it polls with nothing waiting, locked for an
     // operation (a control-points read leaves the standard tests usable)
     void follow_mode_state(Connection_Mode *mode);
-    // the operations of any mode, as the buttons and the spec-named slots ask for them
+    // the operations of any mode, as the buttons and the per-mode slots ask for them
     void save_settings(Connection_Mode *mode);
     // a mode that writes the changed settings one by one: checks on the enabled editors, the
     // forms' set requests, "Нет данных для записи" or the question, then the write

@@ -3,7 +3,7 @@
 
 #include "app/MainWindow.h"
 
-#include "link/Read_Settings_Block.h"
+#include "app/Read_Settings_Block.h"
 #include "parameters/Accidents_And_Events_Widget.h"
 #include "parameters/Custom_Check_Box.h"
 #include "parameters/General_Parameters_Tab.h"

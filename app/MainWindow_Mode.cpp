@@ -14,11 +14,11 @@
 #include "journal/Eventlog_Block.h"
 #include "journal/Short_Tests_Window.h"
 #include "journal/Tests_Window.h"
-#include "link/Guarded_Write_Report.h"
-#include "link/Read_Settings_Block.h"
+#include "app/Guarded_Write_Report.h"
+#include "app/Read_Settings_Block.h"
 #include "link/Settings_Model.h"
 #include "link/Usb_Link.h"
-#include "link/Write_Settings_Block.h"
+#include "app/Write_Settings_Block.h"
 #include "parameters/Custom_Check_Box.h"
 #include "parameters/General_Parameters_Tab.h"
 #include "parameters/Live_Settings.h"
@@ -78,6 +78,11 @@ void MainWindow::wire_mode(Connection_Mode *mode)
             [this]() { CustomMessageBox::show_outdated_protocol(this); });
     connect(mode->core, &Connection_Mode_Core::pass_started, this,
             [this, mode]() { mode_poll_pass(mode); });
+    // an operation that follows a pass, and the files it names, take the clock that pass read
+    connect(mode->core, &Connection_Mode_Core::pass_finished, this, [this, mode](Pass_End end) {
+        if (end == Pass_End::Answered)
+            mode_poll_pass(mode);
+    });
     connect(mode, &Connection_Mode::torn_down, this,
             [this, mode](Connection_Mode_Core::Teardown reason, Connection_Mode::Operation dropped) {
                 mode_torn_down(mode);
@@ -181,7 +186,12 @@ void MainWindow::set_connection_buttons(Connection_Mode *mode, bool connected)
 void MainWindow::show_connection_no_answer(Connection_Mode *mode)
 {
     const Link_Texts &texts = Link_Texts::of(mode->policy.kind);
+    const bool marked = texts.no_answer_labels_while_open && !active_mode();
+    if (marked)
+        show_link_status(Link_Status_Model::Link::No_Answer, mode->policy.kind);
     Modal_Dialogs::critical(this, texts.no_answer_title, texts.no_answer_text);
+    if (marked && !active_mode())
+        show_link_status(Link_Status_Model::Link::Not_Connected, Link_Kind::None);
     // unless a new connection started meanwhile
     if (!texts.no_answer_marks_labels || active_mode())
         return;

@@ -9,7 +9,7 @@
 #include "app/Monitoring_Pass_Input_Widget.h"
 #include "app/Settings_Apply_Checks.h"
 #include "link/Settings_Model.h"
-#include "link/Write_Settings_Block.h"
+#include "app/Write_Settings_Block.h"
 #include "settings/General_Monitoring.h"
 #include "settings/General_Settings_Widget.h"
 #include "settings/Monitoring_Page.h"

@@ -5,7 +5,7 @@
 
 #include "journal/Battery_Tests_Page.h"
 #include "journal/Battery_Tests_Settings.h"
-#include "link/Read_Settings_Block.h"
+#include "app/Read_Settings_Block.h"
 #include "settings/AB_Widget.h"
 #include "settings/Accident_Masks_Widget.h"
 #include "settings/Contactors_Widget.h"

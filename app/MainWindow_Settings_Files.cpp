@@ -5,10 +5,10 @@
 #include "app/MainWindow.h"
 
 #include "app/Settings_File_Box.h"
-#include "link/Read_Settings_Block.h"
+#include "app/Read_Settings_Block.h"
 #include "link/Settings_File.h"
 #include "link/Settings_File_Image.h"
-#include "link/Write_Settings_Block.h"
+#include "app/Write_Settings_Block.h"
 #include "parameters/Live_Values_Model.h"
 #include "settings/Accident_Masks_Widget.h"
 #include "settings/Settings_Page.h"

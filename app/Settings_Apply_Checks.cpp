@@ -1,7 +1,7 @@
 #include "app/Settings_Apply_Checks.h"
 
 #include "app/Monitoring_Pass_Input_Widget.h"
-#include "link/Write_Settings_Block.h"
+#include "app/Write_Settings_Block.h"
 #include "widgets/Modal_Dialogs.h"
 
 #include <QLineEdit>

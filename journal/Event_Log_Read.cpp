@@ -1,26 +1,24 @@
 #include "journal/Event_Log_Read.h"
 
 #include "link/Register_Request.h"
-#include "parameters/General_Information_Record.h"
-#include "parameters/Input_Register_Map.h"
 
 #include <QDebug>
 
 Event_Log_Read::Event_Log_Read(Register_Link *link, QObject *parent)
     : QObject(parent), steps(new Read_Steps(link, this))
 {
-    connect(steps, &Read_Steps::step_due, this, &Event_Log_Read::send_next);
+    connect(steps, &Read_Steps::step_due, this, &Event_Log_Read::send_batch);
     connect(steps, &Read_Steps::cancelled, this, [this]() { end(End::Cancelled); });
 }
 
 Event_Log_Read::~Event_Log_Read() = default;
 
-void Event_Log_Read::start()
+void Event_Log_Read::start(int newest_index)
 {
     if (steps->running())
         return;
     next = 0;
-    newest = -1;
+    newest = newest_index;
     failed_outcome = Register_Verdict::Outcome::Good;
     ring.clear();
     ring.reserve(ring_size);
@@ -35,29 +33,6 @@ void Event_Log_Read::cancel()
 void Event_Log_Read::stop()
 {
     steps->stop();
-}
-
-void Event_Log_Read::send_next()
-{
-    if (newest >= 0) {
-        send_batch();
-        return;
-    }
-    const Register_Block block = Input_Register_Map::general_information;
-    steps->send(Register_Request::read(Input_Register_Map::function, block.start, block.count),
-                [this](const Register_Verdict &verdict) { take_general_information(verdict); });
-}
-
-void Event_Log_Read::take_general_information(const Register_Verdict &verdict)
-{
-    if (!verdict.good()) {
-        qDebug() << "event log: general information not read";
-        failed_outcome = verdict.outcome;
-        end(End::Failed);
-        return;
-    }
-    newest = General_Information_Record::decode(verdict.data).newest_event_index;
-    steps->step_after(step_gap_ms);
 }
 
 void Event_Log_Read::send_batch()

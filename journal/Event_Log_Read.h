@@ -10,9 +10,9 @@
 
 class Register_Link;
 
-// The read of the whole event ring over a register link: first the general information, for the
-// index of the newest event as the controller tells it now, then 15 records a request, in ring order from
-// index 0, each request 10 ms after the reply to the one before; one request in flight at a time.
+// The read of the whole event ring over a register link: 15 records a request, in ring order
+// from index 0, each request 10 ms after the reply to the one before; one request in flight at a
+// time. The index of the newest event is the one the poll read last.
 //
 // Only a good reply (the judge checked its length, function, data length and each sub-response)
 // adds records, so every record stays at its own ring index. A batch without a good reply ends
@@ -33,8 +33,8 @@ public:
 
     int step_gap_ms = 10;
 
-    // from ring index 0; ignored while a read runs
-    void start();
+    // from ring index 0, the newest event at newest_index; ignored while a read runs
+    void start(int newest_index);
     void cancel();
     // teardown: whatever is under way reaches nobody, nothing is reported
     void stop();
@@ -53,8 +53,6 @@ signals:
     void finished(Journal_End end);
 
 private:
-    void send_next();
-    void take_general_information(const Register_Verdict &verdict);
     void send_batch();
     void take_reply(const Register_Verdict &verdict, int first);
     void end(End how);
@@ -62,6 +60,6 @@ private:
     Read_Steps *steps;
     QVector<Event_Record> ring;
     int next = 0;
-    int newest = -1;  // -1: the general information is still to be read
+    int newest = -1;
     Register_Verdict::Outcome failed_outcome = Register_Verdict::Outcome::Good;
 };

@@ -2,8 +2,6 @@
 
 #include "journal/Zero_Point_Dump.h"
 #include "link/Register_Request.h"
-#include "parameters/General_Information_Record.h"
-#include "parameters/Input_Register_Map.h"
 
 #include <QDebug>
 
@@ -16,18 +14,18 @@ Test_Summary_Read::Test_Summary_Read(Register_Link *link, QObject *parent)
 
 Test_Summary_Read::~Test_Summary_Read() = default;
 
-void Test_Summary_Read::start(Test_Files::Kind kind)
+void Test_Summary_Read::start(Test_Files::Kind kind, int newest_slot)
 {
     if (steps->running())
         return;
     found = Test_Summary_List();
     found.kind = kind;
     found.source = source;
+    found.newest_slot = newest_slot;
     failed_outcome = Register_Verdict::Outcome::Good;
-    files.clear();
+    files = Test_Files::read_order(kind, newest_slot);
     file_index = 0;
     record = 0;
-    slot_known = false;
     steps->begin(step_gap_ms);
 }
 
@@ -43,36 +41,14 @@ void Test_Summary_Read::stop()
 
 void Test_Summary_Read::request()
 {
-    if (!slot_known) {
-        const Register_Block block = Input_Register_Map::general_information;
-        steps->send(Register_Request::read(Input_Register_Map::function, block.start, block.count),
-                    [this](const Register_Verdict &verdict) { take_general_information(verdict); });
-        return;
-    }
-    qDebug().noquote() << "ЧИТАЕМ ФАЙЛ:" << files.at(file_index);
-    steps->send(Register_Request::point_one(files.at(file_index), quint16(record)),
-                [this](const Register_Verdict &verdict) { take_reply(verdict); });
-}
-
-void Test_Summary_Read::take_general_information(const Register_Verdict &verdict)
-{
-    if (!verdict.good()) {
-        failed_outcome = verdict.outcome;
-        qDebug() << "battery tests: general information not read";
-        end(End::Failed);
-        return;
-    }
-    const General_Information_Record general = General_Information_Record::decode(verdict.data);
-    found.newest_slot = found.kind == Test_Files::Kind::Standard ? general.newest_standard_test_slot
-                                                                 : general.newest_short_test_slot;
-    slot_known = true;
-    files = Test_Files::read_order(found.kind, found.newest_slot);
     if (files.isEmpty()) {
         qDebug() << "battery tests: newest slot" << found.newest_slot << "names no file";
         end(End::Done);
         return;
     }
-    steps->step_after(step_gap_ms);
+    qDebug().noquote() << "ЧИТАЕМ ФАЙЛ:" << files.at(file_index);
+    steps->send(Register_Request::point_one(files.at(file_index), quint16(record)),
+                [this](const Register_Verdict &verdict) { take_reply(verdict); });
 }
 
 void Test_Summary_Read::take_reply(const Register_Verdict &verdict)

@@ -9,9 +9,8 @@
 
 class Register_Link;
 
-// The read of the four latest stored tests of one kind: first the general information, for
-// the newest slot as the controller tells it now; then in each of the four files, fourth latest
-// first, the records 0, 16, ... 336 one request each (14 registers: the record and its rated capacity) until
+// The read of the four latest stored tests of one kind, from the newest slot the poll read last:
+// in each of the four files, fourth latest first, the records 0, 16, ... 336 one request each (14 registers: the record and its rated capacity) until
 // the test's summary; 10 ms between two requests. A record is taken only from a good reply. A reply
 // that is not good ends the read as Failed, a cancel after the request in flight as Cancelled;
 // either way nothing it read is handed on.
@@ -29,7 +28,7 @@ public:
     Link_Kind source = Link_Kind::Usb;
 
     // a newest slot outside 0..5 names no file: the read ends Done with nothing found
-    void start(Test_Files::Kind kind);
+    void start(Test_Files::Kind kind, int newest_slot);
     // ends the read after the request in flight (at once when none is), as Cancelled
     void cancel();
     // teardown: whatever is under way reaches nobody, nothing is reported
@@ -44,7 +43,6 @@ signals:
 
 private:
     void request();
-    void take_general_information(const Register_Verdict &verdict);
     void take_reply(const Register_Verdict &verdict);
     void next_file();
     void end(End how);
@@ -54,6 +52,5 @@ private:
     QVector<int> files;
     int file_index = 0;
     int record = 0;
-    bool slot_known = false;
     Register_Verdict::Outcome failed_outcome = Register_Verdict::Outcome::Good;
 };

@@ -108,6 +108,8 @@ bool Connection_Mode::start()
         return false;
     if (status)
         status->set_link(Link_Status_Model::Link::Connecting, policy.kind);
+    // nothing an earlier session read shows as live where this link does not read
+    values->forget_blocks_not_read(policy.kind);
     return core->start();
 }
 
@@ -150,7 +152,8 @@ bool Connection_Mode::polling_idle() const
 
 bool Connection_Mode::request(Operation operation, const QString &name,
                               std::function<void(const Mode_Operation::Finish &)> start,
-                              std::function<void()> cancel, bool cut_pass)
+                              std::function<void()> cancel, bool cut_pass,
+                              bool reread_checks_version)
 {
     if (!operation_allowed() || current != Operation::None || !supports(operation))
         return false;
@@ -160,6 +163,7 @@ bool Connection_Mode::request(Operation operation, const QString &name,
     Mode_Operation op;
     op.name = name;
     op.cut_pass = cut_pass;
+    op.reread_checks_version = reread_checks_version;
     op.start = [this, at, operation, start](const Mode_Operation::Finish &finish) {
         if (at != serial)
             return;
@@ -198,8 +202,9 @@ void Connection_Mode::end(const Mode_Operation::Finish &finish, Operation_End ho
 
 void Connection_Mode::settle_then_end(const Mode_Operation::Finish &finish, Operation_End how)
 {
-    // refused: nothing changed on the controller
-    if (policy.guarded_write_settle_ms <= 0 || how == Operation_End::Unchanged) {
+    // refused: nothing changed on the controller; ending: nothing is read again
+    if (policy.guarded_write_settle_ms <= 0 || how == Operation_End::Unchanged
+        || core->disconnect_requested()) {
         end(finish, how);
         return;
     }
@@ -313,7 +318,7 @@ bool Connection_Mode::refresh()
     return request(
         Operation::Refresh, QStringLiteral("settings refresh"),
         [this](const Mode_Operation::Finish &finish) { end(finish, Operation_End::Done); }, {},
-        true);
+        true, policy.refresh_checks_version);
 }
 
 // ---- guarded writes ----

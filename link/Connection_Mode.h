@@ -143,10 +143,12 @@ signals:
 private:
     bool request(Operation operation, const QString &name,
                  std::function<void(const Mode_Operation::Finish &)> start,
-                 std::function<void()> cancel = {}, bool cut_pass = false);
+                 std::function<void()> cancel = {}, bool cut_pass = false,
+                 bool reread_checks_version = true);
     // the operation ends: nothing is marked as running any more, then the core hears of it
     void end(const Mode_Operation::Finish &finish, Operation_End how);
-    // a settings write, clock set or battery command ends after the policy's settling time
+    // a settings write, clock set or battery command ends after the policy's settling time,
+    // at once when the session is ending
     void settle_then_end(const Mode_Operation::Finish &finish, Operation_End how);
     void torn(Connection_Mode_Core::Teardown reason);
     // what every mode does with its core's and its operations' reports

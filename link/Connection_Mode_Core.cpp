@@ -38,6 +38,8 @@ bool Connection_Mode_Core::start()
     missed_in_a_row = 0;
     answered_pass_ms = -1;
     settings_stale = false;
+    stale_read_checks_version = true;
+    pass_due = false;
     ending = Teardown::Asked;
     queue.clear();
     emit missed_polls_changed(0);
@@ -47,11 +49,13 @@ bool Connection_Mode_Core::start()
 
 void Connection_Mode_Core::start_settings_read()
 {
+    const bool version_check = stale_read_checks_version;
     settings_stale = false;
+    stale_read_checks_version = true;
     read_running = true;
     set_state(State::Reading_Settings);
     emit settings_read_started();
-    transport->start_settings_read(current_session, true);
+    transport->start_settings_read(current_session, version_check);
 }
 
 void Connection_Mode_Core::settings_read_ended(quint64 session, Read_End end)
@@ -65,6 +69,7 @@ void Connection_Mode_Core::settings_read_ended(quint64 session, Read_End end)
     }
     switch (end) {
     case Read_End::Done:
+        pass_due = true;
         set_state(State::Polling);
         emit settings_read_finished();
         // the slots of that signal may have asked for the end
@@ -96,6 +101,7 @@ void Connection_Mode_Core::start_pass()
 {
     pass_started_ms = clock_ms();
     pass_running = true;
+    pass_due = false;
     emit pass_started();
     transport->start_pass(current_session);
 }
@@ -141,7 +147,7 @@ void Connection_Mode_Core::continue_at_boundary(int hold_ms)
         teardown(ending);
         return;
     }
-    if (!queue.isEmpty()) {
+    if (!queue.isEmpty() && !pass_due) {
         set_state(State::Operation_Pending);
         gaps.move_on();
         gaps.after(timing.step_gap_ms, [this]() { start_next_operation(); });
@@ -152,6 +158,8 @@ void Connection_Mode_Core::continue_at_boundary(int hold_ms)
         return;
     }
     schedule_pass(hold_ms);
+    if (!queue.isEmpty())
+        set_state(State::Operation_Pending);
 }
 
 bool Connection_Mode_Core::request_operation(const Mode_Operation &operation)
@@ -166,8 +174,11 @@ bool Connection_Mode_Core::request_operation(const Mode_Operation &operation)
         return true;
     }
     if (current_state == State::Polling) {
-        // between two passes: the waiting pass gives way
         set_state(State::Operation_Pending);
+        // the first pass after a settings read runs first
+        if (pass_due)
+            return true;
+        // between two passes: the waiting pass gives way
         gaps.move_on();
         gaps.after(timing.step_gap_ms, [this]() { start_next_operation(); });
     }
@@ -183,8 +194,13 @@ void Connection_Mode_Core::start_next_operation()
     }
     running = queue.dequeue();
     operation_running = true;
-    if (running.reread_settings)
+    if (running.reread_settings) {
+        // a version check asked for before stays asked for
+        stale_read_checks_version = settings_stale
+                                        ? stale_read_checks_version || running.reread_checks_version
+                                        : running.reread_checks_version;
         settings_stale = true;
+    }
     set_state(State::Operation_Running);
     emit operation_started(running.name);
     const quint64 session = current_session;
@@ -243,6 +259,8 @@ void Connection_Mode_Core::teardown(Teardown reason)
     operation_running = false;
     running = Mode_Operation();
     settings_stale = false;
+    stale_read_checks_version = true;
+    pass_due = false;
     missed_in_a_row = 0;
     set_state(State::Idle);
     emit torn_down(reason);

@@ -73,7 +73,11 @@ public:
     // the teardown follows the exchange that is running; queued operations never start
     void request_disconnect();
     // the next boundary reads the settings again (with the version check) before polling on
-    void mark_settings_stale() { settings_stale = true; }
+    void mark_settings_stale()
+    {
+        settings_stale = true;
+        stale_read_checks_version = true;
+    }
 
     // reports of the transport
     void settings_read_ended(quint64 session, Read_End end);
@@ -116,6 +120,10 @@ private:
     bool read_running = false;
     bool operation_running = false;
     bool settings_stale = false;
+    // a settings read ended: a pass runs before any operation, so an operation follows the
+    // live values (the clock, the newest event and test slots) of this session
+    bool pass_due = false;
+    bool stale_read_checks_version = true; // the next settings read checks the version first
     int missed_in_a_row = 0;
     qint64 pass_started_ms = 0;
     qint64 answered_pass_ms = -1;   // how long the last answered pass took; -1: none yet

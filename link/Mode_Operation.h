@@ -27,6 +27,7 @@ struct Mode_Operation
     std::function<void()> cancel;
     bool cut_pass = false;               // the running pass ends after its running step
     bool reread_settings = true;         // the settings are read again before the poll resumes
+    bool reread_checks_version = true;   // that read checks the protocol version first
 };
 
 Q_DECLARE_METATYPE(Operation_End)

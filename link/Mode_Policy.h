@@ -33,6 +33,8 @@ struct Mode_Policy
     // against the settings as last read) instead of writing the register image: an apply is
     // asked for only when something changed, with no write flags
     bool settings_write_by_object = false;
+    // the settings read that "Обновить" asks for checks the protocol version first
+    bool refresh_checks_version = true;
 
     // the Modbus TCP mode's settling time, read as a mode is built (a test may shorten it)
     static inline int modbus_tcp_settle_ms = 500;
@@ -53,6 +55,7 @@ struct Mode_Policy
         p.count_chunk_reads = false;
         p.report_link_lost = true;
         p.guarded_write_settle_ms = modbus_tcp_settle_ms;
+        p.refresh_checks_version = false;
         return p;
     }
 

@@ -17,7 +17,7 @@ Register_Mode Register_Mode::build(Register_Link *link, Settings_Model *settings
     parts.settings_read = new Settings_Read(link);
     parts.poll = new Read_Parameters_Block(link, values, policy.kind);
     parts.transport = new Register_Transport(link, parts.poll, parts.settings_read);
-    parts.operations = new Register_Operations(link, settings, policy);
+    parts.operations = new Register_Operations(link, settings, values, policy);
     parts.poll->count_chunk_reads = policy.count_chunk_reads;
     parts.mode = new Connection_Mode(parts.transport, parts.operations, settings, values, status,
                                      policy, parent);

@@ -9,15 +9,17 @@
 #include "link/Settings_Model.h"
 #include "link/Settings_Write.h"
 #include "parameters/Live_Settings.h"
+#include "parameters/Live_Values_Model.h"
 
 #include <QDebug>
 
 Register_Operations::Register_Operations(Register_Link *link, const Settings_Model *settings,
+                                         const Live_Values_Model *values,
                                          const Mode_Policy &policy, QObject *parent)
     : Mode_Operations(parent), link(link), settings_write(new Settings_Write(link, this)),
       eventlog_read(new Event_Log_Read(link, this)), tests_read(new Test_Summary_Read(link, this)),
       points_read(new Control_Points_Read(link, this)), command(new Guarded_Command(link, this)),
-      clock(new Guarded_Command(link, this)), settings(settings)
+      clock(new Guarded_Command(link, this)), settings(settings), values(values)
 {
     tests_read->source = policy.kind;
     points_read->source = policy.kind;
@@ -148,15 +150,17 @@ void Register_Operations::change_contactor(const Contactor_Setting &change,
 void Register_Operations::read_event_log()
 {
     job_running = true;
-    eventlog_read->start();
+    eventlog_read->start(values->general_information().newest_event_index);
 }
 
 void Register_Operations::read_tests(Test_Files::Kind kind)
 {
     tests_kind = kind;
     read_zone = time_zone();
+    const General_Information_Record &general = values->general_information();
     job_running = true;
-    tests_read->start(kind);
+    tests_read->start(kind, kind == Test_Files::Kind::Standard ? general.newest_standard_test_slot
+                                                               : general.newest_short_test_slot);
 }
 
 void Register_Operations::read_control_points(const Test_Summary &summary)

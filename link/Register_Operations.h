@@ -6,6 +6,7 @@
 class Control_Points_Read;
 class Event_Log_Read;
 class Guarded_Command;
+class Live_Values_Model;
 class Register_Link;
 class Settings_Model;
 class Settings_Write;
@@ -15,13 +16,15 @@ class Test_Summary_Read;
 // write, the guarded commands (the clock; battery-test, charge and contactor commands) and the
 // reads of the event ring, the stored tests and their control points, each a machine of its own
 // over the one link. The read results carry the controller's time zone of the settings as last
-// read.
+// read; the event-log and test reads start from the newest event and test slots the poll read
+// last.
 class Register_Operations : public Mode_Operations
 {
     Q_OBJECT
 public:
     Register_Operations(Register_Link *link, const Settings_Model *settings,
-                        const Mode_Policy &policy, QObject *parent = nullptr);
+                        const Live_Values_Model *values, const Mode_Policy &policy,
+                        QObject *parent = nullptr);
     ~Register_Operations() override;
 
     bool supports(Job job) const override;
@@ -53,6 +56,7 @@ private:
     qint16 time_zone() const;
 
     const Settings_Model *settings;
+    const Live_Values_Model *values;
     Test_Files::Kind tests_kind = Test_Files::Kind::Standard;
     AB_Work_Command command_code = AB_Work_Command::Stop_Standard_Test;
     bool command_is_contactor = false;

@@ -37,3 +37,13 @@ void Live_Values_Model::take_block(Live_Block key, const QByteArray &data)
         emit general_information_changed(live.general_information);
     emit block_taken(key, clock.nsecsElapsed(), thread_cpu_ns() - cpu_start);
 }
+
+void Live_Values_Model::forget_blocks_not_read(Link_Kind link)
+{
+    for (const Poll_Block &block : Poll_Block_Table::blocks()) {
+        if (Poll_Block_Table::read_over(block.key, link))
+            continue;
+        Poll_Block_Table::forget(block.key, live);
+        emit block_forgotten(block.key);
+    }
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/Link_Kind.h"
 #include "parameters/Live_Block.h"
 #include "parameters/Live_Values.h"
 
@@ -22,6 +23,8 @@ public:
 
     // the checked register bytes of a block, decoded by its decoder in Poll_Block_Table
     void take_block(Live_Block key, const QByteArray &data);
+    // a new connection over this link: every block it does not read is as before any read
+    void forget_blocks_not_read(Link_Kind link);
 
     // off: checked blocks are taken but neither decoded nor announced (for measurements)
     bool decode_blocks = true;
@@ -29,6 +32,8 @@ public:
 signals:
     void block_changed(Live_Block key);
     void general_information_changed(const General_Information_Record &record);
+    // the block is as before any read: the pages show it so
+    void block_forgotten(Live_Block key);
     // a block was decoded and every page bound to it has shown it: how long that took on this
     // thread, as elapsed time and as the thread's own processor time (0 where not known)
     void block_taken(Live_Block key, qint64 elapsed_ns, qint64 thread_cpu_ns);

@@ -20,6 +20,7 @@ struct Poll_Block
     Register_Block block;
     Decoder decode;
     bool over_modbus;  // a Modbus TCP pass reads it too
+    bool over_snmp;    // an SNMP pass fills it (the alarms: its pass shows them itself)
 };
 
 // The poll pass as data: every live block in the order a pass reads it, each with its decoder
@@ -34,4 +35,8 @@ public:
     // the blocks one pass over the link reads, in order; the first is the heartbeat
     static QVector<Live_Block> pass(Link_Kind link);
     static constexpr Live_Block heartbeat = Live_Block::General_Information;
+    // the link fills the block (USB every block)
+    static bool read_over(Live_Block key, Link_Kind link);
+    // the block's values as before any read
+    static void forget(Live_Block key, Live_Values &values);
 };

@@ -251,6 +251,26 @@ void SKEB_Tab::bind(const Live_Values_Model *values, const Settings_File_Image *
     model = values;
     settings = image;
     connect(model, &Live_Values_Model::block_changed, this, &SKEB_Tab::on_block_changed);
+    connect(model, &Live_Values_Model::block_forgotten, this, [this](Live_Block key) {
+        for (int g = 1; g <= groups; ++g)
+            if (cell_group_block(g) == key)
+                forget_group(g);
+    });
+}
+
+void SKEB_Tab::forget_group(int g)
+{
+    // a panel built anew is the panel before any read
+    QWidget *old = group_panels[g - 1];
+    group_views[size_t(g - 1)] = Cell_Group_View();
+    build_group(g);
+    QWidget *panel = new QWidget;
+    panel->setLayout(group_views[size_t(g - 1)].grid);
+    delete groups_grid->replaceWidget(old, panel);
+    panel->show();
+    group_panels[g - 1] = panel;
+    delete old;
+    shown_state[size_t(g - 1)].fill(-1);
 }
 
 void SKEB_Tab::on_block_changed(Live_Block key)

@@ -95,6 +95,8 @@ public:
 
 private:
     void build_group(int g);
+    // group g's panel as before any read
+    void forget_group(int g);
     void on_block_changed(Live_Block key);
     void show_gauge(const Cell_Gauges::Gauge &gauge, ReversePercentageLabel *low_outer,
                     QFrame *low_edge, ReversePercentageLabel *low_inner,

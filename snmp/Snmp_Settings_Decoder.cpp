@@ -349,3 +349,10 @@ Snmp_Settings_Result Snmp_Settings_Decoder::decode_outputs(const QVector<QByteAr
 {
     return decode(Snmp_Output::parse_all(outputs), image);
 }
+
+Snmp_Settings_Result Snmp_Settings_Decoder::read_image(const QVector<QByteArray> &outputs,
+                                                       Settings_File_Image &image)
+{
+    image = Settings_File_Image();
+    return decode_outputs(outputs, image);
+}

@@ -41,6 +41,10 @@ public:
     // the walk outputs in order, parsed and decoded
     static Snmp_Settings_Result decode_outputs(const QVector<QByteArray> &outputs,
                                                Settings_File_Image &image);
+    // one settings read: image becomes what the outputs carry, every field the agent did not
+    // send (or SNMP never carries) as never read, 0; nothing of an earlier read is kept
+    static Snmp_Settings_Result read_image(const QVector<QByteArray> &outputs,
+                                           Settings_File_Image &image);
 
     // protocol versions up to 500 are refused over SNMP
     static constexpr quint16 last_refused_protocol = 500;

@@ -144,12 +144,11 @@ void Snmp_Transport::settings_walked(Snmp_Chain_End end, const QVector<QByteArra
         return;
     }
     const quint64 ticket = read_ticket;
-    const Settings_File_Image base = settings->image;
     off_thread<Settings_Job>(
-        [outputs, base]() {
+        [outputs]() {
+            // what the agent does not send is as never read, not as an earlier read left it
             Settings_Job job;
-            job.image = base;
-            job.result = Snmp_Settings_Decoder::decode_outputs(outputs, job.image);
+            job.result = Snmp_Settings_Decoder::read_image(outputs, job.image);
             return job;
         },
         [this, session, ticket](const Settings_Job &job) {

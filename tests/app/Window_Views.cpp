@@ -5,7 +5,7 @@
 #include "journal/Battery_Tests_Page.h"
 #include "journal/Short_Tests_Window.h"
 #include "journal/Tests_Window.h"
-#include "link/Read_Settings_Block.h"
+#include "app/Read_Settings_Block.h"
 #include "parameters/Live_Values_Model.h"
 #include "parameters/Poll_Block_Table.h"
 #include "sim/Controller_Data.h"

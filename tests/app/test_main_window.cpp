@@ -12,7 +12,7 @@
 #include "journal/Battery_Tests_Page.h"
 #include "journal/Battery_Tests_Settings.h"
 #include "journal/Eventlog_Block.h"
-#include "link/Read_Settings_Block.h"
+#include "app/Read_Settings_Block.h"
 #include "parameters/Accidents_And_Events_Widget.h"
 #include "parameters/Accidents_Widget.h"
 #include "parameters/Parameters_Page.h"

@@ -11,7 +11,7 @@
 #include "tests/bench/Bench_Median.h"
 #include "app/MainWindow.h"
 #include "journal/Battery_Tests_Page.h"
-#include "link/Read_Settings_Block.h"
+#include "app/Read_Settings_Block.h"
 #include "reports/Settings_Report.h"
 #include "reports/Settings_Report_Job.h"
 #include "settings/Scenario_Settings.h"

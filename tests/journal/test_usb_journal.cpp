@@ -159,8 +159,8 @@ void Test_Usb_Journal::event_log_read_newest_first()
     MainWindow &w = *s.window;
     Eventlog_Block *page = w.eventlog_block;
     QVERIFY(!page->read_button->isEnabled());
-    // pressed as soon as the connection's settings read has finished, before any pass: the read
-    // asks the controller for its newest index itself
+    // pressed as soon as the connection's settings read has finished, before any pass ended: the
+    // read waits for the first pass and starts from the newest index that pass read
     s.press_connect();
     QVERIFY(wait_until([&]() { return page->read_button->isEnabled(); }, 30000));
     QCOMPARE(s.passes_ended, 0);
@@ -480,6 +480,8 @@ void Test_Usb_Journal::newest_slot_outside_the_ring_reads_nothing()
     // the controller names slot 6 for the newest standard test, 0xFFFF for the short one
     QVERIFY(s.sim.control("input 10 6").startsWith("ok"));
     QVERIFY(s.sim.control("input 16 65535").startsWith("ok"));
+    // the reads take the slots the poll read last
+    QVERIFY(s.wait_fresh_pass());
     const int before = file_reads(s.sim).size();
     t->read_button->click();
     QVERIFY(wait_idle_polling(w));

@@ -16,6 +16,7 @@
 #include "parameters/Live_Values_Model.h"
 #include "parameters/Read_Parameters_Block.h"
 #include "support/Engine_Link.h"
+#include "support/Mode_Asks.h"
 #include "support/Mode_Results.h"
 #include "support/Wait_Until.h"
 
@@ -29,16 +30,7 @@
 
 namespace {
 
-// the clock of the date-and-time page's editors at seconds (UTC)
-Mode_Operations::Clock_Setting clock_at(quint32 seconds)
-{
-    Mode_Operations::Clock_Setting clock;
-    clock.utc_seconds = seconds;
-    const QDateTime shown = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
-    clock.date = shown.date();
-    clock.time = shown.time();
-    return clock;
-}
+using Mode_Asks::clock_at;
 
 QStringList debug_lines;
 
@@ -47,7 +39,7 @@ void keep_debug_line(QtMsgType, const QMessageLogContext &, const QString &messa
     debug_lines << message;
 }
 
-const QString password = QStringLiteral("T3st01"); // the scenario's monitoring password
+const QString password = Mode_Asks::password;
 using Operation = Connection_Mode::Operation;
 using State = Connection_Mode_Core::State;
 
@@ -157,31 +149,7 @@ private slots:
         QVERIFY(rig.polling());
         QSignalSpy reads(rig.mode.core, &Connection_Mode_Core::settings_read_started);
         QSignalSpy ended(rig.mode.core, &Connection_Mode_Core::operation_finished);
-        bool queued = false;
-        if (name.startsWith("apply")) {
-            rig.settings.record.set_uint16_at(Settings_Field_Table::field("group_capacity").offset, 321);
-            rig.settings.build_register_image();
-            rig.settings.password = name.endsWith("wrong") ? QStringLiteral("Zz9999") : password;
-            queued = rig.mode.apply();
-        } else if (name.startsWith("clock")) {
-            queued = rig.mode.set_clock(name.endsWith("wrong") ? QStringLiteral("Zz9999") : password,
-                                        clock_at(1700000000u));
-        } else if (name == "command") {
-            queued = rig.mode.battery_command(password, AB_Work_Command::Start_Short_Test);
-        } else if (name == "contactor") {
-            queued = rig.mode.contactor_change(password, 1, false);
-        } else if (name == "refresh") {
-            queued = rig.mode.refresh();
-        } else if (name == "event log") {
-            queued = rig.mode.read_event_log();
-        } else if (name == "standard") {
-            queued = rig.mode.read_tests(Test_Files::Kind::Standard);
-        } else if (name == "short") {
-            queued = rig.mode.read_tests(Test_Files::Kind::Short);
-        } else if (name == "no points") {
-            queued = rig.mode.read_control_points(2, std::nullopt);
-        }
-        QVERIFY(queued);
+        QVERIFY(Mode_Asks::ask(rig.mode, name));
         QVERIFY(rig.mode.operation() != Operation::None);
         QVERIFY(!rig.mode.idle_for_operation());
         // one at a time
@@ -330,6 +298,62 @@ private slots:
             QVERIFY2(!line.contains(password), qPrintable(line));
             QVERIFY2(!line.contains(QStringLiteral("close_write")), qPrintable(line));
         }
+    }
+
+    // the reads send their own requests only: the newest event and test slots are those the poll
+    // read; "Обновить" reads the settings, with the version check where the link asks for it
+    void operations_send_their_own_requests_data()
+    {
+        QTest::addColumn<Link_Kind>("link");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("count");     // requests from the operation's start to the poll
+        QTest::addColumn<QString>("first"); // its first request
+        for (Link_Kind link : {Link_Kind::Usb, Link_Kind::Modbus_Tcp}) {
+            const char *kind = link == Link_Kind::Usb ? "usb" : "modbus";
+            QTest::addRow("%s, event log", kind) << link << "event log" << 820 << "20:2/0/15";
+            QTest::addRow("%s, standard tests", kind) << link << "standard" << -1 << "20:";
+            QTest::addRow("%s, short tests", kind) << link << "short" << -1 << "20:";
+        }
+        QTest::addRow("usb, refresh") << Link_Kind::Usb << "refresh" << 10 << "4:0x0001/1";
+        QTest::addRow("modbus, refresh") << Link_Kind::Modbus_Tcp << "refresh" << 9
+                                         << "3:0x5000/100";
+    }
+
+    void operations_send_their_own_requests()
+    {
+        QFETCH(Link_Kind, link);
+        QFETCH(QString, name);
+        QFETCH(int, count);
+        QFETCH(QString, first);
+        Rig rig(link == Link_Kind::Usb ? Mode_Policy::usb() : Mode_Policy::modbus_tcp());
+        QVERIFY(rig.polling());
+        QVERIFY(rig.idle_polling());
+        int from = -1, to = -1;
+        const bool refresh = name == "refresh";
+        // the read's requests end with the operation; the refresh's with the settings read
+        QObject::connect(rig.mode.core, &Connection_Mode_Core::operation_started, &rig.link,
+                         [&]() { from = rig.link.requests().size(); });
+        QObject::connect(rig.mode.core, &Connection_Mode_Core::operation_finished, &rig.link,
+                         [&]() {
+                             if (!refresh)
+                                 to = rig.link.requests().size();
+                         });
+        QObject::connect(rig.mode.core, &Connection_Mode_Core::settings_read_finished, &rig.link,
+                         [&]() {
+                             if (refresh && to < 0)
+                                 to = rig.link.requests().size();
+                         });
+        QVERIFY(Mode_Asks::ask(rig.mode, name));
+        QVERIFY(wait_until([&]() { return to >= 0; }, 60000));
+        QVERIFY(rig.idle_polling());
+        const QStringList sent = rig.link.requests().mid(from, to - from);
+        QVERIFY(!sent.isEmpty());
+        QVERIFY2(sent.first().startsWith(first), qPrintable(sent.first()));
+        QVERIFY(!sent.contains("4:0x0000/17"));
+        if (count >= 0)
+            QCOMPARE(sent.size(), count);
+        if (!refresh)
+            QCOMPARE(rig.told.size(), 1);
     }
 
     void a_queued_operation_never_starts_after_the_teardown()

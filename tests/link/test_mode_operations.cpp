@@ -97,10 +97,11 @@ struct Rig
     Settings_Model settings;
     Live_Values_Model values;
     Scripted_Operations *operations = new Scripted_Operations;
-    Connection_Mode mode{&transport, operations, &settings, &values, nullptr, Mode_Policy::usb()};
+    Connection_Mode mode;
     QStringList told; // what the mode told of the jobs' ends, one entry a signal
 
-    Rig()
+    explicit Rig(const Mode_Policy &policy = Mode_Policy::usb())
+        : mode(&transport, operations, &settings, &values, nullptr, policy)
     {
         mode.set_step_gap(1);
         mode.core->timing.first_pass_ms = 0;
@@ -327,6 +328,65 @@ private slots:
         QCOMPARE(rig.operations->last(), QString("stop"));
         emit rig.operations->event_log_ended(Journal_End::Done);
         QCOMPARE(rig.told, QStringList{"event log"});
+    }
+
+    // a guarded write that ends while the session is ending does not wait the settling time:
+    // the session ends at once
+    void ending_session_skips_the_settling_time_data()
+    {
+        QTest::addColumn<Operation>("operation");
+        QTest::newRow("apply") << Operation::Settings_Write;
+        QTest::newRow("clock") << Operation::Clock;
+        QTest::newRow("command") << Operation::Battery_Command;
+    }
+
+    void ending_session_skips_the_settling_time()
+    {
+        QFETCH(Operation, operation);
+        Mode_Policy policy = Mode_Policy::usb();
+        policy.guarded_write_settle_ms = 600000;
+        Rig rig(policy);
+        rig.operations->supported = every_job;
+        QSignalSpy torn(&rig.mode, &Connection_Mode::torn_down);
+        QVERIFY(rig.polling());
+        QVERIFY(ask(rig.mode, operation));
+        QVERIFY(rig.pass_ends());
+        rig.mode.request_disconnect();
+        QVERIFY(torn.isEmpty());
+        end_job(rig.operations, operation);
+        QVERIFY(QTest::qWaitFor([&]() { return torn.count() == 1; }, 20000));
+        // told once, not dropped
+        QCOMPARE(rig.told.size(), 1);
+        QCOMPARE(torn.first().at(1).value<Operation>(), Operation::None);
+    }
+
+    // at each connect, a block the new link does not read is as before any read
+    void connect_forgets_what_the_link_does_not_read_data()
+    {
+        QTest::addColumn<int>("link"); // 0 USB, 1 Modbus TCP, 2 SNMP
+        QTest::addColumn<bool>("group_5_forgotten");
+        QTest::newRow("usb") << 0 << false;
+        QTest::newRow("modbus tcp") << 1 << true;
+        QTest::newRow("snmp") << 2 << true;
+    }
+
+    void connect_forgets_what_the_link_does_not_read()
+    {
+        QFETCH(int, link);
+        QFETCH(bool, group_5_forgotten);
+        const Mode_Policy policy = link == 0   ? Mode_Policy::usb()
+                                   : link == 1 ? Mode_Policy::modbus_tcp()
+                                               : Mode_Policy::snmp();
+        Rig rig(policy);
+        const QByteArray cells(2 * Cell_Group_Record::register_count, '\x07');
+        rig.values.take_block(cell_group_block(5), cells);
+        rig.values.take_block(Live_Block::Load, QByteArray(112, '\x07'));
+        const Live_Values earlier = rig.values.values();
+        QVERIFY(rig.mode.start());
+        QCOMPARE(rig.values.values().cell_groups.at(4).voltage == Cell_Group_Record().voltage,
+                 group_5_forgotten);
+        // read by every link: kept until it is read again
+        QCOMPARE(rig.values.values().load.voltage, earlier.load.voltage);
     }
 
     // the window takes what a read brought from the mode

@@ -27,7 +27,7 @@
 #include "journal/Tests_Window.h"
 #include "link/Controller_Text.h"
 #include "link/Mode_Policy.h"
-#include "link/Read_Settings_Block.h"
+#include "app/Read_Settings_Block.h"
 #include "link/Settings_Field_Table.h"
 #include "link/Settings_File_Image.h"
 #include "link/Settings_Read_Image.h"

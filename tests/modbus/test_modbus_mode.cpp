@@ -17,6 +17,7 @@
 #include "Modbus_Requests.h"
 #include "parameters/Live_Values_Model.h"
 #include "parameters/Read_Parameters_Block.h"
+#include "support/Mode_Asks.h"
 #include "support/Mode_Results.h"
 #include "support/Sim_Process.h"
 #include "support/Wait_Until.h"
@@ -27,18 +28,6 @@
 
 namespace {
 
-// the clock of the date-and-time page's editors at seconds (UTC)
-Mode_Operations::Clock_Setting clock_at(quint32 seconds)
-{
-    Mode_Operations::Clock_Setting clock;
-    clock.utc_seconds = seconds;
-    const QDateTime shown = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
-    clock.date = shown.date();
-    clock.time = shown.time();
-    return clock;
-}
-
-const QString password = QStringLiteral("T3st01"); // the scenario's monitoring password
 using Operation = Connection_Mode::Operation;
 
 QString field(const QString &line, const QString &key)
@@ -180,37 +169,18 @@ private slots:
         QVERIFY(rig.polling());
         QSignalSpy reads(rig.mode.core, &Connection_Mode_Core::settings_read_started);
         QSignalSpy ended(rig.mode.core, &Connection_Mode_Core::operation_finished);
-        bool queued = false;
-        if (name == "apply") {
-            rig.settings.record.set_uint16_at(Settings_Field_Table::field("group_capacity").offset, 321);
-            rig.settings.build_register_image();
-            rig.settings.password = password;
-            queued = rig.mode.apply();
-        } else if (name == "clock") {
-            queued = rig.mode.set_clock(password, clock_at(1700000000u));
-        } else if (name == "command") {
-            queued = rig.mode.battery_command(password, AB_Work_Command::Start_Short_Test);
-        } else if (name == "contactor") {
-            // all closed in the scenario: LLVD1 opened
-            queued = rig.mode.contactor_change(password, 1, false);
-        } else if (name == "refresh") {
-            queued = rig.mode.refresh();
-        } else if (name == "event log") {
-            queued = rig.mode.read_event_log();
-        } else if (name == "standard") {
-            queued = rig.mode.read_tests(Test_Files::Kind::Standard);
-        } else if (name == "short") {
-            queued = rig.mode.read_tests(Test_Files::Kind::Short);
-        }
-        QVERIFY(queued);
+        // the contactor row: all closed in the scenario, LLVD1 opened
+        QVERIFY(Mode_Asks::ask(rig.mode, name));
         QVERIFY(!rig.mode.refresh());  // one at a time
         QVERIFY(wait_until([&]() { return ended.count() == 1; }, 120000));
         const int done_at = fresh.log().size();
         QCOMPARE(rig.told, told.isEmpty() ? QStringList() : QStringList{told});
         QVERIFY(rig.idle_polling());
-        // the settings read again, with the version check, before the poll resumes
+        // the settings read again before the poll resumes, with the version check after an
+        // operation, without it after "Обновить"
         QCOMPARE(reads.count(), 1);
-        QCOMPARE(Modbus_Requests::logged(fresh, done_at).mid(0, 10), Modbus_Requests::settings_read());
+        const QStringList reread = Modbus_Requests::settings_read(name != "refresh");
+        QCOMPARE(Modbus_Requests::logged(fresh, done_at).mid(0, reread.size()), reread);
         const QStringList log = Modbus_Requests::logged(fresh);
         if (!sent.isEmpty()) {
             const int count = int(std::count_if(log.begin(), log.end(), [&](const QString &r) {

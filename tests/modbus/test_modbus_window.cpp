@@ -26,7 +26,7 @@
 #include "journal/Tests_Window.h"
 #include "link/Controller_Text.h"
 #include "link/Mode_Policy.h"
-#include "link/Read_Settings_Block.h"
+#include "app/Read_Settings_Block.h"
 #include "link/Settings_Field_Table.h"
 #include "link/Settings_File_Image.h"
 #include "link/Settings_Model.h"
@@ -125,6 +125,8 @@ private slots:
     void refused_protocol_reads_nothing();
     void disconnect_at_once_data();
     void disconnect_at_once();
+    void labels_while_the_no_answer_box_is_open_data();
+    void labels_while_the_no_answer_box_is_open();
     void address_refused_before_any_connection_data();
     void address_refused_before_any_connection();
     void address_as_a_web_address_data();
@@ -467,8 +469,8 @@ void Test_Modbus_Window::disconnect_at_once()
     QVERIFY(!w.connection_widget->modbus_page->disconnect_button->isEnabled());
     QVERIFY(s.wait_torn_down(60000));
     const qint64 took = clock.elapsed();
-    // after a guarded write the mode waits its settling time before it ends
-    const int bound_ms = 1000 + (writing ? Mode_Policy::modbus_tcp_settle_ms : 0);
+    // an ending session does not wait the settling time of a guarded write
+    const int bound_ms = 1000;
     QVERIFY2(took < bound_ms, qPrintable(QString::number(took)));
     BOX_SCRIPT_CLEAN(boxes);
     if (writing) {
@@ -485,6 +487,48 @@ void Test_Modbus_Window::disconnect_at_once()
     QTest::qWait(300);
     QCOMPARE(s.sim.log().size(), asked);
     QVERIFY(Modbus_Requests::logged(s.sim, from).last().startsWith(unanswered));
+}
+
+void Test_Modbus_Window::labels_while_the_no_answer_box_is_open_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("at_connect");  // the opening read fails; else a pass of the poll
+    QTest::newRow("no answer/opening read") << "tcp 3 0x5190 close" << true;
+    QTest::newRow("no answer/poll pass") << "tcp 4 0 close" << false;
+}
+
+void Test_Modbus_Window::labels_while_the_no_answer_box_is_open()
+{
+    // the session is lost: while its box is open both labels show the link as not answering,
+    // once closed as not connected
+    QFETCH(QString, fault);
+    QFETCH(bool, at_connect);
+    Modbus_Session s;
+    QVERIFY2(s.start(), qPrintable(s.error()));
+    MainWindow &w = *s.window;
+    if (!at_connect)
+        QVERIFY(connected(s));
+    Box_Script boxes;
+    QStringList while_open;
+    boxes.on_box = [&](const Modal_Request &) {
+        while_open << w.status_label->text() << w.status_label->styleSheet()
+                   << w.connection_type_label->text()
+                   << w.connection_type_label->styleSheet();
+    };
+    boxes.expect("Ошибка");
+    QVERIFY(s.sim.fault(fault));
+    if (at_connect)
+        s.press_connect();
+    QVERIFY(s.wait_torn_down(60000));
+    QVERIFY(wait_until([&]() { return !boxes.seen.isEmpty(); }, 30000));
+    QCOMPARE(boxes.seen.first().text, QString("Нет ответа от контроллера\nПроверьте подключение"));
+    QCOMPARE(while_open,
+             (QStringList{"Нет соединения", "QLabel{color: red; padding-left: 6px}",
+                          "Нет соединения",
+                          "QLabel{padding-left:6px; padding-top: 6px; color: red; font: bold}"}));
+    QCOMPARE(w.status_label->text(), QString("Не подключен"));
+    QCOMPARE(w.connection_type_label->text(), QString("Не подключен"));
+    BOX_SCRIPT_CLEAN(boxes);
 }
 
 void Test_Modbus_Window::address_refused_before_any_connection_data()

@@ -100,6 +100,8 @@ private slots:
     void percentage_bars();
     void cell_monitor_group();
     void cell_monitor_rows_and_panels();
+    void a_new_link_forgets_what_it_does_not_read_data();
+    void a_new_link_forgets_what_it_does_not_read();
     void bms_tab();
     void alarm_tables_and_button();
 };
@@ -559,6 +561,67 @@ void Test_Live_Pages::cell_monitor_group()
     QCOMPARE(v.voltage_high_edges[3]->styleSheet(),
              QStringLiteral("QFrame{color: #e89b9b; background-color: white; margin-top: 4}"));
     QCOMPARE(v.voltage_low_inner_bars[2]->value, -53);
+}
+
+void Test_Live_Pages::a_new_link_forgets_what_it_does_not_read_data()
+{
+    QTest::addColumn<Link_Kind>("link");
+    QTest::addColumn<bool>("groups_1_to_4"); // cell groups 1 to 4 as before any read
+    QTest::addColumn<bool>("groups_5_to_8"); // cell groups 5 to 8 and the external devices
+    QTest::newRow("usb") << Link_Kind::Usb << false << false;
+    QTest::newRow("modbus tcp") << Link_Kind::Modbus_Tcp << false << true;
+    QTest::newRow("snmp") << Link_Kind::Snmp << true << true;
+}
+
+void Test_Live_Pages::a_new_link_forgets_what_it_does_not_read()
+{
+    // an earlier session read every block; the new link shows what it does not read as before
+    // any read, and keeps what it reads until it reads it again
+    QFETCH(Link_Kind, link);
+    QFETCH(bool, groups_1_to_4);
+    QFETCH(bool, groups_5_to_8);
+    Pages p;
+    SKEB_Tab fresh;
+    p.set(groups, 2);
+    p.set(elements, 6);
+    p.set(block_code, 0);
+    p.set(up, 5);
+    p.set(down, 5);
+    p.set(option, 0x10);
+    const QByteArray cells = register_bytes({220, 250, 0, 222, 252, 0, 218, 310, 2, 230, 190, 1,
+                                             210, 280, 3, 220, 218, 0});
+    for (int g = 1; g <= 8; ++g)
+        p.take(Map::cell_group(g), cells);
+    p.take(Map::external_devices, register_bytes({7, 9}));
+    p.take(Map::external_ammeters, register_bytes({15, 0, 12, 5, 0, 1, 65535, 0}));
+    QList<Live_Block> forgotten;
+    connect(&p.model, &Live_Values_Model::block_forgotten,
+            [&](Live_Block key) { forgotten << key; });
+    p.model.forget_blocks_not_read(link);
+
+    const Live_Values &v = p.model.values();
+    const Cell_Group_Record before_any;
+    for (int g = 1; g <= 8; ++g) {
+        const bool gone = g <= 4 ? groups_1_to_4 : groups_5_to_8;
+        QCOMPARE(v.cell_groups.at(g - 1).voltage == before_any.voltage, gone);
+        QCOMPARE(forgotten.contains(cell_group_block(g)), gone);
+    }
+    QCOMPARE(v.external_devices[0] == 0 && v.external_devices[1] == 0, groups_5_to_8);
+    // every link reads the cabinets: as the earlier session left them until the next read
+    QCOMPARE(texts(p.general()->cabinet_link_labels),
+             QStringLiteral("есть связь|нет связи|нет связи|есть связь"));
+    // the cell monitor's panels as a fresh tab shows them, or as last read
+    for (int g = 1; g <= 2; ++g) {
+        const Cell_Group_View &shown = p.page.skeb_tab->group_views[size_t(g - 1)];
+        const Cell_Group_View &unread = fresh.group_views[size_t(g - 1)];
+        QCOMPARE(shown.mean_voltage_label->text() == unread.mean_voltage_label->text(),
+                 groups_1_to_4);
+        QCOMPARE(texts(shown.voltage_labels) == texts(unread.voltage_labels), groups_1_to_4);
+        QCOMPARE(shown.voltage_high_inner_bars[1]->value
+                     == unread.voltage_high_inner_bars[1]->value,
+                 groups_1_to_4);
+        QCOMPARE(p.page.skeb_tab->group_panels[g - 1]->isHidden(), false);
+    }
 }
 
 void Test_Live_Pages::cell_monitor_rows_and_panels()

@@ -9,7 +9,7 @@
 #include "app/Monitoring_Pass_Input_Widget.h"
 #include "app/Password_Input_Dialog.h"
 #include "link/Guarded_Command.h"
-#include "link/Read_Settings_Block.h"
+#include "app/Read_Settings_Block.h"
 #include "link/Register_Link.h"
 #include "parameters/Accidents_And_Events_Widget.h"
 #include "parameters/Accidents_Widget.h"

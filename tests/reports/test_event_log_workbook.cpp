@@ -7,7 +7,7 @@
 #include "journal/Event_Record.h"
 #include "journal/Event_Ring.h"
 #include "journal/Eventlog_Block.h"
-#include "link/Read_Settings_Block.h"
+#include "app/Read_Settings_Block.h"
 #include "link/Settings_File_Image.h"
 #include "parameters/Live_Values_Model.h"
 #include "reports/Event_Log_Workbook.h"

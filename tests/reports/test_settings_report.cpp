@@ -7,7 +7,7 @@
 #include "journal/Battery_Tests_Page.h"
 #include "journal/Battery_Tests_Settings.h"
 #include "link/Event_Mask_Table.h"
-#include "link/Read_Settings_Block.h"
+#include "app/Read_Settings_Block.h"
 #include "reports/Settings_Report.h"
 #include "settings/AB_Widget.h"
 #include "settings/Accident_Masks_Widget.h"

@@ -5,7 +5,7 @@
 #include "app/Settings_Apply_Checks.h"
 #include "link/Settings_Write_Check.h"
 #include "link/Settings_Model.h"
-#include "link/Write_Settings_Block.h"
+#include "app/Write_Settings_Block.h"
 #include "support/Box_Script.h"
 
 #include <QLineEdit>

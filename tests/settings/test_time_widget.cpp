@@ -8,7 +8,7 @@
 #include "app/MainWindow.h"
 #include "app/Monitoring_Pass_Input_Widget.h"
 #include "link/Link_Status_Model.h"
-#include "link/Read_Settings_Block.h"
+#include "app/Read_Settings_Block.h"
 #include "settings/Time_Widget.h"
 #include "support/Box_Script.h"
 #include "support/Wait_Until.h"

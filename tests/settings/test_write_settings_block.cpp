@@ -16,7 +16,7 @@
 #include "link/Settings_Read_Image.h"
 #include "link/Settings_Write_Plan.h"
 #include "link/Settings_Write.h"
-#include "link/Write_Settings_Block.h"
+#include "app/Write_Settings_Block.h"
 #include "settings/General_Settings_Widget.h"
 #include "settings/Settings_Page.h"
 #include "support/Box_Script.h"

@@ -56,6 +56,8 @@ private slots:
     void fields();
     void flags_in_any_order();
     void missing_objects_write_nothing();
+    void a_read_keeps_nothing_of_an_earlier_one_data();
+    void a_read_keeps_nothing_of_an_earlier_one();
     void protocol_version_data();
     void protocol_version();
     void masks_from_every_object();
@@ -186,6 +188,39 @@ void Test_Snmp_Settings_Decoder::flags_in_any_order()
     QCOMPARE(image.value("battery_flags"), qint64(0x8000 | 0x10 | 0x8 | 0x4 | 0x2));
     QCOMPARE(image.value("mains_flags"), qint64(0x4));
     QCOMPARE(image.value("monitoring_flags"), qint64(0x0001 | 0x0800 | 0x0400));
+}
+
+void Test_Snmp_Settings_Decoder::a_read_keeps_nothing_of_an_earlier_one_data()
+{
+    QTest::addColumn<QByteArray>("float_voltage"); // how the agent answers for it
+    QTest::addColumn<qint64>("value");
+    QTest::newRow("sent") << integer("stFloatVoltage.0", 5400) << qint64(5400);
+    QTest::newRow("group without such object")
+        << line("psBatterySettings", Snmp_Output::no_such_object) << qint64(0);
+    QTest::newRow("no such instance")
+        << line("stFloatVoltage.0", Snmp_Output::no_such_instance) << qint64(0);
+    QTest::newRow("end of the view") << line("psBatterySettings", Snmp_Output::end_of_view)
+                                     << qint64(0);
+    QTest::newRow("not in the output") << QByteArray() << qint64(0);
+}
+
+void Test_Snmp_Settings_Decoder::a_read_keeps_nothing_of_an_earlier_one()
+{
+    // another controller's image was read before: what this agent does not send is as never
+    // read, what it sends is its own
+    QFETCH(QByteArray, float_voltage);
+    QFETCH(qint64, value);
+    Settings_File_Image image = filled_image();
+    const Snmp_Settings_Result result = Snmp_Settings_Decoder::read_image(
+        {version_ok + integer("psSerial.0", 70413) + float_voltage}, image);
+    QVERIFY(!result.outdated);
+    QCOMPARE(result.has("stFloatVoltage"), value != 0);
+    QCOMPARE(image.value("float_voltage"), value);
+    QCOMPARE(image.value("serial_number"), qint64(70413));
+    // every other field as never read, as those SNMP never carries
+    for (const Settings_Field &f : Settings_Field_Table::fields())
+        if (qstrcmp(f.name, "float_voltage") != 0 && qstrcmp(f.name, "serial_number") != 0)
+            QVERIFY2(image.field_bytes(f) == Settings_File_Image().field_bytes(f), f.name);
 }
 
 void Test_Snmp_Settings_Decoder::missing_objects_write_nothing()

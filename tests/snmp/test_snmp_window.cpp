@@ -21,7 +21,7 @@
 #include "link/Mode_Policy.h"
 #include "link/Settings_File_Image.h"
 #include "link/Settings_Model.h"
-#include "link/Write_Settings_Block.h"
+#include "app/Write_Settings_Block.h"
 #include "parameters/Accidents_And_Events_Widget.h"
 #include "parameters/Accidents_Widget.h"
 #include "parameters/Custom_Check_Box.h"

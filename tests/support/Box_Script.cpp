@@ -26,6 +26,8 @@ void Box_Script::allow_any(const QString &kind)
 bool Box_Script::respond(const Modal_Request &request)
 {
     seen.append(request);
+    if (on_box)
+        on_box(request);
     if (!answers.isEmpty()
         && (answers.first().title_contains.isEmpty()
             || request.title.contains(answers.first().title_contains))) {

@@ -24,6 +24,9 @@ public:
     // boxes of these kinds ("critical", ...) are answered without a script entry
     void allow_any(const QString &kind);
 
+    // called as each box comes, before it is answered (it is open then)
+    std::function<void(const Modal_Request &)> on_box;
+
     QList<Modal_Request> seen;        // every box, in order
     QList<Modal_Request> unexpected;  // boxes without a scripted answer
     int pending() const { return answers.size(); }

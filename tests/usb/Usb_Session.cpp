@@ -6,7 +6,7 @@
 #include "link/Register_Link.h"
 #include "link/Settings_Read.h"
 #include "link/Settings_Write.h"
-#include "link/Write_Settings_Block.h"
+#include "app/Write_Settings_Block.h"
 #include "parameters/Input_Register_Map.h"
 #include "parameters/Parameters_Page.h"
 #include "parameters/Read_Parameters_Block.h"

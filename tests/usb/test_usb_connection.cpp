@@ -18,10 +18,13 @@
 #include "app/SNMP_Connection_Widget.h"
 #include "app/USB_Connection_Widget.h"
 #include "journal/Battery_Tests_Page.h"
+#include "journal/Eventlog_Block.h"
+#include "reports/XML_Save_Eventlog.h"
+#include "link/Connection_Mode.h"
 #include "link/Device_Settings.h"
-#include "link/Read_Settings_Block.h"
+#include "app/Read_Settings_Block.h"
 #include "link/Settings_Read_Image.h"
-#include "link/Write_Settings_Block.h"
+#include "app/Write_Settings_Block.h"
 #include "link/serialize_settings.h"
 #include "link/Settings_Read.h"
 #include "parameters/Live_Values_Model.h"
@@ -37,6 +40,7 @@
 #include "support/Connected_Pages.h"
 #include "support/Wait_Until.h"
 
+#include <QDateTime>
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QPushButton>
@@ -83,6 +87,8 @@ private slots:
     void outdated_protocol_seen_by_the_poll();
     void disconnect_during_the_opening_read();
     void disconnect_pending_when_an_operation_ends();
+    void operation_after_the_first_pass_names_files_by_its_clock_data();
+    void operation_after_the_first_pass_names_files_by_its_clock();
 
 private:
     void check_torn_down(MainWindow &w);
@@ -539,3 +545,45 @@ void Test_Usb_Connection::disconnect_pending_when_an_operation_ends()
 
 QTEST_MAIN(Test_Usb_Connection)
 #include "test_usb_connection.moc"
+
+void Test_Usb_Connection::operation_after_the_first_pass_names_files_by_its_clock_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("first pass clock/event log") << "event log";
+    QTest::newRow("first pass clock/standard tests") << "standard";
+    QTest::newRow("first pass clock/refresh") << "refresh";
+}
+
+void Test_Usb_Connection::operation_after_the_first_pass_names_files_by_its_clock()
+{
+    // an operation asked as the connection is made starts after the first pass: the files it
+    // leads to are named with the clock that pass read, not the one before any read
+    QFETCH(QString, operation);
+    Usb_Session s;
+    QVERIFY2(s.start(), qPrintable(s.error()));
+    MainWindow &w = *s.window;
+    Connection_Mode *mode = w.usb_connection;
+    QObject scope;
+    connect(mode, &Connection_Mode::established, &scope, [&]() {
+        if (operation == "event log")
+            mode->read_event_log();
+        else if (operation == "standard")
+            mode->read_tests(Test_Files::Kind::Standard);
+        else
+            mode->refresh();
+    });
+    QString clock_text;
+    quint32 controller_time = 0;
+    connect(mode->core, &Connection_Mode_Core::operation_started, &scope, [&]() {
+        if (!clock_text.isEmpty())
+            return;
+        clock_text = w.eventlog_block->exporter->source().clock_text;
+        controller_time = w.live_values->general_information().controller_time;
+    });
+    s.press_connect();
+    QVERIFY(wait_until([&]() { return !clock_text.isEmpty(); }, 30000));
+    QVERIFY(controller_time != 0);
+    const QString year = QString::number(QDateTime::fromSecsSinceEpoch(controller_time).date().year());
+    QVERIFY2(clock_text.contains(year) && !clock_text.contains("1970"), qPrintable(clock_text));
+    QVERIFY(s.wait_polling(2));
+}

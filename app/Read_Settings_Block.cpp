@@ -1,4 +1,4 @@
-#include "link/Read_Settings_Block.h"
+#include "app/Read_Settings_Block.h"
 
 #include "link/Settings_Model.h"
 #include "settings/Settings_Form_List.h"

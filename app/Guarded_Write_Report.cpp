@@ -1,4 +1,4 @@
-#include "link/Guarded_Write_Report.h"
+#include "app/Guarded_Write_Report.h"
 
 #include "widgets/Modal_Dialogs.h"
 

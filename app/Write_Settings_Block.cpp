@@ -1,6 +1,6 @@
-#include "link/Write_Settings_Block.h"
+#include "app/Write_Settings_Block.h"
 
-#include "link/Guarded_Write_Report.h"
+#include "app/Guarded_Write_Report.h"
 #include "link/Settings_Layout.h"
 #include "link/Settings_Model.h"
 #include "link/Settings_Write.h"
