@@ -203,10 +203,19 @@ void Test_Connection_Mode_Core::operation_between_passes_starts_without_a_pass()
     rig.core.timing.pass_gap_ms = 500;
     rig.core.start();
     rig.read_done();  // the first pass waits for its gap
-    Kept_Operation clock;
-    rig.core.request_operation(clock.operation("clock"));
-    QVERIFY(QTest::qWaitFor([&]() { return clock.starts == 1; }, 20000));
-    QVERIFY(!rig.transport.calls.contains("pass"));
+    // the first pass after a settings read runs before the operation
+    Kept_Operation first;
+    rig.core.request_operation(first.operation("clock"));
+    QVERIFY(QTest::qWaitFor([&]() { return rig.transport.calls.count("pass") == 1; }, 20000));
+    QCOMPARE(first.starts, 0);
+    rig.pass_done();
+    QVERIFY(QTest::qWaitFor([&]() { return first.starts == 1; }, 20000));
+    first.finish(Operation_End::Unchanged);
+    // a later pass waiting for its gap gives way
+    Kept_Operation second;
+    rig.core.request_operation(second.operation("clock"));
+    QVERIFY(QTest::qWaitFor([&]() { return second.starts == 1; }, 20000));
+    QCOMPARE(rig.transport.calls.count("pass"), 1);
 }
 
 void Test_Connection_Mode_Core::refresh_cuts_the_running_pass_at_its_step()

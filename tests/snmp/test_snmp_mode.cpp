@@ -441,7 +441,8 @@ void Test_Snmp_Mode::objects_the_agent_lacks_are_not_present()
              QStringLiteral("ok"));
     QCOMPARE(sim.control(QStringLiteral("fault snmp stIPaddress missing")), QStringLiteral("ok"));
     Rig rig;
-    // what the image held before: kept where the agent has nothing
+    // what the image held before (another controller's read): not kept where the agent has
+    // nothing, which is as never read
     rig.settings.image.set_value("float_voltage", 4321);
     QVERIFY(rig.start(Snmp_Scenario::access("none", port)));
     QVERIFY(rig.polled());
@@ -450,7 +451,7 @@ void Test_Snmp_Mode::objects_the_agent_lacks_are_not_present()
     QVERIFY(!found.has(QStringLiteral("stIPaddress")));
     QVERIFY(found.has(QStringLiteral("stNetworkMask")));
     QVERIFY(found.has(QStringLiteral("stDZUEnergyEfEnable")));
-    QCOMPARE(rig.settings.image.value("float_voltage"), qint64(4321));
+    QCOMPARE(rig.settings.image.value("float_voltage"), qint64(0));
     QCOMPARE(rig.settings.image.value("serial_number"), qint64(70412));
     rig.mode.request_disconnect();
     QVERIFY(rig.ended());
