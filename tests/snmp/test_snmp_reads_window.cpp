@@ -298,7 +298,8 @@ void Test_Snmp_Reads_Window::check_event_log(MainWindow &w, Box_Script &boxes)
     const QList<Sheet> book = read_workbook(path);
     QCOMPARE(book.size(), 1);
     QCOMPARE(book[0].name, QStringLiteral("Журнал событий"));
-    QCOMPARE(book[0].expanded_rows, QString::number(page->model->rowCount() + 4));
+    // the page's 10000 prepared rows and the four head rows
+    QCOMPARE(book[0].expanded_rows, QStringLiteral("10004"));
     QCOMPARE(book[0].rows.mid(4), exported);
     QCOMPARE(book[0].rows[1], QStringList{QStringLiteral("Серийный номер: %1")
                                               .arg(w.live_values->general_information().serial_number)});
