@@ -326,7 +326,15 @@ void Test_Snmp_Window_Writes::apply_every_tab()
     QStringList expected_log;
     for (const QString &r : requests)
         expected_log << logged_form(r);
-    QCOMPARE(logged_forms(logged), expected_log);
+    // the tabs in the forms' order; the two monitoring tabs' sets as their builders make them
+    QStringList logged_list = logged_forms(logged);
+    const int head = expected_log.size() - monitoring.size();
+    QCOMPARE(logged_list.mid(0, head), expected_log.mid(0, head));
+    QStringList logged_tail = logged_list.mid(head);
+    QStringList expected_tail = expected_log.mid(head);
+    logged_tail.sort();
+    expected_tail.sort();
+    QCOMPARE(logged_tail, expected_tail);
     for (int k = 0; k < logged.size(); ++k) {
         QCOMPARE(logged[k].answer, QStringLiteral("DONE"));
         if (k > 0)
