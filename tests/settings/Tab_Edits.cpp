@@ -47,8 +47,12 @@ QByteArray text(const QString &t, int size)
     return Controller_Text::encode(t, size);
 }
 
-// the scenario's monitoring flags word: trap 1, WEB, Modbus TCP, bit 0
-constexpr int flags = 0x1881;
+// the monitoring flags word with some bits cleared and others set (the scenario's: trap 1, WEB,
+// Modbus TCP, bit 0), so that the edits of two tabs add up
+void change_flags(Settings_File_Image &image, int cleared, int set)
+{
+    image.set_value("monitoring_flags", (image.value("monitoring_flags") & ~cleared) | set);
+}
 
 } // namespace
 
@@ -334,7 +338,7 @@ QVector<Tab_Edit> all()
                   set_bytes(i, "gateway", QByteArray("\x0A\x00\x00\xFE", 4));
                   set_bytes(i, "mac_address", QByteArray("\x00\x1A\x2B\x3C\x4D\x5F", 6));
                   set(i, "rs485_address", 17);
-                  set(i, "monitoring_flags", (flags & ~(1 << 11)) | (1 << 13));
+                  change_flags(i, 1 << 11, 1 << 13);
               },
               {"stIPaddress.0 s 010.000.000.001", "stNetworkGateway.0 s 010.000.000.254",
                "stMACAddress.0 s 000:026:043:060:077:095", "stRS485Address.0 i 17", "stEnableWEB.0 i 0",
@@ -359,10 +363,17 @@ QVector<Tab_Edit> all()
                   set(i, "snmp_version", 1);
                   set_bytes(i, "read_community", text("my comm", 10));
                   set_bytes(i, "trap_server_ip_1_3", QByteArray("\x01\x02\x03\x04\xC0\xA8\x01\x0C\0\0\0\0", 12));
-                  set(i, "monitoring_flags", (flags & ~(1 << 7)) | (1 << 8));
+                  change_flags(i, 1 << 7, 1 << 8);
               },
               {"stSNMPVersion.0 i 1", "stSNMPReadComunity.0 s my comm", "stSNMPTrap2ServerIP.0 s 192.168.001.012",
-               "stSNMPTrap1Enable.0 i 0", "stSNMPTrap2Enable.0 i 1"}});
+               "stSNMPTrap1Enable.0 i 0", "stSNMPTrap2Enable.0 i 1"},
+              [](I &i) {
+                  set(i, "snmp_version", 1);
+                  set_bytes(i, "read_community", text("my comm", 10));
+                  const QByteArray ips = i.field_bytes(Settings_Field_Table::field("trap_server_ip_1_3"));
+                  set_bytes(i, "trap_server_ip_1_3", ips.left(4) + QByteArray("\xC0\xA8\x01\x0C", 4) + ips.mid(8));
+                  change_flags(i, 1 << 7, 1 << 8);
+              }});
     e.append({"SNMP: names and passwords with quotes and the numero sign, trap 4", true,
               [](P &, M &m) {
                   SNMP_Monitoring_Widget *s = m.snmp_tab;
@@ -381,7 +392,13 @@ QVector<Tab_Edit> all()
                   set_bytes(i, "trap_server_ip_4", QByteArray("\x0A\x01\x01\x04", 4));
               },
               {"stSNMPSAuthAlgo.0 i 1", "stSNMPAdministratorName.0 x 61646d696eb93031",
-               "stSNMPEngineerAuthPassword.0 s Eng\"Pass\\1", "stSNMPOperatorPrivPassword.0 s Opr#Priv9"}});
+               "stSNMPEngineerAuthPassword.0 s Eng\"Pass\\1", "stSNMPOperatorPrivPassword.0 s Opr#Priv9"},
+              [](I &i) {
+                  set_bytes(i, "snmp_admin_name", text("admin№01", 10));
+                  set_bytes(i, "snmp_engineer_auth_password", text("Eng\"Pass\\1", 10));
+                  set_bytes(i, "snmp_operator_priv_password", text("Opr#Priv9", 10));
+                  set(i, "snmp_auth_algorithm", 1);
+              }});
     return e;
 }
 

@@ -22,6 +22,9 @@ struct Tab_Edit
     std::function<void(Settings_Page &, Monitoring_Page &)> edit;
     std::function<void(Settings_File_Image &)> change;
     QStringList snmp;
+    // what an SNMP apply leaves where it differs from `change`: an editor collected but not sent
+    // keeps what the controller held
+    std::function<void(Settings_File_Image &)> snmp_change = {};
 };
 
 namespace Tab_Edits {

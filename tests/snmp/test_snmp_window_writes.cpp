@@ -48,11 +48,14 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimeEdit>
 #include <QtTest>
+
+#include <cctype>
 
 #include <unistd.h>
 
@@ -136,7 +139,20 @@ QStringList children_command_lines()
     return lines;
 }
 
-// the files under a folder that hold any of these byte strings
+// the content holds the secret as a word of its own, not inside a longer run of letters and
+// digits (a hash or a time in a log may hold "4321" by chance)
+bool holds_word(const QByteArray &content, const QByteArray &secret)
+{
+    const auto word_byte = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    for (int at = content.indexOf(secret); at >= 0; at = content.indexOf(secret, at + 1)) {
+        const int end = at + secret.size();
+        if ((at == 0 || !word_byte(content[at - 1])) && (end >= content.size() || !word_byte(content[end])))
+            return true;
+    }
+    return false;
+}
+
+// the files under a folder that hold any of these secrets, each with the secret it holds
 QStringList files_holding(const QString &folder, const QList<QByteArray> &secrets)
 {
     QStringList found;
@@ -147,8 +163,8 @@ QStringList files_holding(const QString &folder, const QList<QByteArray> &secret
             continue;
         const QByteArray content = f.readAll();
         for (const QByteArray &s : secrets)
-            if (content.contains(s))
-                found << f.fileName();
+            if (holds_word(content, s))
+                found << f.fileName() + QLatin1Char(' ') + QString::fromUtf8(s);
     }
     return found;
 }
@@ -267,6 +283,15 @@ void Test_Snmp_Window_Writes::apply_every_tab_data()
     QTest::newRow("apply/v3 SHA AES") << "SHA AES";
 }
 
+static QString mask_diff(const char *name, const QByteArray &a, const QByteArray &b)
+{
+    QString d = QString::fromLatin1(name);
+    for (int k = 0; k < a.size(); ++k)
+        if (a[k] != b[k])
+            d += QStringLiteral(" @%1:%2/%3").arg(k).arg(quint8(a[k]), 0, 16).arg(quint8(b[k]), 0, 16);
+    return d;
+}
+
 void Test_Snmp_Window_Writes::apply_every_tab()
 {
     QFETCH(QString, kind);
@@ -275,8 +300,11 @@ void Test_Snmp_Window_Writes::apply_every_tab()
     QVERIFY(connect_snmp(w, kind));
     accept_monitoring(w);
 
-    // one edit on every tab, and the general tab's and the battery-test form's own
-    Settings_File_Image expected = Scenario_Settings::image();
+    // one edit on every tab, and the general tab's and the battery-test form's own, over what
+    // the agent gave at the connection (the mask bits that carry no row are not among its objects)
+    Settings_File_Image expected = w.settings_model->image;
+    QCOMPARE(expected.field_bytes(Settings_Field_Table::field("float_voltage")),
+             Scenario_Settings::image().field_bytes(Settings_Field_Table::field("float_voltage")));
     QStringList requests;
     w.settings_page->general_widget->description_edit->setText(QStringLiteral("Узел 7"));
     w.settings_page->general_widget->menu_password_edit->setText(QStringLiteral("4321"));
@@ -290,7 +318,7 @@ void Test_Snmp_Window_Writes::apply_every_tab()
         if (!e.end_to_end)
             continue;
         e.edit(*w.settings_page, *w.monitoring_page);
-        e.change(expected);
+        (e.snmp_change ? e.snmp_change : e.change)(expected);
         (e.name.startsWith(QLatin1String("monitoring")) || e.name.startsWith(QLatin1String("SNMP"))
              ? monitoring : requests) << e.snmp;
     }
@@ -305,7 +333,8 @@ void Test_Snmp_Window_Writes::apply_every_tab()
     QTimer sampler;
     connect(&sampler, &QTimer::timeout, this, [&]() {
         for (const QString &line : children_command_lines()) {
-            tools_seen = tools_seen || line.startsWith(QLatin1String("snmpset")) || line.startsWith(QLatin1String("snmptest"));
+            const QString program = QFileInfo(line.section(QLatin1Char(' '), 0, 0)).fileName();
+            tools_seen = tools_seen || program == QLatin1String("snmpset") || program == QLatin1String("snmptest");
             seen_lines << line;
         }
     });
@@ -346,7 +375,7 @@ void Test_Snmp_Window_Writes::apply_every_tab()
     for (const Settings_Field &f : Settings_Field_Table::fields()) {
         if (f.is_secret() || !f.in_register_images())
             continue;
-        QVERIFY2(w.settings_model->image.field_bytes(f) == expected.field_bytes(f), f.name);
+        QVERIFY2(w.settings_model->image.field_bytes(f) == expected.field_bytes(f), qPrintable(mask_diff(f.name, w.settings_model->image.field_bytes(f), expected.field_bytes(f))));
     }
     QVERIFY(w.settings_model->snmp_requests.isEmpty());
 
