@@ -12,8 +12,8 @@
 // Owner pattern for one request: set program and arguments, connect data_response() to the reply
 // slot, start(); the reply slot copies response, calls exit(0) and disconnects.
 //
-// Every run ends with data_response(): a program that cannot be started and a run still going
-// after time_limit_ms (killed) end with an empty response. A start() while the previous run is
+// Every run ends with data_response(): a program that cannot be started and a run silent for
+// time_limit_ms (no new output; killed) end with an empty response. A start() while the previous run is
 // still going or ending waits for it to end (a run still going is ended, its reply dropped), then
 // runs; a run's reply never reaches a later request, nor an owner that has ended it with exit().
 class Process_Worker_Thread : public QThread
@@ -35,9 +35,9 @@ public:
     // whole standard output of the last finished run; set before data_response()
     QByteArray response;
     // its exit code, set with it: -1 when the program did not end by itself (it could not
-    // start, crashed, was killed or overstayed its time limit)
+    // start, crashed, was killed or stayed silent past its time limit)
     int exit_code = -1;
-    // a run still going after this long is killed (0: no limit)
+    // a run with no new output for this long is killed (0: no limit)
     int time_limit_ms = default_time_limit_ms;
 
     // starts a run of program with arguments (hides QThread::start)

@@ -32,6 +32,7 @@ void Live_Values_Model::take_block(Live_Block key, const QByteArray &data)
     clock.start();
     const qint64 cpu_start = thread_cpu_ns();
     block.decode(data, live);
+    held.set(size_t(key));
     emit block_changed(key);
     if (key == Poll_Block_Table::heartbeat)
         emit general_information_changed(live.general_information);
@@ -41,8 +42,9 @@ void Live_Values_Model::take_block(Live_Block key, const QByteArray &data)
 void Live_Values_Model::forget_blocks_not_read(Link_Kind link)
 {
     for (const Poll_Block &block : Poll_Block_Table::blocks()) {
-        if (Poll_Block_Table::read_over(block.key, link))
+        if (Poll_Block_Table::read_over(block.key, link) || !held.test(size_t(block.key)))
             continue;
+        held.reset(size_t(block.key));
         Poll_Block_Table::forget(block.key, live);
         emit block_forgotten(block.key);
     }

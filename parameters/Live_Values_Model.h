@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QObject>
 
+#include <bitset>
+
 // The live values every transport fills and the pages show. A block reaches it only after its
 // reply was checked; a block that failed leaves the values as last read.
 class Live_Values_Model : public QObject
@@ -23,7 +25,8 @@ public:
 
     // the checked register bytes of a block, decoded by its decoder in Poll_Block_Table
     void take_block(Live_Block key, const QByteArray &data);
-    // a new connection over this link: every block it does not read is as before any read
+    // a new connection over this link: every block it does not read is as before any read (a
+    // block not taken since it was last forgotten is so already, and is not announced again)
     void forget_blocks_not_read(Link_Kind link);
 
     // off: checked blocks are taken but neither decoded nor announced (for measurements)
@@ -40,4 +43,6 @@ signals:
 
 private:
     Live_Values live;
+    // the blocks taken since they were last forgotten
+    std::bitset<32> held;
 };

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QMap>
 #include <QMetaEnum>
 #include <QWidget>
 
@@ -18,6 +19,13 @@ public:
     // GUI-thread processor time spent on purpose inside a delivery (a floor taken with the loop
     // held), left out of that delivery's time
     static inline long long excluded_ns = 0;
+    // the deliveries since the list was last taken, by receiver and event type
+    struct Recent
+    {
+        int count = 0;
+        double ms = 0;
+    };
+    static inline QMap<QByteArray, Recent> recent;
 
     using QApplication::QApplication;
 
@@ -39,6 +47,10 @@ public:
         if (ms > threshold_ms)
             std::fprintf(stderr, "event: %.1f ms, %s (in %s), event type %d\n", ms,
                          what.constData(), parent.constData(), type);
+        // the deliveries since the stall meter's last tick, for the stall it may report
+        Recent &r = recent[what + " (in " + parent + ") type " + QByteArray::number(type)];
+        ++r.count;
+        r.ms += ms;
         return result;
     }
 

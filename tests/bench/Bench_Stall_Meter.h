@@ -66,11 +66,17 @@ private:
             const double busy = double(cpu - last_cpu) / 1e6;
             longest_busy = std::max(longest_busy, busy);
             // KRD7_BENCH_STALLS set: every stretch of more than 20 ms of GUI-thread work, on the
-            // error stream
-            if (busy > 20 && qEnvironmentVariableIsSet("KRD7_BENCH_STALLS"))
+            // error stream, with the deliveries it held summed by receiver and event type
+            if (busy > 20 && qEnvironmentVariableIsSet("KRD7_BENCH_STALLS")) {
                 std::fprintf(stderr, "stall: %.1f ms of GUI-thread work, %.1f ms after arming\n",
                              busy, double(wall - armed) / 1e6);
+                for (auto d = Probed_Application::recent.cbegin(); d != Probed_Application::recent.cend(); ++d)
+                    if (d.value().ms >= 0.5)
+                        std::fprintf(stderr, "  in it: %.1f ms in %d deliveries, %s\n", d.value().ms,
+                                     d.value().count, d.key().constData());
+            }
         }
+        Probed_Application::recent.clear();
         last_wall = wall;
         last_cpu = cpu;
     }

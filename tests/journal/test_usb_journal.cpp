@@ -111,44 +111,16 @@ private slots:
     void one_operation_at_a_time();
 
 private:
-    // the simulator, the window, connected and polling, the 10 ms pauses shortened
-    bool connect_session(Usb_Session &s, const QStringList &faults = {});
     // the kept session connected and polling, with the controller as the scenario has it
     bool connect_kept();
-    bool wait_idle_polling(MainWindow &w, int timeout_ms = 60000);
 };
-
-bool Test_Usb_Journal::connect_session(Usb_Session &s, const QStringList &faults)
-{
-    if (!s.start(faults)) {
-        qWarning() << s.error();
-        return false;
-    }
-    s.press_connect();
-    return s.wait_polling(1);
-}
 
 bool Test_Usb_Journal::connect_kept()
 {
-    if (!kept) {
-        kept.reset(new Usb_Session);
-        return connect_session(*kept);
-    }
-    if (!kept->reset())
-        return false;
-    kept->press_connect();
-    return kept->wait_polling(1);
-}
-
-bool Test_Usb_Journal::wait_idle_polling(MainWindow &w, int timeout_ms)
-{
-    return wait_until(
-        [&w]() {
-            return w.usb_connection->operation() == Connection_Mode::Operation::None
-                   && w.usb_core->state() == Connection_Mode_Core::State::Polling
-                   && w.parameters_page->isEnabled();
-        },
-        timeout_ms);
+    if (kept)
+        return kept->reconnect_polling();
+    kept.reset(new Usb_Session);
+    return kept->connect_polling();
 }
 
 void Test_Usb_Journal::event_log_read_newest_first()
@@ -228,7 +200,7 @@ void Test_Usb_Journal::event_log_read_newest_first()
     QVERIFY(!m->row_texts(9998)[3].isEmpty());
 
     // the poll resumes after a settings read; the counter belongs to the pass again
-    QVERIFY(wait_idle_polling(w));
+    QVERIFY(s.wait_idle_polling());
     QVERIFY(s.wait_polling(1));
     BOX_SCRIPT_CLEAN(boxes);
 }
@@ -236,7 +208,7 @@ void Test_Usb_Journal::event_log_read_newest_first()
 void Test_Usb_Journal::event_log_cancel_ends_within_one_batch()
 {
     Usb_Session s;
-    QVERIFY(connect_session(s));
+    QVERIFY(s.connect_polling());
     Box_Script boxes;
     MainWindow &w = *s.window;
     Eventlog_Block *page = w.eventlog_block;
@@ -250,7 +222,7 @@ void Test_Usb_Journal::event_log_cancel_ends_within_one_batch()
     QVERIFY(finished.wait(30000));
     s.sim.control("ping");
     QCOMPARE(count_file(file_reads(s.sim), 2), before);
-    QVERIFY(wait_idle_polling(w));
+    QVERIFY(s.wait_idle_polling());
 
     // cancelled in the middle: the batch in flight is the last one
     page->read_button->click();
@@ -266,7 +238,7 @@ void Test_Usb_Journal::event_log_cancel_ends_within_one_batch()
     QCOMPARE(count_file(file_reads(s.sim), 2) - before, (asked + 14) / 15);
     QCOMPARE(page->model->rowCount(), 0);
     QCOMPARE(page->progress_bar->value(), 0);
-    QVERIFY(wait_idle_polling(w));
+    QVERIFY(s.wait_idle_polling());
     QVERIFY(page->read_button->isEnabled());
     BOX_SCRIPT_CLEAN(boxes);
 }
@@ -274,7 +246,7 @@ void Test_Usb_Journal::event_log_cancel_ends_within_one_batch()
 void Test_Usb_Journal::event_log_disconnect_ends_within_one_batch()
 {
     Usb_Session s;
-    QVERIFY(connect_session(s));
+    QVERIFY(s.connect_polling());
     Box_Script boxes;
     MainWindow &w = *s.window;
     Eventlog_Block *page = w.eventlog_block;
@@ -330,7 +302,7 @@ void Test_Usb_Journal::event_log_faults_are_reported()
     // the first batch failed: nothing more was asked
     s.sim.control("ping");
     QCOMPARE(count_file(file_reads(s.sim), 2), 1);
-    QVERIFY(wait_idle_polling(w));
+    QVERIFY(s.wait_idle_polling());
     QCOMPARE(page->read_button->text(), QString("Считать журнал"));
     BOX_SCRIPT_CLEAN(boxes);
 }
@@ -338,7 +310,7 @@ void Test_Usb_Journal::event_log_faults_are_reported()
 void Test_Usb_Journal::standard_tests_and_control_points()
 {
     Usb_Session s;
-    QVERIFY(connect_session(s));
+    QVERIFY(s.connect_polling());
     Box_Script boxes;
     MainWindow &w = *s.window;
     Tests_Window *t = w.battery_tests_page->tests_window;
@@ -347,7 +319,7 @@ void Test_Usb_Journal::standard_tests_and_control_points()
     const int before = file_reads(s.sim).size();
     t->read_button->click();
     QVERIFY(!w.battery_tests_page->isEnabled());
-    QVERIFY(wait_idle_polling(w));
+    QVERIFY(s.wait_idle_polling());
     s.sim.control("ping");
 
     // newest slot 1: files 20, 21, 16, 17; each summary is the record after the last point
@@ -385,7 +357,7 @@ void Test_Usb_Journal::standard_tests_and_control_points()
     // the control points of the newest test: 22 point records and 176 blocks of file 17
     const int points_before = file_reads(s.sim).size();
     t->points_buttons[0]->click();
-    QVERIFY(wait_idle_polling(w));
+    QVERIFY(s.wait_idle_polling());
     s.sim.control("ping");
     const QList<QPair<int, int>> point_reads = file_reads(s.sim).mid(points_before);
     QCOMPARE(point_reads.size(), 198);
@@ -424,7 +396,7 @@ void Test_Usb_Journal::standard_tests_and_control_points()
 
     // a new summary read forgets the points and starts grey
     t->read_button->click();
-    QVERIFY(wait_idle_polling(w));
+    QVERIFY(s.wait_idle_polling());
     QVERIFY(!t->place(0).points_loaded);
     QVERIFY(t->result_boxes[0]->styleSheet().contains("#d9d9d9"));
     QVERIFY(t->points_table->isHidden());
@@ -434,13 +406,13 @@ void Test_Usb_Journal::standard_tests_and_control_points()
 void Test_Usb_Journal::short_tests()
 {
     Usb_Session s;
-    QVERIFY(connect_session(s));
+    QVERIFY(s.connect_polling());
     Box_Script boxes;
     MainWindow &w = *s.window;
     Short_Tests_Window *t = w.battery_tests_page->short_tests_window;
     const int before = file_reads(s.sim).size();
     t->read_button->click();
-    QVERIFY(wait_idle_polling(w));
+    QVERIFY(s.wait_idle_polling());
     s.sim.control("ping");
     // newest slot 4: files 33 to 36, two zero points before each summary
     QList<QPair<int, int>> expected;
@@ -470,12 +442,12 @@ void Test_Usb_Journal::short_tests()
 void Test_Usb_Journal::newest_slot_outside_the_ring_reads_nothing()
 {
     Usb_Session s;
-    QVERIFY(connect_session(s));
+    QVERIFY(s.connect_polling());
     Box_Script boxes;
     MainWindow &w = *s.window;
     Tests_Window *t = w.battery_tests_page->tests_window;
     t->read_button->click();
-    QVERIFY(wait_idle_polling(w));
+    QVERIFY(s.wait_idle_polling());
     QVERIFY(t->place(0).shown);
     // the controller names slot 6 for the newest standard test, 0xFFFF for the short one
     QVERIFY(s.sim.control("input 10 6").startsWith("ok"));
@@ -484,9 +456,9 @@ void Test_Usb_Journal::newest_slot_outside_the_ring_reads_nothing()
     QVERIFY(s.wait_fresh_pass());
     const int before = file_reads(s.sim).size();
     t->read_button->click();
-    QVERIFY(wait_idle_polling(w));
+    QVERIFY(s.wait_idle_polling());
     w.battery_tests_page->short_tests_window->read_button->click();
-    QVERIFY(wait_idle_polling(w));
+    QVERIFY(s.wait_idle_polling());
     s.sim.control("ping");
     QCOMPARE(file_reads(s.sim).size(), before);
     for (int p = 0; p < 4; ++p) {
@@ -500,7 +472,7 @@ void Test_Usb_Journal::newest_slot_outside_the_ring_reads_nothing()
 void Test_Usb_Journal::control_point_read_ends_on_disconnect()
 {
     Usb_Session s;
-    QVERIFY(connect_session(s));
+    QVERIFY(s.connect_polling());
     Box_Script boxes;
     MainWindow &w = *s.window;
     Tests_Window *t = w.battery_tests_page->tests_window;
@@ -508,12 +480,12 @@ void Test_Usb_Journal::control_point_read_ends_on_disconnect()
     const int before = file_reads(s.sim).size();
     emit t->points_requested(1);
     QVERIFY((w.usb_connection->operation() != Connection_Mode::Operation::None));
-    QVERIFY(wait_idle_polling(w));
+    QVERIFY(s.wait_idle_polling());
     s.sim.control("ping");
     QCOMPARE(file_reads(s.sim).size(), before);
 
     t->read_button->click();
-    QVERIFY(wait_idle_polling(w));
+    QVERIFY(s.wait_idle_polling());
     t->points_buttons[1]->click();
     QVERIFY(wait_until([&]() { return count_file(file_reads(s.sim), 16) >= 30; }, 60000));
     s.press_disconnect();
@@ -544,13 +516,13 @@ void Test_Usb_Journal::test_read_faults_show_nothing()
     QFETCH(QString, fault);
     QFETCH(bool, points);
     Usb_Session s;
-    QVERIFY(connect_session(s));
+    QVERIFY(s.connect_polling());
     Box_Script boxes;
     MainWindow &w = *s.window;
     Tests_Window *t = w.battery_tests_page->tests_window;
     if (points) {
         t->read_button->click();
-        QVERIFY(wait_idle_polling(w));
+        QVERIFY(s.wait_idle_polling());
     }
     QVERIFY(s.sim.fault(fault));
     boxes.expect(QStringLiteral("Ошибка"));
@@ -558,7 +530,7 @@ void Test_Usb_Journal::test_read_faults_show_nothing()
         t->points_buttons[0]->click();
     else
         t->read_button->click();
-    QVERIFY(wait_idle_polling(w));
+    QVERIFY(s.wait_idle_polling());
     QCOMPARE(boxes.seen.size(), 1);
     QCOMPARE(boxes.seen[0].text, no_answer_text);
     if (points) {
@@ -578,7 +550,7 @@ void Test_Usb_Journal::test_read_faults_show_nothing()
 void Test_Usb_Journal::commands_reach_the_controller_and_the_buttons_follow()
 {
     Usb_Session s;
-    QVERIFY(connect_session(s));
+    QVERIFY(s.connect_polling());
     Box_Script boxes;
     MainWindow &w = *s.window;
     Battery_Tests_Settings *form = w.battery_tests_page->settings_widget;
@@ -589,7 +561,7 @@ void Test_Usb_Journal::commands_reach_the_controller_and_the_buttons_follow()
     const auto command = [&](QPushButton *button, const QString &text, int code) {
         boxes.expect(QStringLiteral("Информация"));
         button->click();
-        QVERIFY(wait_idle_polling(w));
+        QVERIFY(s.wait_idle_polling());
         QCOMPARE(boxes.seen.last().text, text);
         QCOMPARE(boxes.seen.last().title, QString("Информация"));
         QVERIFY(s.sim.control("status").contains(QStringLiteral("battery_command=%1").arg(code)));
@@ -618,7 +590,7 @@ void Test_Usb_Journal::commands_reach_the_controller_and_the_buttons_follow()
     // the newest test while a test runs
     Tests_Window *t = w.battery_tests_page->tests_window;
     t->read_button->click();
-    QVERIFY(wait_idle_polling(w));
+    QVERIFY(s.wait_idle_polling());
     QCOMPARE(t->result_boxes[0]->toPlainText(), QString("ИДЕТ ТЕСТ"));
     QVERIFY(t->points_buttons[0]->isHidden());
     QVERIFY(!t->points_buttons[1]->isHidden());
@@ -637,7 +609,7 @@ void Test_Usb_Journal::commands_reach_the_controller_and_the_buttons_follow()
 void Test_Usb_Journal::command_refused_or_lost()
 {
     Usb_Session s;
-    QVERIFY(connect_session(s));
+    QVERIFY(s.connect_polling());
     Box_Script boxes;
     MainWindow &w = *s.window;
     Battery_Tests_Settings *form = w.battery_tests_page->settings_widget;
@@ -647,7 +619,7 @@ void Test_Usb_Journal::command_refused_or_lost()
     boxes.expect(QString(), true, type_password(QStringLiteral("Wrong1")));
     boxes.expect(QStringLiteral("Ошибка"));
     form->start_short_button->click();
-    QVERIFY(wait_idle_polling(w));
+    QVERIFY(s.wait_idle_polling());
     QCOMPARE(boxes.seen.last().text,
              QString("Команда не отправлена\nУбедитесь что пароль мониторинга введен верно"));
     QVERIFY(!w.settings_panel->password_entered);
@@ -658,14 +630,14 @@ void Test_Usb_Journal::command_refused_or_lost()
     boxes.expect(QString(), true, type_password(sim_password));
     boxes.expect(QStringLiteral("Ошибка"));
     form->start_short_button->click();
-    QVERIFY(wait_idle_polling(w));
+    QVERIFY(s.wait_idle_polling());
     QCOMPARE(boxes.seen.size(), 4);
     QCOMPARE(boxes.seen.last().text, QString("Нет соединения с контроллером"));
     QVERIFY(w.settings_panel->password_entered);
     QVERIFY(s.sim.fault("usb 16 0x4200 wrong_echo 1"));
     boxes.expect(QStringLiteral("Ошибка"));
     form->start_short_button->click();
-    QVERIFY(wait_idle_polling(w));
+    QVERIFY(s.wait_idle_polling());
     QCOMPARE(boxes.seen.size(), 5);
     QCOMPARE(boxes.seen.last().text, QString("Нет соединения с контроллером"));
 
@@ -677,7 +649,7 @@ void Test_Usb_Journal::command_refused_or_lost()
     form->stop_short_button->click();
     QVERIFY(wait_until([&]() { return boxes.seen.size() == 6; }, 10000));
     QCOMPARE(boxes.seen.last().text, QString("Нет соединения с контроллером"));
-    QVERIFY(wait_idle_polling(w));
+    QVERIFY(s.wait_idle_polling());
     run_events_for(300);
     QCOMPARE(boxes.seen.size(), 6);
     BOX_SCRIPT_CLEAN(boxes);
@@ -686,7 +658,7 @@ void Test_Usb_Journal::command_refused_or_lost()
 void Test_Usb_Journal::one_operation_at_a_time()
 {
     Usb_Session s;
-    QVERIFY(connect_session(s));
+    QVERIFY(s.connect_polling());
     Box_Script boxes;
     MainWindow &w = *s.window;
     Battery_Tests_Settings *form = w.battery_tests_page->settings_widget;
@@ -701,7 +673,7 @@ void Test_Usb_Journal::one_operation_at_a_time()
     form->start_standart_button->click();
     w.battery_tests_page->tests_window->read_button->click();
     QCOMPARE(w.usb_core->queued_operations(), 1);
-    QVERIFY(wait_idle_polling(w));
+    QVERIFY(s.wait_idle_polling());
     s.sim.control("ping");
     int commands = 0;
     for (const Sim_Log_Line &e : s.sim.log())
@@ -712,14 +684,14 @@ void Test_Usb_Journal::one_operation_at_a_time()
     // a second points button while the first one's read waits: the last one is read
     Tests_Window *t = w.battery_tests_page->tests_window;
     t->read_button->click();
-    QVERIFY(wait_idle_polling(w));
+    QVERIFY(s.wait_idle_polling());
     const int before = file_reads(s.sim).size();
     // the poll runs: both clicks land before the pass ends
     QVERIFY(wait_until([&]() { return w.usb_parts.poll->running(); }, 10000));
     t->points_buttons[1]->click();
     t->points_buttons[2]->click();
     QCOMPARE(w.usb_core->queued_operations(), 1);
-    QVERIFY(wait_idle_polling(w));
+    QVERIFY(s.wait_idle_polling());
     s.sim.control("ping");
     const QList<QPair<int, int>> reads = file_reads(s.sim).mid(before);
     QCOMPARE(reads.size(), 198);

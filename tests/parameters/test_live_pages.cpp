@@ -102,6 +102,7 @@ private slots:
     void cell_monitor_rows_and_panels();
     void a_new_link_forgets_what_it_does_not_read_data();
     void a_new_link_forgets_what_it_does_not_read();
+    void only_what_was_read_is_forgotten();
     void bms_tab();
     void alarm_tables_and_button();
 };
@@ -622,6 +623,28 @@ void Test_Live_Pages::a_new_link_forgets_what_it_does_not_read()
                  groups_1_to_4);
         QCOMPARE(p.page.skeb_tab->group_panels[g - 1]->isHidden(), false);
     }
+}
+
+void Test_Live_Pages::only_what_was_read_is_forgotten()
+{
+    // a block is forgotten once after it was read: a window that never read it, or a second
+    // connection after the first forgot it, rebuilds no panel
+    Pages p;
+    QList<Live_Block> forgotten;
+    connect(&p.model, &Live_Values_Model::block_forgotten,
+            [&](Live_Block key) { forgotten << key; });
+    const QWidget *const panel = p.page.skeb_tab->group_panels[0];
+    p.model.forget_blocks_not_read(Link_Kind::Snmp);
+    QCOMPARE(forgotten, QList<Live_Block>());
+    QCOMPARE(p.page.skeb_tab->group_panels[0], panel);
+
+    p.take(Map::cell_group(1), QByteArray(180, '\0'));
+    p.take(Map::cell_group(6), QByteArray(180, '\0'));
+    p.model.forget_blocks_not_read(Link_Kind::Modbus_Tcp);
+    QCOMPARE(forgotten, QList<Live_Block>{cell_group_block(6)});
+    p.model.forget_blocks_not_read(Link_Kind::Snmp);
+    p.model.forget_blocks_not_read(Link_Kind::Snmp);
+    QCOMPARE(forgotten, (QList<Live_Block>{cell_group_block(6), cell_group_block(1)}));
 }
 
 void Test_Live_Pages::cell_monitor_rows_and_panels()

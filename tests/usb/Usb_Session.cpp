@@ -3,6 +3,7 @@
 #include "app/Connection_Widget.h"
 #include "app/MainWindow.h"
 #include "app/USB_Connection_Widget.h"
+#include "link/Connection_Mode.h"
 #include "link/Register_Link.h"
 #include "link/Settings_Read.h"
 #include "link/Settings_Write.h"
@@ -103,6 +104,30 @@ bool Usb_Session::wait_polling(int passes, int timeout_ms)
 {
     const int target = passes_ended + passes;
     return wait_until([&]() { return passes_ended >= target; }, timeout_ms);
+}
+
+bool Usb_Session::connect_polling(const QStringList &faults)
+{
+    if (!start(faults)) {
+        qWarning() << error();
+        return false;
+    }
+    press_connect();
+    return wait_polling(1);
+}
+
+bool Usb_Session::reconnect_polling()
+{
+    if (!reset())
+        return false;
+    press_connect();
+    return wait_polling(1);
+}
+
+bool Usb_Session::wait_idle_polling(int timeout_ms)
+{
+    return wait_until([&]() { return window->usb_connection->polling_idle() && window->parameters_page->isEnabled(); },
+                      timeout_ms);
 }
 
 bool Usb_Session::wait_fresh_pass(int timeout_ms)

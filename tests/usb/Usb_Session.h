@@ -61,6 +61,13 @@ public:
     void press_connect();
     void press_disconnect();
 
+    // started with these fault switches, connected and through its first pass
+    bool connect_polling(const QStringList &faults = {});
+    // reset and connected again, through its first pass: the rows that share a session
+    bool reconnect_polling();
+    // polling with no operation under way or queued, and the pages open
+    bool wait_idle_polling(int timeout_ms = 60000);
+
     bool wait_polling(int passes = 1, int timeout_ms = 30000);
     // until the first pass that begins after this call has ended: it read the controller as it
     // is now, whatever the pass under way read before
