@@ -71,7 +71,7 @@ private:
                 std::fprintf(stderr, "stall: %.1f ms of GUI-thread work, %.1f ms after arming\n",
                              busy, double(wall - armed) / 1e6);
                 for (auto d = Probed_Application::recent.cbegin(); d != Probed_Application::recent.cend(); ++d)
-                    if (d.value().ms >= 0.5)
+                    if (d.value().ms >= 0.2)
                         std::fprintf(stderr, "  in it: %.1f ms in %d deliveries, %s\n", d.value().ms,
                                      d.value().count, d.key().constData());
             }

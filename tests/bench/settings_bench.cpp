@@ -16,6 +16,11 @@
 #include "settings/Settings_Form_List.h"
 #include "settings/Settings_Page.h"
 #include "settings/Scenario_Settings.h"
+#include "app/Monitoring_Pass_Input_Widget.h"
+#include "journal/Battery_Tests_Page.h"
+#include "parameters/Parameters_Page.h"
+#include "settings/Time_Widget.h"
+#include "support/Connected_Pages.h"
 #include "widgets/CustomComboBox.h"
 #include "widgets/Modal_Dialogs.h"
 
@@ -63,7 +68,8 @@ int main(int argc, char **argv)
     // no box may wait for a person
     Modal_Dialogs::set_responder([](const Modal_Request &) { return true; });
 
-    std::vector<double> page, masks, fill_all, fill_masks, filter, column, window;
+    std::vector<double> page, masks, fill_all, fill_masks, filter, column, window, lock, unlock,
+        lock_settings;
     for (int i = 0; i < runs; ++i) {
         std::unique_ptr<Settings_Page> settings;
         page.push_back(time_ms([&] { settings.reset(new Settings_Page); }));
@@ -91,6 +97,20 @@ int main(int argc, char **argv)
 
         std::unique_ptr<MainWindow> w;
         window.push_back(time_ms([&] { w.reset(new MainWindow); }));
+        // the pages locked for an operation and opened again, on a shown window
+        w->show();
+        QCoreApplication::processEvents();
+        const QList<QWidget *> pages = connected_pages(*w);
+        lock.push_back(time_ms([&] {
+            for (QWidget *p : pages)
+                p->setEnabled(false);
+        }));
+        unlock.push_back(time_ms([&] {
+            for (QWidget *p : pages)
+                p->setEnabled(true);
+        }));
+        lock_settings.push_back(time_ms([&] { w->settings_page->setEnabled(false); }));
+        w->settings_page->setEnabled(true);
     }
 
     QTextStream out(stdout);
@@ -102,5 +122,8 @@ int main(int argc, char **argv)
     out << "category filter              " << median(filter) << " (100)\n";
     out << "column operation             " << median(column) << " (100)\n";
     out << "main window construction     " << median(window) << " (400)\n";
+    out << "pages locked for an operation " << median(lock) << " (20), of it the settings page "
+        << median(lock_settings) << "\n";
+    out << "pages opened after it        " << median(unlock) << " (20)\n";
     return 0;
 }
