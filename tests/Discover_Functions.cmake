@@ -13,6 +13,10 @@ if(NOT listed EQUAL 0)
   add_test("${KRD7_NAME}_cannot_list" "${KRD7_PROGRAM}" -datatags)
   return()
 endif()
+# Qt Test's own limit per function follows the test's, so that a slow healthy run on a loaded
+# machine is bounded by one limit only
+math(EXPR qt_limit_ms "${KRD7_TIMEOUT} * 1000")
+set(KRD7_ENV "${KRD7_ENV};QTEST_FUNCTION_TIMEOUT=${qt_limit_ms}")
 string(REPLACE ";" "," listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
 # rows tagged "<group>/<row>" run together, one test per group: they share what the program

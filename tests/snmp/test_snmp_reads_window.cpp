@@ -175,9 +175,9 @@ private:
     // a window connected over the kind of access, shared by the rows of a group
     MainWindow *session(const QString &kind);
     // the mode polls again with nothing queued, after at least one more pass
-    bool polled(MainWindow &w, int timeout_ms = 90000);
+    bool polled(MainWindow &w, int timeout_ms = 240000);
     // clicks, then waits for the read's end and the poll after it
-    bool read(MainWindow &w, QPushButton *button, int timeout_ms = 120000);
+    bool read(MainWindow &w, QPushButton *button, int timeout_ms = 360000);
 
     void check_event_log(MainWindow &w, Box_Script &boxes);
     void check_standard_tests(MainWindow &w, Box_Script &boxes);

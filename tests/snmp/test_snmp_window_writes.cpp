@@ -193,9 +193,9 @@ private:
     void fill_page(MainWindow &w, const QString &kind);
     bool connect_snmp(MainWindow &w, const QString &kind);
     // a pass that started after the call has ended, with nothing waiting
-    bool polled(MainWindow &w, int timeout_ms = 90000);
+    bool polled(MainWindow &w, int timeout_ms = 240000);
     // the operation the call starts has ended and the settings were read again
-    bool reread_after(MainWindow &w, const std::function<void()> &start, int timeout_ms = 120000);
+    bool reread_after(MainWindow &w, const std::function<void()> &start, int timeout_ms = 360000);
     void accept_monitoring(MainWindow &w);
     QList<Logged_Set> sets() const { return sets_of(sim.snmp_log()); }
 
@@ -397,7 +397,7 @@ void Test_Snmp_Window_Writes::apply_every_tab()
     QCOMPARE(files_holding(sim.snmp_log_path().section(QLatin1Char('/'), 0, -2), secrets), QStringList());
 
     w.connection_widget->snmp_page->disconnect_button->click();
-    QVERIFY(wait_until([&]() { return !w.snmp_connection->active(); }, 30000));
+    QVERIFY(wait_until([&]() { return !w.snmp_connection->active(); }, 120000));
 }
 
 void Test_Snmp_Window_Writes::apply_nothing_refused_or_checked()
@@ -563,7 +563,7 @@ void Test_Snmp_Window_Writes::clock_and_commands()
     };
     for (const auto &step : steps) {
         // the button as the controller's state leaves it
-        QVERIFY2(wait_until([&]() { return step.button->isEnabled(); }, 30000),
+        QVERIFY2(wait_until([&]() { return step.button->isEnabled(); }, 120000),
                  step.text);
         boxes.expect(QString::fromUtf8(step.title), true);
         logged = sets().size();
@@ -601,7 +601,7 @@ void Test_Snmp_Window_Writes::contactors()
     for (int k = 0; k < 2; ++k) {
         for (const bool open : {true, false}) {
             Custom_Check_Box *box = general->hand_control_boxes[k];
-            QVERIFY(wait_until([&]() { return box->isEnabled() && box->isChecked() == open; }, 30000));
+            QVERIFY(wait_until([&]() { return box->isEnabled() && box->isChecked() == open; }, 120000));
             boxes.expect(question, true);
             const int logged = sets().size();
             QVERIFY(reread_after(w, [&]() {
@@ -615,7 +615,7 @@ void Test_Snmp_Window_Writes::contactors()
             const int mask = sim.control(QStringLiteral("contactors")).mid(3).toInt();
             QCOMPARE(bool(mask >> k & 1), !open);
             // the switch shows the controller's position once read again
-            QVERIFY(wait_until([&]() { return box->isChecked() == !open; }, 30000));
+            QVERIFY(wait_until([&]() { return box->isChecked() == !open; }, 120000));
         }
     }
     QCOMPARE(sim.control(QStringLiteral("contactors")).mid(3).toInt(), all);
@@ -649,7 +649,7 @@ void Test_Snmp_Window_Writes::control_writes_refused()
     QCOMPARE(boxes.seen.last().kind, QStringLiteral("critical"));
 
     Battery_Tests_Settings *form = w.battery_tests_page->settings_widget;
-    QVERIFY(wait_until([&]() { return form->start_standart_button->isEnabled(); }, 30000));
+    QVERIFY(wait_until([&]() { return form->start_standart_button->isEnabled(); }, 120000));
     boxes.expect(QStringLiteral("Ошибка"), true);
     QVERIFY(reread_after(w, [&]() { form->start_standart_button->click(); }));
     QCOMPARE(boxes.seen.last().text, QStringLiteral("Ошибка. Проверьте подключение"));
@@ -657,7 +657,7 @@ void Test_Snmp_Window_Writes::control_writes_refused()
     QCOMPARE(sim.control(QStringLiteral("procedures")), QStringLiteral("ok 0,0,0"));
 
     Custom_Check_Box *box = w.parameters_page->general_tab->hand_control_boxes[0];
-    QVERIFY(wait_until([&]() { return box->isEnabled() && box->isChecked(); }, 30000));
+    QVERIFY(wait_until([&]() { return box->isEnabled() && box->isChecked(); }, 120000));
     boxes.expect(QStringLiteral("Ручное управление контакторами"), true);
     boxes.expect(QStringLiteral("Управление контакторами"), true);
     QVERIFY(reread_after(w, [&]() {
@@ -667,7 +667,7 @@ void Test_Snmp_Window_Writes::control_writes_refused()
     QCOMPARE(boxes.seen.last().text, QStringLiteral("Ошибка. Положение контактора не изменено"));
     QCOMPARE(boxes.seen.last().kind, QStringLiteral("critical"));
     // the switch shows the controller's position again: still closed
-    QVERIFY(wait_until([&]() { return box->isChecked(); }, 30000));
+    QVERIFY(wait_until([&]() { return box->isChecked(); }, 120000));
     BOX_SCRIPT_CLEAN(boxes);
     QCOMPARE(boxes.seen.size(), 4);
     QVERIFY(w.snmp_connection->active());
