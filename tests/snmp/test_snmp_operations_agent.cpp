@@ -79,7 +79,8 @@ Snmp_Tool_Reply Test_Snmp_Operations_Agent::run(const Snmp_Tool_Command &command
     Snmp_Tool_Runner runner;
     runner.time_limit_ms = wait_ms;
     QSignalSpy finished(&runner, &Snmp_Tool_Runner::finished);
-    if (!runner.run(command) || !finished.wait(wait_ms + 10000))
+    // the limit bounds the tool's silence; a long walk on a loaded machine may take longer
+    if (!runner.run(command) || !finished.wait(5 * wait_ms))
         return Snmp_Tool_Reply();
     return finished.first().first().value<Snmp_Tool_Reply>();
 }
