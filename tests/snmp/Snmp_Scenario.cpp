@@ -1,11 +1,15 @@
 #include "tests/snmp/Snmp_Scenario.h"
 
+#include "app/SNMP_Connection_Widget.h"
 #include "journal/Event_Ring.h"
 #include "journal/Event_Texts.h"
 #include "sim/Scenario_Loader.h"
 #include "sim/Snmp_Controller_View.h"
 #include "snmp/Snmp_Poll_Decoder.h"
 #include "support/Sim_Process.h"
+
+#include <QComboBox>
+#include <QLineEdit>
 
 Snmp_Connection_Settings Snmp_Scenario::access(const QString &kind, quint16 port)
 {
@@ -40,6 +44,20 @@ Snmp_Connection_Settings Snmp_Scenario::access(const QString &kind, quint16 port
         s.user_name = QStringLiteral("krd7none");
     }
     return s;
+}
+
+void Snmp_Scenario::fill_connection_page(SNMP_Connection_Widget *page, const Snmp_Connection_Settings &a)
+{
+    page->version_combo->setCurrentIndex(a.version == Snmp_Connection_Settings::Version::V3 ? 1 : 0);
+    page->ip_edit->setText(a.host);
+    page->port_edit->setText(a.port);
+    page->user_name_edit->setText(a.user_name);
+    page->auth_protocol_combo->setCurrentIndex(a.auth_protocol);
+    page->privacy_protocol_combo->setCurrentIndex(a.privacy_protocol);
+    page->auth_password_edit->setText(a.auth_password);
+    page->privacy_password_edit->setText(a.privacy_password);
+    page->read_community_edit->setText(a.read_community);
+    page->write_community_edit->setText(a.write_community);
 }
 
 quint16 Snmp_Scenario::start_with_agent(Sim_Process &sim, const QStringList &faults)

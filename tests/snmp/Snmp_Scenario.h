@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVector>
 
+class SNMP_Connection_Widget;
 class Sim_Process;
 
 // What the SNMP tests share: krd7-sim with its agent, and the standard scenario's test
@@ -16,6 +17,9 @@ namespace Snmp_Scenario {
 
 // "v2c", "SHA AES", "MD5 DES", "SHA only" (authentication without privacy) or "none"
 Snmp_Connection_Settings access(const QString &kind, quint16 port);
+
+// the window's SNMP connection page filled in with these settings, as a person types them
+void fill_connection_page(SNMP_Connection_Widget *page, const Snmp_Connection_Settings &a);
 
 // krd7-sim started with its agent on a free port (and these fault rules from the start): the
 // agent's port, 0 when it did not start (sim.error() says why)

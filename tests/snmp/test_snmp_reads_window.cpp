@@ -224,19 +224,8 @@ MainWindow *Test_Snmp_Reads_Window::session(const QString &kind)
     w.snmp_transport->clock_gap_ms = 1000;
     w.snmp_connection->core->timing.pass_gap_ms = 500;
     w.show();
-    const Snmp_Connection_Settings a = Snmp_Scenario::access(kind, port);
-    SNMP_Connection_Widget *page = w.connection_widget->snmp_page;
-    page->version_combo->setCurrentIndex(a.version == Snmp_Connection_Settings::Version::V3 ? 1 : 0);
-    page->ip_edit->setText(a.host);
-    page->port_edit->setText(a.port);
-    page->user_name_edit->setText(a.user_name);
-    page->auth_protocol_combo->setCurrentIndex(a.auth_protocol);
-    page->privacy_protocol_combo->setCurrentIndex(a.privacy_protocol);
-    page->auth_password_edit->setText(a.auth_password);
-    page->privacy_password_edit->setText(a.privacy_password);
-    page->read_community_edit->setText(a.read_community);
-    page->write_community_edit->setText(a.write_community);
-    page->connect_button->click();
+    Snmp_Scenario::fill_connection_page(w.connection_widget->snmp_page, Snmp_Scenario::access(kind, port));
+    w.connection_widget->snmp_page->connect_button->click();
     if (!w.snmp_connection->active() || !polled(w))
         return nullptr;
     return window.get();

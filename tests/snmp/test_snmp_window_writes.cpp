@@ -226,18 +226,7 @@ void Test_Snmp_Window_Writes::cleanupTestCase()
 
 void Test_Snmp_Window_Writes::fill_page(MainWindow &w, const QString &kind)
 {
-    const Snmp_Connection_Settings a = Snmp_Scenario::access(kind, port);
-    SNMP_Connection_Widget *page = w.connection_widget->snmp_page;
-    page->version_combo->setCurrentIndex(a.version == Snmp_Connection_Settings::Version::V3 ? 1 : 0);
-    page->ip_edit->setText(a.host);
-    page->port_edit->setText(a.port);
-    page->user_name_edit->setText(a.user_name);
-    page->auth_protocol_combo->setCurrentIndex(a.auth_protocol);
-    page->privacy_protocol_combo->setCurrentIndex(a.privacy_protocol);
-    page->auth_password_edit->setText(a.auth_password);
-    page->privacy_password_edit->setText(a.privacy_password);
-    page->read_community_edit->setText(a.read_community);
-    page->write_community_edit->setText(a.write_community);
+    Snmp_Scenario::fill_connection_page(w.connection_widget->snmp_page, Snmp_Scenario::access(kind, port));
 }
 
 bool Test_Snmp_Window_Writes::polled(MainWindow &w, int timeout_ms)
