@@ -7,6 +7,8 @@
 #include "parameters/Live_Settings.h"
 #include "parameters/SKEB_Tab.h"
 
+#include "widgets/Hidden_Subtree_Lock.h"
+
 #include <QGridLayout>
 #include <QTabWidget>
 
@@ -22,6 +24,10 @@ Parameters_Page::Parameters_Page(QWidget *parent) : QWidget(parent)
     tab_widget->addTab(dzu_tab, QStringLiteral("ДЗУ"));
     tab_widget->addTab(skeb_tab, QStringLiteral("СКЭБ"));
     tab_widget->addTab(bms_tab, QStringLiteral("BMS"));
+    // the cell walls of the battery monitors are most of the page's widgets: disabled while
+    // off screen, a locked page passes over them
+    Hidden_Subtree_Lock::attach(skeb_tab, skeb_tab->scroll_content);
+    Hidden_Subtree_Lock::attach(bms_tab, bms_tab->scroll_content);
     page_grid->addWidget(tab_widget, 0, 0);
     setLayout(page_grid);
 }

@@ -7,6 +7,7 @@
 #include "settings/Form_Widgets.h"
 #include "settings/SNMP_Set_Request_List.h"
 #include "settings/Striped_Rows_Widget.h"
+#include "widgets/Hidden_Subtree_Lock.h"
 #include "widgets/CustomComboBox.h"
 #include "widgets/Accessible_Names.h"
 #include "settings/Snmp_Presence.h"
@@ -135,6 +136,11 @@ Accident_Masks_Widget::Accident_Masks_Widget(QWidget *parent) : QWidget(parent)
 }
 
 Accident_Masks_Widget::~Accident_Masks_Widget() = default;
+
+void Accident_Masks_Widget::hold_table_while_hidden()
+{
+    Hidden_Subtree_Lock::attach(this, table_body);
+}
 
 void Accident_Masks_Widget::build_table()
 {

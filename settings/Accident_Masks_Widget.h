@@ -51,6 +51,10 @@ public:
     void append_snmp_buzzer_and_relay_requests(const Settings_File_Image &image,
                                                SNMP_Set_Request_List &list) const;
 
+    // the table's boxes disabled while the tab is off screen (a window's page): locking the
+    // page then passes over them
+    void hold_table_while_hidden();
+
     void hide_row_by_text(const QString &text);
     void show_category_rows(int category);
     void set_relay_columns(int count);

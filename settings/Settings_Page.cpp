@@ -21,6 +21,7 @@ Settings_Page::Settings_Page(QWidget *parent) : QWidget(parent)
     layout = new QGridLayout;
     general_widget = new General_Settings_Widget;
     events_widget = new Accident_Masks_Widget;
+    events_widget->hold_table_while_hidden();
     ab_widget = new AB_Widget;
     load_widget = new Load_Widget;
     contactors_widget = new Contactors_Widget;

@@ -73,7 +73,7 @@ private:
                 for (auto d = Probed_Application::recent.cbegin(); d != Probed_Application::recent.cend(); ++d)
                     if (d.value().ms >= 0.2)
                         std::fprintf(stderr, "  in it: %.1f ms in %d deliveries, %s\n", d.value().ms,
-                                     d.value().count, d.key().constData());
+                                     d.value().count, d.key().text().constData());
             }
         }
         Probed_Application::recent.clear();

@@ -28,9 +28,12 @@
 #include "link/serialize_settings.h"
 #include "link/Settings_Read.h"
 #include "parameters/Live_Values_Model.h"
+#include "parameters/BMS_Tab.h"
 #include "parameters/Parameters_Page.h"
+#include "parameters/SKEB_Tab.h"
 #include "parameters/Poll_Block_Table.h"
 #include "parameters/Read_Parameters_Block.h"
+#include "settings/Accident_Masks_Widget.h"
 #include "settings/Monitoring_Page.h"
 #include "settings/Settings_Page.h"
 #include "settings/Time_Widget.h"
@@ -41,9 +44,13 @@
 #include "support/Wait_Until.h"
 
 #include <QDateTime>
+#include <QCheckBox>
 #include <QDateTimeEdit>
+#include <QScrollArea>
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
 
@@ -89,6 +96,8 @@ private slots:
     void disconnect_pending_when_an_operation_ends();
     void operation_after_the_first_pass_names_files_by_its_clock_data();
     void operation_after_the_first_pass_names_files_by_its_clock();
+    void large_tables_follow_their_page_data();
+    void large_tables_follow_their_page();
 
 private:
     void check_torn_down(MainWindow &w);
@@ -541,6 +550,87 @@ void Test_Usb_Connection::disconnect_pending_when_an_operation_ends()
     check_torn_down(w);
     QVERIFY(!w.write_indicator_timer->isActive());
     BOX_SCRIPT_CLEAN(boxes);
+}
+
+void Test_Usb_Connection::large_tables_follow_their_page_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::newRow("alarm masks") << "alarm masks";
+    QTest::newRow("cell walls") << "cell walls";
+    QTest::newRow("battery monitors") << "battery monitors";
+}
+
+// The large tables are usable exactly when their tab is on screen and its page open; off
+// screen they take no part in the page's lock, and the form's own controls keep their state.
+void Test_Usb_Connection::large_tables_follow_their_page()
+{
+    QFETCH(QString, table);
+    Usb_Session s;
+    QVERIFY2(s.start(), qPrintable(s.error()));
+    MainWindow &w = *s.window;
+    w.show();
+    QWidget *page = nullptr;
+    QTabWidget *tabs = nullptr;
+    QWidget *tab = nullptr;
+    QWidget *cell = nullptr;     // a widget deep in the table
+    QWidget *control = nullptr;  // a control of the same tab outside the table
+    if (table == "alarm masks") {
+        page = w.settings_page;
+        tabs = w.settings_page->tab_widget;
+        tab = w.settings_page->events_widget;
+        cell = w.settings_page->events_widget->row_boxes[100][3];
+        control = w.settings_page->events_widget->table_area;
+    } else {
+        page = w.parameters_page;
+        tabs = w.parameters_page->tab_widget;
+        tab = table == "cell walls" ? static_cast<QWidget *>(w.parameters_page->skeb_tab)
+                                    : w.parameters_page->bms_tab;
+        cell = tab->findChildren<QLabel *>().last();
+        control = tab;
+    }
+    QVERIFY(cell);
+    w.page_stack->setCurrentWidget(page);
+    tabs->setCurrentWidget(tab);
+    const auto other_tab = [&]() { tabs->setCurrentIndex(tabs->indexOf(tab) == 0 ? 1 : 0); };
+
+    // not connected: the page is locked, the table with it
+    QVERIFY(!cell->isEnabled());
+    s.press_connect();
+    QVERIFY(s.wait_idle_polling());
+    QVERIFY(cell->isEnabled());
+    other_tab();
+    QVERIFY(!cell->isEnabled());
+    QVERIFY(control->isEnabled());
+    tabs->setCurrentWidget(tab);
+    QVERIFY(cell->isEnabled());
+
+    // an operation locks the page with the table on screen and off it, and opens both after
+    Mode_Operation::Finish finish;
+    Mode_Operation op;
+    op.name = "held";
+    op.start = [&](const Mode_Operation::Finish &f) { finish = f; };
+    QVERIFY(w.usb_core->request_operation(op));
+    WAIT_VERIFY(bool(finish), 10000);
+    QVERIFY(!page->isEnabled());
+    QVERIFY(!cell->isEnabled());
+    other_tab();
+    tabs->setCurrentWidget(tab);
+    QVERIFY(!cell->isEnabled());
+    finish(Operation_End::Done);
+    QVERIFY(s.wait_idle_polling());
+    QVERIFY(cell->isEnabled());
+    other_tab();
+    QVERIFY(control->isEnabled());
+    w.page_stack->setCurrentIndex(w.page_stack->indexOf(page) == 0 ? 1 : 0);
+    QVERIFY(!cell->isEnabled());
+    w.page_stack->setCurrentWidget(page);
+    QVERIFY(!cell->isEnabled());
+    tabs->setCurrentWidget(tab);
+    QVERIFY(cell->isEnabled());
+
+    s.press_disconnect();
+    QVERIFY(s.wait_torn_down());
+    QVERIFY(!cell->isEnabled());
 }
 
 QTEST_MAIN(Test_Usb_Connection)
