@@ -65,9 +65,13 @@ private:
             longest_wall = std::max(longest_wall, double(wall - last_wall) / 1e6 - 5.0);
             const double busy = double(cpu - last_cpu) / 1e6;
             longest_busy = std::max(longest_busy, busy);
-            // KRD7_BENCH_STALLS set: every stretch of more than 20 ms of GUI-thread work, on the
-            // error stream, with the deliveries it held summed by receiver and event type
-            if (busy > 20 && qEnvironmentVariableIsSet("KRD7_BENCH_STALLS")) {
+            // KRD7_BENCH_STALLS=MS set: every stretch of more than MS (20 when it is no number)
+            // of GUI-thread work, on the error stream, with the deliveries it held summed by
+            // receiver and event type
+            const int report_ms = qEnvironmentVariableIntValue("KRD7_BENCH_STALLS") > 0
+                                      ? qEnvironmentVariableIntValue("KRD7_BENCH_STALLS")
+                                      : 20;
+            if (busy > report_ms && qEnvironmentVariableIsSet("KRD7_BENCH_STALLS")) {
                 std::fprintf(stderr, "stall: %.1f ms of GUI-thread work, %.1f ms after arming\n",
                              busy, double(wall - armed) / 1e6);
                 for (auto d = Probed_Application::recent.cbegin(); d != Probed_Application::recent.cend(); ++d)
