@@ -24,6 +24,16 @@ QByteArray hex_pairs(const QByteArray &bytes)
     return bytes.toHex(' ').toUpper();
 }
 
+// a notifier ended from within its own signal: off at once, deleted once that has returned
+void drop(QSocketNotifier *&notifier)
+{
+    if (!notifier)
+        return;
+    notifier->setEnabled(false);
+    notifier->deleteLater();
+    notifier = nullptr;
+}
+
 bool write_all(int fd, const char *data, size_t size)
 {
     while (size > 0) {
@@ -115,18 +125,6 @@ void Snmp_Pass_Server::take_hello(quint64 id)
     if (it == connections.end())
         return;
     Connection &c = it->second;
-    if (c.in >= 0) {
-        // the relay says nothing more: its end is the only news
-        char byte;
-        const ssize_t n = ::recv(c.relay, &byte, 1, MSG_DONTWAIT);
-        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
-            delete c.relay_notifier;
-            c.relay_notifier = nullptr;
-            ::close(c.relay);
-            c.relay = -1;
-        }
-        return;
-    }
     char data[512];
     iovec part{data, sizeof data};
     alignas(cmsghdr) char control[CMSG_SPACE(2 * sizeof(int))];
@@ -158,8 +156,10 @@ void Snmp_Pass_Server::take_hello(quint64 id)
             ++handed;
         }
     }
+    drop(c.relay_notifier);
     if (handed == 2) {
-        // snmpd's pipes: requests read as they come, answers written whole
+        // snmpd's pipes: requests read as they come, answers written whole; the relay's socket is
+        // only kept, to be closed with them (not watched: one descriptor less in every poll)
         c.in = pipes[0];
         c.out = pipes[1];
         ::fcntl(c.in, F_SETFL, ::fcntl(c.in, F_GETFL) | O_NONBLOCK);
@@ -169,8 +169,6 @@ void Snmp_Pass_Server::take_hello(quint64 id)
             if (fd >= 0)
                 ::close(fd);
         // no pipes: pass_persist on the socket itself
-        delete c.relay_notifier;
-        c.relay_notifier = nullptr;
         c.in = c.out = c.relay;
         c.relay = -1;
     }
@@ -270,8 +268,8 @@ void Snmp_Pass_Server::close_connection(quint64 id)
         return;
     Connection &c = it->second;
     log_dropped(c);
-    delete c.relay_notifier;
-    delete c.in_notifier;
+    drop(c.relay_notifier);
+    drop(c.in_notifier);
     for (int fd : {c.relay, c.in, c.out == c.in ? -1 : c.out})
         if (fd >= 0)
             ::close(fd);
