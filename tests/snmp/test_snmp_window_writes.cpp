@@ -242,9 +242,12 @@ bool Test_Snmp_Window_Writes::polled(MainWindow &w, int timeout_ms)
 
 bool Test_Snmp_Window_Writes::connect_snmp(MainWindow &w, const QString &kind)
 {
-    // the clock and the passes at a test's pace: every tool run costs the machine a process
+    // the steps of a chain back to back; the clock and the passes at a test's pace: every tool
+    // run costs the machine a process
+    w.snmp_connection->set_step_gap(1);
+    w.snmp_transport->set_step_gap(1);
     w.snmp_transport->clock_gap_ms = 1000;
-    w.snmp_connection->core->timing.pass_gap_ms = 1000;
+    w.snmp_connection->core->timing.pass_gap_ms = 250;
     fill_page(w, kind);
     w.connection_widget->snmp_page->connect_button->click();
     return w.snmp_connection->active() && polled(w);
