@@ -72,7 +72,7 @@ struct Rig
         mode.set_step_gap(1);
         transport.set_step_gap(1);
         transport.clock_gap_ms = 1000;
-        mode.core->timing.pass_gap_ms = 250;
+        mode.core->timing.pass_gap_ms = 50;
         QObject::connect(&values, &Live_Values_Model::block_changed,
                          [this](Live_Block key) { taken << key; });
         QObject::connect(&mode, &Connection_Mode::torn_down,

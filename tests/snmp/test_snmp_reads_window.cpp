@@ -226,7 +226,7 @@ MainWindow *Test_Snmp_Reads_Window::session(const QString &kind)
     w.snmp_connection->set_step_gap(1);
     w.snmp_transport->set_step_gap(1);
     w.snmp_transport->clock_gap_ms = 1000;
-    w.snmp_connection->core->timing.pass_gap_ms = 250;
+    w.snmp_connection->core->timing.pass_gap_ms = 50;
     w.show();
     Snmp_Scenario::fill_connection_page(w.connection_widget->snmp_page, Snmp_Scenario::access(kind, port));
     w.connection_widget->snmp_page->connect_button->click();

@@ -152,7 +152,7 @@ void test_pace(MainWindow &w)
     w.snmp_connection->set_step_gap(1);
     w.snmp_transport->set_step_gap(1);
     w.snmp_transport->clock_gap_ms = 1000;
-    w.snmp_connection->core->timing.pass_gap_ms = 250;
+    w.snmp_connection->core->timing.pass_gap_ms = 50;
 }
 
 bool any_page_enabled(MainWindow &w)

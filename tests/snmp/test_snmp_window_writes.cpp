@@ -247,7 +247,7 @@ bool Test_Snmp_Window_Writes::connect_snmp(MainWindow &w, const QString &kind)
     w.snmp_connection->set_step_gap(1);
     w.snmp_transport->set_step_gap(1);
     w.snmp_transport->clock_gap_ms = 1000;
-    w.snmp_connection->core->timing.pass_gap_ms = 250;
+    w.snmp_connection->core->timing.pass_gap_ms = 50;
     fill_page(w, kind);
     w.connection_widget->snmp_page->connect_button->click();
     return w.snmp_connection->active() && polled(w);
