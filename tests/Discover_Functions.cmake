@@ -54,6 +54,12 @@ foreach(line IN LISTS lines)
 endforeach()
 set(at 0)
 foreach(group IN LISTS groups)
+  # a whole group in time_out_waits: "<function>:<group>/"
+  list(FIND KRD7_WAITS "${group}/" waits)
+  if(NOT waits EQUAL -1)
+    math(EXPR at "${at} + 1")
+    continue()
+  endif()
   string(REPLACE " " "_" name "${KRD7_NAME}:${group}")
   add_test("${name}" "${KRD7_WRAPPER}" "${KRD7_PROGRAM}" ${group_rows_${at}})
   set_tests_properties("${name}" PROPERTIES
