@@ -32,7 +32,7 @@ Snmp_Service::Snmp_Service(Controller_Data &controller, QObject *parent)
 
 Snmp_Service::~Snmp_Service()
 {
-    // the relays end with their connections, which frees an snmpd that waits for a held answer
+    // snmpd's pipes closed (and the relays ended) free an snmpd that waits for a held answer
     delete pass_server;
     pass_server = nullptr;
     snmpd.reset();

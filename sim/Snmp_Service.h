@@ -16,8 +16,8 @@ class Snmp_Pass_Server;
 class Snmpd_Process;
 
 // The simulator's SNMP agent: snmpd on a loopback UDP port with one pass_persist registration
-// per group of the MIB, each a krd7-snmp-pass relay to the agent socket, where the objects are
-// served from the controller's data. A fault switch that changes what snmpd registers or shows
+// per group of the MIB, each a krd7-snmp-pass that hands snmpd's pipes to the agent socket,
+// where the objects are served from the controller's data. A fault switch that changes what snmpd registers or shows
 // restarts snmpd on the same port before the control command answers.
 class Snmp_Service : public QObject, public Snmp_Control
 {

@@ -1,7 +1,7 @@
 # Run by ctest before it runs anything: registers one test per test function, and per data row
 # of a data-driven function, of a Qt Test program, so that long programs spread over the cores.
 # Set by the file that includes this one: KRD7_NAME, KRD7_PROGRAM, KRD7_WRAPPER, KRD7_ENV,
-# KRD7_TIMEOUT.
+# KRD7_TIMEOUT, KRD7_WAITS (the selections that run in time_out_waits instead).
 if(NOT EXISTS "${KRD7_PROGRAM}")
   add_test("${KRD7_NAME}_not_built" "${KRD7_PROGRAM}")
   return()
@@ -40,6 +40,11 @@ foreach(line IN LISTS lines)
   else()
     continue()
   endif()
+  # run side by side with others in time_out_waits (tests/CMakeLists.txt)
+  list(FIND KRD7_WAITS "${selector}" waits)
+  if(NOT waits EQUAL -1)
+    continue()
+  endif()
   # no blanks in a test's name: ctest reads its record of each test's time up to the first blank,
   # and schedules the longest tests first only by that record
   string(REPLACE " " "_" name "${KRD7_NAME}:${selector}")
@@ -49,6 +54,12 @@ foreach(line IN LISTS lines)
 endforeach()
 set(at 0)
 foreach(group IN LISTS groups)
+  # a whole group in time_out_waits: "<function>:<group>/"
+  list(FIND KRD7_WAITS "${group}/" waits)
+  if(NOT waits EQUAL -1)
+    math(EXPR at "${at} + 1")
+    continue()
+  endif()
   string(REPLACE " " "_" name "${KRD7_NAME}:${group}")
   add_test("${name}" "${KRD7_WRAPPER}" "${KRD7_PROGRAM}" ${group_rows_${at}})
   set_tests_properties("${name}" PROPERTIES

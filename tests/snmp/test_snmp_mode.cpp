@@ -53,6 +53,8 @@ struct Rig
     QList<Teardown> torn;
     int program_clock_gap_ms = 0;
     int program_pass_gap_ms = 0;
+    int program_step_gap_ms = 0;
+    int program_chain_gap_ms = 0;
 
     // the tools' own time-out by default: a healthy session under load never meets it. The
     // clock and the passes at a test's pace (every tool run costs the machine a process):
@@ -64,8 +66,13 @@ struct Rig
         transport.retries = retries;
         program_clock_gap_ms = transport.clock_gap_ms;
         program_pass_gap_ms = mode.core->timing.pass_gap_ms;
+        program_step_gap_ms = mode.core->timing.step_gap_ms;
+        program_chain_gap_ms = transport.pass_chain->step_gap_ms;
+        // the steps of a chain back to back
+        mode.set_step_gap(1);
+        transport.set_step_gap(1);
         transport.clock_gap_ms = 1000;
-        mode.core->timing.pass_gap_ms = 1000;
+        mode.core->timing.pass_gap_ms = 50;
         QObject::connect(&values, &Live_Values_Model::block_changed,
                          [this](Live_Block key) { taken << key; });
         QObject::connect(&mode, &Connection_Mode::torn_down,
@@ -73,6 +80,8 @@ struct Rig
     }
     void program_pace()
     {
+        mode.set_step_gap(program_step_gap_ms);
+        transport.set_step_gap(program_chain_gap_ms);
         transport.clock_gap_ms = program_clock_gap_ms;
         mode.core->timing.pass_gap_ms = program_pass_gap_ms;
     }

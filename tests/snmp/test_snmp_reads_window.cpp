@@ -46,6 +46,8 @@
 namespace {
 
 const QString no_answer_text = QStringLiteral("Нет ответа от контроллера\nПроверьте подключение");
+// a journal of a few entries, for the rows that need only a page with something on it
+const QString short_journal = QStringLiteral("snmp psExtJournalTable rows:40");
 
 // the worksheets of a SpreadsheetML workbook: name, then the rows' cell texts
 struct Sheet
@@ -220,9 +222,11 @@ MainWindow *Test_Snmp_Reads_Window::session(const QString &kind)
     window.reset(new MainWindow);
     window_kind = kind;
     MainWindow &w = *window;
-    // the clock and the passes at a test's pace
+    // the steps of a chain back to back; the clock and the passes at a test's pace
+    w.snmp_connection->set_step_gap(1);
+    w.snmp_transport->set_step_gap(1);
     w.snmp_transport->clock_gap_ms = 1000;
-    w.snmp_connection->core->timing.pass_gap_ms = 500;
+    w.snmp_connection->core->timing.pass_gap_ms = 50;
     w.show();
     Snmp_Scenario::fill_connection_page(w.connection_widget->snmp_page, Snmp_Scenario::access(kind, port));
     w.connection_widget->snmp_page->connect_button->click();
@@ -490,10 +494,11 @@ void Test_Snmp_Reads_Window::failed_read_leaves_the_page_data()
 {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("fault");
+    // one session for every page: each row leaves it usable for the next
     for (const char *page : {"event log", "standard tests", "short tests", "control points"}) {
-        const QString group = QString::fromLatin1(page).replace(' ', '-') + '/';
-        QTest::newRow(qPrintable(group + "agent silent")) << page << "silent";
-        QTest::newRow(qPrintable(group + "refused credentials")) << page << "refused";
+        const QString row = QStringLiteral("failed/") + QString::fromLatin1(page) + QStringLiteral(", ");
+        QTest::newRow(qPrintable(row + "agent silent")) << page << "silent";
+        QTest::newRow(qPrintable(row + "refused credentials")) << page << "refused";
     }
 }
 
@@ -510,6 +515,8 @@ void Test_Snmp_Reads_Window::failed_read_leaves_the_page()
     std::function<QStringList()> view;
     // the page with something on it: a read of the scenario first, where none was
     if (page == "event log") {
+        // a short journal: a page with rows on it is all the row needs
+        QVERIFY(sim.fault(short_journal));
         button = w->eventlog_block->read_button;
         if (w->eventlog_block->model->rowCount() == 0)
             QVERIFY(read(*w, button));
@@ -555,7 +562,8 @@ void Test_Snmp_Reads_Window::failed_read_leaves_the_page()
         w->snmp_operations->set_access(bad, mibs);
     }
     const auto ended = [this, w, good, mibs]() {
-        sim.clear_faults();
+        // the silent switch only: the short journal stays
+        sim.control(QStringLiteral("clear snmp *"));
         w->snmp_operations->set_access(good, mibs);
     };
     connect(w->snmp_connection, &Connection_Mode::event_log_ended, guard.get(), ended);

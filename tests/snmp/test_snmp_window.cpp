@@ -148,8 +148,11 @@ QSet<QString> column_texts(QTableWidget *table, int column)
 // only the rows that look at the pace keep the program's own
 void test_pace(MainWindow &w)
 {
+    // the steps of a chain back to back: no row looks at them
+    w.snmp_connection->set_step_gap(1);
+    w.snmp_transport->set_step_gap(1);
     w.snmp_transport->clock_gap_ms = 1000;
-    w.snmp_connection->core->timing.pass_gap_ms = 1000;
+    w.snmp_connection->core->timing.pass_gap_ms = 50;
 }
 
 bool any_page_enabled(MainWindow &w)

@@ -116,24 +116,26 @@ QStringList logged_forms(const QList<Logged_Set> &sets)
     return forms;
 }
 
-// the command lines of this process's children right now
+// the command lines of this process's children right now: the children each of its threads
+// started, as the kernel lists them (no walk over every process of the machine, which the 1 ms
+// sampler below would otherwise repeat a thousand times a second)
 QStringList children_command_lines()
 {
     QStringList lines;
-    const QByteArray self = QByteArray::number(qint64(getpid()));
-    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile stat(QStringLiteral("/proc/") + pid + QStringLiteral("/stat"));
-        if (!stat.open(QIODevice::ReadOnly))
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(qint64(getpid()));
+    for (const QString &task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile children(tasks + QLatin1Char('/') + task + QStringLiteral("/children"));
+        if (!children.open(QIODevice::ReadOnly))
             continue;
-        const QByteArray line = stat.readAll();
-        const int close = line.lastIndexOf(')');
-        if (close < 0 || line.mid(close + 2).split(' ').value(1) != self)
-            continue;
-        QFile cmdline(QStringLiteral("/proc/") + pid + QStringLiteral("/cmdline"));
-        if (cmdline.open(QIODevice::ReadOnly)) {
-            const QByteArray words = cmdline.readAll();
-            if (!words.isEmpty())
-                lines << QString::fromUtf8(QByteArray(words).replace('\0', ' '));
+        for (const QByteArray &pid : children.readAll().split(' ')) {
+            if (pid.trimmed().isEmpty())
+                continue;
+            QFile cmdline(QStringLiteral("/proc/") + QString::fromLatin1(pid.trimmed()) + QStringLiteral("/cmdline"));
+            if (cmdline.open(QIODevice::ReadOnly)) {
+                const QByteArray words = cmdline.readAll();
+                if (!words.isEmpty())
+                    lines << QString::fromUtf8(QByteArray(words).replace('\0', ' '));
+            }
         }
     }
     return lines;
@@ -242,9 +244,12 @@ bool Test_Snmp_Window_Writes::polled(MainWindow &w, int timeout_ms)
 
 bool Test_Snmp_Window_Writes::connect_snmp(MainWindow &w, const QString &kind)
 {
-    // the clock and the passes at a test's pace: every tool run costs the machine a process
+    // the steps of a chain back to back; the clock and the passes at a test's pace: every tool
+    // run costs the machine a process
+    w.snmp_connection->set_step_gap(1);
+    w.snmp_transport->set_step_gap(1);
     w.snmp_transport->clock_gap_ms = 1000;
-    w.snmp_connection->core->timing.pass_gap_ms = 1000;
+    w.snmp_connection->core->timing.pass_gap_ms = 50;
     fill_page(w, kind);
     w.connection_widget->snmp_page->connect_button->click();
     return w.snmp_connection->active() && polled(w);
