@@ -12,7 +12,8 @@
 // thread pool and the pages filled), the settings read from its start to the filled settings
 // tabs. Prints each pass and read beside its floor, their ratio and the median ratio (target:
 // within 1.3x), the processor time of the process with its tools while polling (target: under
-// 70 % of one core; the process alone under 20 %), and the GUI thread's stalls while connected:
+// 70 % of one core; the process alone under 20 %) beside what the floor's own tool runs took
+// over the floor's time, and the GUI thread's stalls while connected:
 // the longest gap between two ticks of a 5 ms timer, and the most processor time the GUI thread
 // spent between two ticks (target: 20 ms; on a machine busier than its cores the gap holds the
 // waits for a processor too). Exit code 2 when a target is missed.
@@ -164,19 +165,28 @@ private:
 };
 
 // the floor of a chain: wall milliseconds of its walks with the mode's step between two, what
-// the mode walks beside it running meanwhile; -1 when a walk got no answer
+// the mode walks beside it running meanwhile; -1 when a walk got no answer. tools_ms gets the
+// processor time of every tool run of the floor, the ones beside included.
 double floor_chain(const Walker &walker, const QVector<Snmp_Walk> &walks, bool tables_beside,
-                   int gap_ms, int clock_period_ms)
+                   int gap_ms, int clock_period_ms, double *tools_ms = nullptr)
 {
-    Beside beside(walker, tables_beside, gap_ms, clock_period_ms);
-    const qint64 start = monotonic_ns();
-    for (int i = 0; i < walks.size(); ++i) {
-        if (i > 0)
-            Spawn_Floor::sleep_ms(gap_ms);
-        if (!walker.walk(walks.at(i)))
-            return -1;
+    const Cpu before = Cpu::now();
+    double wall = 0;
+    {
+        Beside beside(walker, tables_beside, gap_ms, clock_period_ms);
+        const qint64 start = monotonic_ns();
+        for (int i = 0; i < walks.size() && wall >= 0; ++i) {
+            if (i > 0)
+                Spawn_Floor::sleep_ms(gap_ms);
+            if (!walker.walk(walks.at(i)))
+                wall = -1;
+        }
+        if (wall >= 0)
+            wall = double(monotonic_ns() - start) / 1e6;
     }
-    return double(monotonic_ns() - start) / 1e6;
+    if (tools_ms)
+        *tools_ms = double(Cpu::now().children_ns - before.children_ns) / 1e6;
+    return wall;
 }
 
 QString ms(double v, int decimals = 1) { return QString::number(v, 'f', decimals); }
@@ -248,9 +258,15 @@ int main(int argc, char **argv)
     Cpu pass_cpu;
     double wall_ms = 0, own_ms = 0, tools_ms = 0;
     // the floor of a read just timed, with the window's loop held until it has run
+    double floor_wall_ms = 0, floor_tools_ms = 0;
     const auto floor_of = [&](const QVector<Snmp_Walk> &walks, bool tables) {
         stalls.pause();
-        const double floor = floor_chain(walker, walks, tables, gap, clock_period);
+        double tools = 0;
+        const double floor = floor_chain(walker, walks, tables, gap, clock_period, &tools);
+        if (tables && floor > 0) {
+            floor_wall_ms += floor;
+            floor_tools_ms += tools;
+        }
         stalls.resume();
         floor_failed = floor_failed || floor < 0;
         return floor;
@@ -326,7 +342,8 @@ int main(int argc, char **argv)
     const double with_tools = (own_ms + tools_ms) / wall_ms * 100;
     const double alone = own_ms / wall_ms * 100;
     out << "CPU while polling: " << ms(with_tools) << " % of one core with the tools (target < 70),"
-        << " the process alone " << ms(alone) << " % (target < 20)\n";
+        << " the process alone " << ms(alone) << " % (target < 20); the floor's tools alone "
+        << ms(floor_wall_ms > 0 ? floor_tools_ms / floor_wall_ms * 100 : 0) << " %\n";
     out << "GUI thread's longest stall while connected: " << stall_text(stalls)
         << " (target < 20)\n";
     out << "end: " << Bench_Session::machine_load() << "\n";
