@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QHash>
 #include <QMetaObject>
+#include <QThread>
 #include <QWidget>
 
 #include <cstdio>
@@ -53,7 +54,9 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override
     {
-        if (!probing)
+        // other threads' deliveries (the runners', the pool's) go by untimed: the table is the
+        // GUI thread's alone
+        if (!probing || QThread::currentThread() != gui_thread)
             return QApplication::notify(receiver, event);
         const Key key{receiver->metaObject(),
                       receiver->parent() ? receiver->parent()->metaObject() : nullptr,
@@ -93,6 +96,7 @@ private:
     const double threshold_ms = qEnvironmentVariableIntValue("KRD7_BENCH_STALLS") > 0
                                     ? qEnvironmentVariableIntValue("KRD7_BENCH_STALLS")
                                     : 10;
+    QThread *const gui_thread = QThread::currentThread();
     int depth = 0;
 };
 
