@@ -233,6 +233,33 @@ private slots:
                  Connection_Mode_Core::Teardown::Outdated);
     }
 
+    // the forms are filled on one turn and the session opens on the next: a disconnect asked
+    // between the two ends the session there, with no opening and no pass
+    void disconnect_between_the_settings_fill_and_the_opening()
+    {
+        Rig rig;
+        QSignalSpy established(&rig.mode, &Connection_Mode::established);
+        QSignalSpy passes(rig.mode.core, &Connection_Mode_Core::pass_started);
+        QSignalSpy down(&rig.mode, &Connection_Mode::torn_down);
+        int filled = 0;
+        connect(&rig.settings, &Settings_Model::image_read, &rig.owner, [&]() {
+            ++filled;
+            QCOMPARE(established.count(), 0);
+            rig.mode.request_disconnect();
+        });
+        QVERIFY(rig.mode.start());
+        QVERIFY(wait_until([&]() { return down.count() == 1; }, 10000));
+        QCOMPARE(filled, 1);
+        QCOMPARE(down.first().first().value<Connection_Mode_Core::Teardown>(),
+                 Connection_Mode_Core::Teardown::Asked);
+        const int asked = rig.link.requests().size();
+        QTest::qWait(50);
+        QCOMPARE(established.count(), 0);
+        QCOMPARE(passes.count(), 0);
+        QCOMPARE(rig.link.requests().size(), asked);
+        QVERIFY(!rig.mode.active());
+    }
+
     void silent_controller_ends_the_session_after_the_missed_polls()
     {
         Mode_Policy policy = Mode_Policy::usb();
