@@ -1,7 +1,6 @@
 #pragma once
 
 #include "link/Connection_Transport.h"
-#include "link/Epoch_Single_Shot.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -38,6 +37,4 @@ private:
     Connection_Mode_Core *core = nullptr;
     quint64 read_session = 0;
     quint64 pass_session = 0;
-    Epoch_Single_Shot shots{this}; // moves on with every stop_all(): a read's end told late
-                                   // reaches nobody after it
 };
