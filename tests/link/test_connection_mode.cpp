@@ -233,9 +233,9 @@ private slots:
                  Connection_Mode_Core::Teardown::Outdated);
     }
 
-    // the forms are filled on one turn and the session opens on the next: a disconnect asked
-    // between the two ends the session there, with no opening and no pass
-    void disconnect_between_the_settings_fill_and_the_opening()
+    // a disconnect asked while the forms are filled from the settings just read ends the session
+    // there, with no opening and no pass
+    void disconnect_asked_during_the_settings_fill()
     {
         Rig rig;
         QSignalSpy established(&rig.mode, &Connection_Mode::established);
