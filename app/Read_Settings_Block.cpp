@@ -13,8 +13,8 @@ Read_Settings_Block::Read_Settings_Block(Settings_Model *model, QWidget *parent)
       settings_image(model->image)
 {
     layout->addWidget(read_button, 0, 0);
-    connect(model, &Settings_Model::image_read, this, [this]() {
-        fill_all_widgets();
+    connect(model, &Settings_Model::image_read, this, &Read_Settings_Block::fill_all_widgets);
+    connect(model, &Settings_Model::read_done, this, [this]() {
         qDebug() << "Settings READ";
         emit read_finish();
     });

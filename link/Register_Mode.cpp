@@ -38,7 +38,11 @@ Register_Mode Register_Mode::build(Register_Link *link, Settings_Model *settings
 
     const Link_Kind kind = policy.kind;
     QObject::connect(parts.transport, &Register_Transport::settings_data_read, settings,
-                     [settings, kind](const QByteArray &data) { settings->take_read(kind, data); });
+                     [settings, kind](const QByteArray &data) {
+                         settings->take_read_image(kind, data);
+                     });
+    QObject::connect(parts.transport, &Register_Transport::settings_read_done, settings,
+                     &Settings_Model::finish_read);
     if (status) {
         QObject::connect(link, &Register_Link::request_sent, status,
                          &Link_Status_Model::count_request);

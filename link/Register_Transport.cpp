@@ -10,10 +10,20 @@ Register_Transport::Register_Transport(Register_Link *link, Read_Parameters_Bloc
     : QObject(parent), link(link), poll(poll), read(read)
 {
     connect(read, &Settings_Read::ended, this, [this](Read_End end, const QByteArray &data) {
-        if (end == Read_End::Done)
-            emit settings_data_read(data);
-        if (core)
-            core->settings_read_ended(read_session, end);
+        const quint64 session = read_session;
+        if (end != Read_End::Done) {
+            if (core)
+                core->settings_read_ended(session, end);
+            return;
+        }
+        emit settings_data_read(data);
+        // the read ends on the next turn: the forms' fill and the pages' opening are two short
+        // stalls of the window, not one long one
+        shots.after(1, [this, session]() {
+            emit settings_read_done();
+            if (core)
+                core->settings_read_ended(session, Read_End::Done);
+        });
     });
     connect(poll, &Read_Parameters_Block::pass_ended, this, [this](Pass_End end) {
         if (core)
@@ -43,6 +53,7 @@ void Register_Transport::cut(Cut_Point point)
 
 void Register_Transport::stop_all()
 {
+    shots.move_on();
     poll->stop_pass();
     read->stop();
     link->cancel_all();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/Connection_Transport.h"
+#include "link/Epoch_Single_Shot.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -27,8 +28,10 @@ public:
     void stop_all() override;
 
 signals:
-    // a settings read brought the whole image: decoded before the core hears of it
+    // a settings read brought the whole image, to be shown now; the read ends with
+    // settings_read_done() on the next turn, before the core hears of it
     void settings_data_read(const QByteArray &data);
+    void settings_read_done();
 
 private:
     Register_Link *link;
@@ -37,4 +40,6 @@ private:
     Connection_Mode_Core *core = nullptr;
     quint64 read_session = 0;
     quint64 pass_session = 0;
+    Epoch_Single_Shot shots{this}; // moves on with every stop_all(): a read's end due on the
+                                   // next turn reaches nobody after it
 };

@@ -6,6 +6,12 @@ Settings_Model::Settings_Model(QObject *parent) : QObject(parent) {}
 
 void Settings_Model::take_read(Link_Kind link, const QByteArray &register_bytes)
 {
+    take_read_image(link, register_bytes);
+    emit read_done();
+}
+
+void Settings_Model::take_read_image(Link_Kind link, const QByteArray &register_bytes)
+{
     if (link != Link_Kind::Snmp)
         agent = Snmp_Settings_Result();
     source = link;
@@ -19,6 +25,7 @@ void Settings_Model::take_image(const Settings_File_Image &taken)
     image = taken;
     record.take_from_image(image);
     emit image_read();
+    emit read_done();
 }
 
 void Settings_Model::take_agent_read(const QByteArray &register_bytes,

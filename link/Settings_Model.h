@@ -33,11 +33,16 @@ public:
     Snmp_Settings_Result agent;
 
     // the checked register bytes of 0x5000..0x5376, read over link, into the image and the
-    // record; then image_read()
+    // record; then image_read() and read_done()
     void take_read(Link_Kind link, const QByteArray &register_bytes);
+    // the same in two steps, for a reader that ends its read on a later turn: the image, the
+    // record and image_read() now, read_done() at finish_read()
+    void take_read_image(Link_Kind link, const QByteArray &register_bytes);
+    void finish_read() { emit read_done(); }
     // the same from an agent's read, with the objects it has
     void take_agent_read(const QByteArray &register_bytes, const Snmp_Settings_Result &found);
-    // the image in hand (a settings file) as if it had been read; then image_read()
+    // the image in hand (a settings file) as if it had been read; then image_read() and
+    // read_done()
     void take_image(const Settings_File_Image &taken);
     // the register image from the record, once the forms have collected into it
     void build_register_image() { register_image.build(record); }
@@ -50,5 +55,8 @@ public:
     }
 
 signals:
+    // the forms are to show the image
     void image_read();
+    // the read that brought it is over: what waits for a read goes on
+    void read_done();
 };
