@@ -5,6 +5,7 @@
 #include "parameters/Live_Settings.h"
 #include "parameters/Live_Style.h"
 #include "parameters/Live_Values_Model.h"
+#include "widgets/Picture_Label.h"
 #include "widgets/Pictures.h"
 
 #include <QComboBox>
@@ -146,7 +147,7 @@ General_Parameters_Tab::General_Parameters_Tab(QWidget *parent) : QWidget(parent
 
     // scheme
     const QPixmap scheme(Pictures::path(QStringLiteral("images/scheme_pict.png")));
-    scheme_picture_label = new QLabel;
+    scheme_picture_label = new Picture_Label;
     scheme_picture_label->setPixmap(scheme);
     scheme_picture_label->setFixedSize(scheme.size());
 

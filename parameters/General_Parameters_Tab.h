@@ -16,6 +16,7 @@ class Live_Values_Model;
 class QComboBox;
 class QFrame;
 class QLabel;
+class Picture_Label;
 class QPushButton;
 class Settings_File_Image;
 struct Ammeter_Record;
@@ -76,7 +77,7 @@ public:
     QLabel *load_state_picture_label = nullptr;
     QLabel *temperature_1_label = nullptr;
     QLabel *temperature_1_average_label = nullptr;
-    QLabel *scheme_picture_label = nullptr;
+    Picture_Label *scheme_picture_label = nullptr;
     QVector<QLabel *> breaker_labels;
     QLabel *battery_title_label = nullptr;
     QLabel *battery_current_label = nullptr;

@@ -232,26 +232,32 @@ int main(int argc, char **argv)
     // full event-log reads between two passes
     qint64 read_started = -1;
     bool read_ended = false;
+    double read_ms = 0;
     QObject::connect(core, &Connection_Mode_Core::operation_started, &window,
                      [&](const QString &) { read_started = monotonic_ns(); });
     QObject::connect(mode, &Connection_Mode::event_log_ended, &window, [&](Journal_End) {
         if (read_started < 0)
             return;
-        const double read_ms = double(monotonic_ns() - read_started) / 1e6;
+        read_ms = double(monotonic_ns() - read_started) / 1e6;
         read_started = -1;
-        meter.pause();
-        const double floor_ms =
-            floor_chain(port, read_chain, policy.step_gap_ms, pause);
-        meter.resume();
-        floor_failed = floor_failed || floor_ms < 0;
-        read_pairs.add(read_ms, floor_ms);
         read_ended = true;
     });
     for (int r = 0; r < reads && core->active() && !floor_failed; ++r) {
         read_ended = false;
         wait_until([&]() { return window.eventlog_block->read_button->isEnabled(); }, 60000);
+        // a person's reaction to the enabled button: the end of the last read has its own turns
+        wait_until([&]() { return false; }, 200);
         window.eventlog_block->read_button->click();
-        wait_until([&]() { return read_ended || !core->active(); }, 300000);
+        if (!wait_until([&]() { return read_ended || !core->active(); }, 300000) || !read_ended)
+            break;
+        // the floor of this read once the read's end has been shown, with the window's loop held
+        // until it has run: held inside the read's end, it would split the program's own work
+        wait_until([&]() { return false; }, 200);
+        meter.pause();
+        const double floor_ms = floor_chain(port, read_chain, policy.step_gap_ms, pause);
+        meter.resume();
+        floor_failed = floor_failed || floor_ms < 0;
+        read_pairs.add(read_ms, floor_ms);
     }
     meter.disarm();
     page->disconnect_button->click();
