@@ -10,10 +10,24 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <sys/resource.h>
+
 // The event loop's latency: the longest gap between two ticks of a 5 ms timer, and the most
 // processor time the GUI thread spent between two ticks, while it is armed (and not paused)
 class Stall_Meter
 {
+    // the GUI thread's page faults and the times it was put off the processor
+    struct Thread_Counts
+    {
+        long minor_faults = 0, major_faults = 0, preempted = 0;
+        static Thread_Counts now()
+        {
+            rusage u{};
+            getrusage(RUSAGE_THREAD, &u);
+            return {u.ru_minflt, u.ru_majflt, u.ru_nivcsw};
+        }
+    };
+
 public:
     Stall_Meter()
     {
@@ -26,6 +40,7 @@ public:
         longest_wall = longest_busy = 0;
         last_wall = armed = Spawn_Floor::monotonic_ns();
         last_cpu = thread_cpu_ns();
+        last_counts = Thread_Counts::now();
         ticker.start(5);
     }
     void disarm()
@@ -50,6 +65,7 @@ public:
         paused = false;
         last_wall = Spawn_Floor::monotonic_ns();
         last_cpu = thread_cpu_ns();
+        last_counts = Thread_Counts::now();
         Probed_Application::excluded_ns += last_cpu - paused_cpu;
         ticker.start(5);
     }
@@ -61,6 +77,7 @@ private:
     {
         const qint64 wall = Spawn_Floor::monotonic_ns();
         const qint64 cpu = thread_cpu_ns();
+        const Thread_Counts counts = Thread_Counts::now();
         if (last_wall >= 0) {
             longest_wall = std::max(longest_wall, double(wall - last_wall) / 1e6 - 5.0);
             const double busy = double(cpu - last_cpu) / 1e6;
@@ -72,8 +89,13 @@ private:
                                       ? qEnvironmentVariableIntValue("KRD7_BENCH_STALLS")
                                       : 20;
             if (busy > report_ms && qEnvironmentVariableIsSet("KRD7_BENCH_STALLS")) {
-                std::fprintf(stderr, "stall: %.1f ms of GUI-thread work, %.1f ms after arming\n",
-                             busy, double(wall - armed) / 1e6);
+                std::fprintf(stderr,
+                             "stall: %.1f ms of GUI-thread work, %.1f ms after arming; %ld minor "
+                             "and %ld major page faults, put off the processor %ld times\n",
+                             busy, double(wall - armed) / 1e6,
+                             counts.minor_faults - last_counts.minor_faults,
+                             counts.major_faults - last_counts.major_faults,
+                             counts.preempted - last_counts.preempted);
                 for (auto d = Probed_Application::recent.cbegin(); d != Probed_Application::recent.cend(); ++d)
                     if (d.value().ms >= 0.2)
                         std::fprintf(stderr, "  in it: %.1f ms in %d deliveries, %s\n", d.value().ms,
@@ -83,6 +105,7 @@ private:
         Probed_Application::recent.clear();
         last_wall = wall;
         last_cpu = cpu;
+        last_counts = counts;
     }
     QTimer ticker;
     bool paused = false;
@@ -90,6 +113,7 @@ private:
     qint64 last_wall = -1;
     qint64 armed = 0;
     qint64 last_cpu = 0;
+    Thread_Counts last_counts;
 };
 
 inline QString stall_text(const Stall_Meter &m)
