@@ -13,10 +13,10 @@
 
 class Custom_Check_Box;
 class Live_Values_Model;
+class Picture_Label;
 class QComboBox;
 class QFrame;
 class QLabel;
-class Picture_Label;
 class QPushButton;
 class Settings_File_Image;
 struct Ammeter_Record;

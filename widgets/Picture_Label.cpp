@@ -16,7 +16,7 @@ void Picture_Label::paintEvent(QPaintEvent *event)
         QLabel::paintEvent(event);
         return;
     }
-    if (greyed_of != picture.cacheKey() || greyed.isNull()) {
+    if (greyed_of != picture.cacheKey()) {
         QStyleOption option;
         option.initFrom(this);
         greyed = style()->generatedIconPixmap(QIcon::Disabled, picture, &option);
