@@ -4,14 +4,25 @@
 #include "snmp/Snmp_Set_Value.h"
 
 namespace {
-
-const QString module_prefix = QStringLiteral("ZELMOR-KRD7::");
-
-// the first value line of an output; an empty line for no output
+// the first value line of an output; an empty line for no output or blank lines only
 Snmp_Line echo_of(const QByteArray &output)
 {
     const QVector<Snmp_Line> lines = Snmp_Output::parse(output);
     return lines.isEmpty() ? Snmp_Line() : lines.first();
+}
+
+// the object of a set as the echo names it: without its module
+QString object_of(const QString &object)
+{
+    const int module_end = object.indexOf(QLatin1String("::"));
+    return module_end < 0 ? object : object.mid(module_end + 2);
+}
+
+// an echo that names the object set, with a value
+bool names_object(const Snmp_Line &echo, const QString &object)
+{
+    return !echo.missing() && !echo.name.isEmpty() && !object.isEmpty()
+           && echo.object == object_of(object);
 }
 
 Snmp_Echo_Verdict box(Snmp_Echo_Verdict::Icon icon, const QString &title, const QString &text,
@@ -53,11 +64,15 @@ QString Snmp_Echo_Judge::clock_text(const QDate &date, const QTime &time)
     return Snmp_Set_Value::clock(date, time).text;
 }
 
+bool Snmp_Echo_Judge::names(const QByteArray &output, const QString &object)
+{
+    return names_object(echo_of(output), object);
+}
+
 Snmp_Echo_Verdict Snmp_Echo_Judge::clock(const QByteArray &output, const QString &sent)
 {
     const Snmp_Line echo = echo_of(output);
-    if (!output.isEmpty() && !echo.missing() && !echo.name.isEmpty()
-        && QString::fromLatin1(echo.octets()) == sent) {
+    if (names_object(echo, clock_object()) && QString::fromLatin1(echo.octets()) == sent) {
         Snmp_Echo_Verdict v;
         v.accepted = true;
         return v;
@@ -66,7 +81,7 @@ Snmp_Echo_Verdict Snmp_Echo_Judge::clock(const QByteArray &output, const QString
                QStringLiteral("Дата и время не установлены"));
 }
 
-Snmp_Echo_Verdict Snmp_Echo_Judge::command(const QByteArray &output)
+Snmp_Echo_Verdict Snmp_Echo_Judge::command(const QByteArray &output, const QString &object)
 {
     using Effect = Snmp_Echo_Verdict::Effect;
     using Icon = Snmp_Echo_Verdict::Icon;
@@ -76,21 +91,24 @@ Snmp_Echo_Verdict Snmp_Echo_Judge::command(const QByteArray &output)
     if (!started && !stopped)
         return box(Icon::Information, QStringLiteral("Ошибка"),
                    QStringLiteral("Ошибка. Проверьте подключение"));
-    if (echo.name == module_prefix + command_object(Command::Standard_Test))
+    // a value echoed for another object is no word on this command
+    if (!names_object(echo, object))
+        return Snmp_Echo_Verdict();
+    if (echo.object == command_object(Command::Standard_Test))
         return started ? box(Icon::Information, QStringLiteral("Запуск теста"),
                              QStringLiteral("Стандартный батарейный тест запущен"),
                              Effect::Standard_Started)
                        : box(Icon::Information, QStringLiteral("Остановка теста"),
                              QStringLiteral("Стандартный батарейный тест остановлен"),
                              Effect::Standard_Stopped);
-    if (echo.name == module_prefix + command_object(Command::Short_Test))
+    if (echo.object == command_object(Command::Short_Test))
         return started ? box(Icon::Information, QStringLiteral("Запуск теста"),
                              QStringLiteral("Короткий батарейный тест запущен"),
                              Effect::Short_Started)
                        : box(Icon::Information, QStringLiteral("Остановка теста"),
                              QStringLiteral("Короткий батарейный тест остановлен"),
                              Effect::Short_Stopped);
-    if (echo.name == module_prefix + command_object(Command::Equalizing_Charge))
+    if (echo.object == command_object(Command::Equalizing_Charge))
         return started ? box(Icon::Information, QStringLiteral("Выравнивающий заряд"),
                              QStringLiteral("Выравнивающий заряд запущен"), Effect::Charge_Started)
                        : box(Icon::Information, QStringLiteral("Выравнивающий заряд"),
@@ -99,11 +117,11 @@ Snmp_Echo_Verdict Snmp_Echo_Judge::command(const QByteArray &output)
     return Snmp_Echo_Verdict();
 }
 
-Snmp_Echo_Verdict Snmp_Echo_Judge::contactor(const QByteArray &output, const QString &sent)
+Snmp_Echo_Verdict Snmp_Echo_Judge::contactor(const QByteArray &output, const QString &object,
+                                             const QString &sent)
 {
     const Snmp_Line echo = echo_of(output);
-    if (!output.isEmpty() && !echo.missing() && !echo.name.isEmpty()
-        && echo.value == sent.toLatin1()) {
+    if (names_object(echo, object) && echo.value == sent.toLatin1()) {
         Snmp_Echo_Verdict v;
         v.accepted = true;
         return v;
@@ -116,7 +134,7 @@ bool Snmp_Echo_Judge::set_echo_matches(const QByteArray &output, const QString &
                                        QChar type, const QString &value)
 {
     const Snmp_Line echo = echo_of(output);
-    if (echo.missing() || echo.name != module_prefix + object)
+    if (!names_object(echo, object))
         return false;
     if (type == QLatin1Char('i')) {
         bool ok = false;

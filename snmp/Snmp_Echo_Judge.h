@@ -25,8 +25,10 @@ struct Snmp_Echo_Verdict
 
 // The judges of snmpset echoes: the clock, the battery-test and charge commands, the contactors,
 // and each set of a settings apply. An echo is the first value line of the tool's output
-// ("ZELMOR-KRD7::psTime.0 = STRING: \"...\""); no output is no echo. Strings are compared after
-// the tool's quoting and backslash escapes are undone. Pure: runs on any thread.
+// ("ZELMOR-KRD7::psTime.0 = STRING: \"...\""); no output, or blank lines only, is no echo. An
+// echo confirms a set only when it names the object set (compared after the module, with the
+// instance). Strings are compared after the tool's quoting and backslash escapes are undone.
+// Pure: runs on any thread.
 class Snmp_Echo_Judge
 {
 public:
@@ -42,13 +44,19 @@ public:
     // month, hour, minute and second in two digits, the year without leading zeros
     static QString clock_text(const QDate &date, const QTime &time);
 
-    // the echo shows the 14 digits sent; else "Ошибка" / "Дата и время не установлены"
+    // the echo names the object set ("psTime.0", "ZELMOR-KRD7::psTime.0" the same)
+    static bool names(const QByteArray &output, const QString &object);
+
+    // the echo of psTime.0 shows the 14 digits sent; else "Ошибка" / "Дата и время не
+    // установлены"
     static Snmp_Echo_Verdict clock(const QByteArray &output, const QString &sent);
-    // decided by the echoed value and the echoed object alone
-    static Snmp_Echo_Verdict command(const QByteArray &output);
-    // the echo shows the value sent ("0" or "1"); else "Управление контакторами" /
-    // "Ошибка. Положение контактора не изменено"
-    static Snmp_Echo_Verdict contactor(const QByteArray &output, const QString &sent);
+    // decided by the echoed value and the echoed object: a 0 or 1 echoed for another object than
+    // the one set confirms nothing and has no box
+    static Snmp_Echo_Verdict command(const QByteArray &output, const QString &object);
+    // the echo of the contactor's object shows the value sent ("0" or "1"); else "Управление
+    // контакторами" / "Ошибка. Положение контактора не изменено"
+    static Snmp_Echo_Verdict contactor(const QByteArray &output, const QString &object,
+                                       const QString &sent);
 
     // the echo of one settings set names its object and shows the value sent: type 'i' the
     // same number, 's' the same bytes as the text's UTF-8, 'x' the bytes of the hex digits

@@ -3,6 +3,7 @@
 #include "link/Event_Mask_Table.h"
 #include "snmp/Snmp_Output.h"
 #include "snmp/Snmp_Poll_Decoder.h"
+#include "snmp/Snmp_Table_Shape.h"
 
 #include <QHash>
 
@@ -116,7 +117,10 @@ Snmp_Journal Snmp_Journal_Decoder::decode(const QVector<Snmp_Line> &lines)
 {
     Snmp_Journal journal;
     QVector<const Snmp_Line *> columns[Column_Count];
+    Snmp_Table_Shape shape(Column_Count);
     for (const Snmp_Line &line : lines) {
+        if (line.cut)
+            shape.cut_short();
         if (!journal_line(line))
             continue;
         // an empty table is walked as its own name with "No Such Instance"; an agent without
@@ -127,9 +131,12 @@ Snmp_Journal Snmp_Journal_Decoder::decode(const QVector<Snmp_Line> &lines)
             continue;
         journal.answered = true;
         const int c = column_of(line.base);
-        if (c >= 0)
+        if (c >= 0) {
             columns[c].append(&line);
+            shape.add(c, line.instance);
+        }
     }
+    journal.whole = shape.whole();
     const int entries = columns[Number].size();
     const int n = std::min(entries, max_rows);
     journal.cut = entries > max_rows;

@@ -23,6 +23,9 @@ struct Snmp_Journal_Row
 struct Snmp_Journal
 {
     bool answered = false;
+    // every entry came with its four columns and no line was cut short; a journal that is not
+    // whole is not shown
+    bool whole = false;
     bool cut = false; // the table held more entries than the log has rows
     QVector<Snmp_Journal_Row> rows; // in the order the agent walks them
 };

@@ -37,23 +37,64 @@ bool Snmp_Line::number(qint64 *out) const
     return ok;
 }
 
-quint16 Snmp_Line::word16(bool *ok) const
+bool Snmp_Line::whole_number(qint64 *out) const
 {
-    qint64 n = 0;
-    const bool in_range = number(&n) && n >= -32768 && n <= 65535;
+    if (missing())
+        return false;
+    bool ok = false;
+    const qint64 n = value.toLongLong(&ok, 10);
+    if (ok && out)
+        *out = n;
+    return ok;
+}
+
+namespace {
+
+quint16 to16(bool read, qint64 n, bool *ok)
+{
+    const bool in_range = read && n >= -32768 && n <= 65535;
     if (ok)
         *ok = in_range;
     return in_range ? quint16(n & 0xFFFF) : 0;
 }
 
-quint32 Snmp_Line::word32(bool *ok) const
+quint32 to32(bool read, qint64 n, bool *ok)
 {
-    qint64 n = 0;
-    const bool in_range = number(&n) && n >= std::numeric_limits<qint32>::min()
+    const bool in_range = read && n >= std::numeric_limits<qint32>::min()
                           && n <= qint64(std::numeric_limits<quint32>::max());
     if (ok)
         *ok = in_range;
     return in_range ? quint32(n & 0xFFFFFFFF) : 0;
+}
+
+} // namespace
+
+quint16 Snmp_Line::word16(bool *ok) const
+{
+    qint64 n = 0;
+    const bool read = number(&n);
+    return to16(read, n, ok);
+}
+
+quint32 Snmp_Line::word32(bool *ok) const
+{
+    qint64 n = 0;
+    const bool read = number(&n);
+    return to32(read, n, ok);
+}
+
+quint16 Snmp_Line::whole16(bool *ok) const
+{
+    qint64 n = 0;
+    const bool read = whole_number(&n);
+    return to16(read, n, ok);
+}
+
+quint32 Snmp_Line::whole32(bool *ok) const
+{
+    qint64 n = 0;
+    const bool read = whole_number(&n);
+    return to32(read, n, ok);
 }
 
 QByteArray Snmp_Line::octets() const

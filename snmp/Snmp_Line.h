@@ -17,6 +17,8 @@ struct Snmp_Line
     QByteArray type;   // "INTEGER", "Hex-STRING", "STRING", ...; empty for "" and exceptions
     QByteArray value;  // after "TYPE: "; empty for ""; the text itself for an exception
     Exception exception = Exception::None;
+    // the output ended inside this line: its value may be short of what the agent sent
+    bool cut = false;
 
     bool missing() const { return exception != Exception::None; }
 
@@ -31,6 +33,10 @@ struct Snmp_Line
     quint16 word16(bool *ok = nullptr) const;
     // a 32-bit word: a number from -2^31 to 2^32 - 1, kept as its low 32 bits; 0 otherwise
     quint32 word32(bool *ok = nullptr) const;
+    // the same of the whole value, for objects read whole: "5 V" is no number and gives 0
+    bool whole_number(qint64 *out) const;
+    quint16 whole16(bool *ok = nullptr) const;
+    quint32 whole32(bool *ok = nullptr) const;
 
     // the bytes of an octet string: a Hex-STRING's pairs, a STRING's text without its quotes
     // and with its backslash escapes undone, nothing for ""; any other value as printed

@@ -107,6 +107,9 @@ QVector<Snmp_Line> Snmp_Output::parse(const QByteArray &output)
         }
         lines.append(value_line(text, at));
     }
+    // a run that stopped inside its last line: that line may not be all the agent sent
+    if (end > 0 && output.at(end - 1) != '\n' && !lines.isEmpty())
+        lines.last().cut = true;
     return lines;
 }
 

@@ -11,7 +11,8 @@
 // trailing "\r" is dropped); a Hex-STRING longer than a line goes on in lines without " = ",
 // a STRING with a line break in lines up to its closing quote; both are joined back to their
 // value. Lines that are neither a value nor the rest of one are skipped. The output ends where
-// it ends, whatever its last line names.
+// it ends, whatever its last line names; an output that stops inside a line marks its last
+// value cut.
 class Snmp_Output
 {
 public:

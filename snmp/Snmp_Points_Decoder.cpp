@@ -1,6 +1,7 @@
 #include "snmp/Snmp_Points_Decoder.h"
 
 #include "snmp/Snmp_Output.h"
+#include "snmp/Snmp_Table_Shape.h"
 
 #include <array>
 
@@ -54,7 +55,10 @@ Snmp_Points_Read Snmp_Points_Decoder::decode(const QVector<Snmp_Line> &lines,
     const QString pre = QStringLiteral("psTest%1").arg(n);
 
     std::array<std::array<const Snmp_Line *, Column_Count>, table_rows> cells{};
+    Snmp_Table_Shape shape(Column_Count);
     for (const Snmp_Line &line : lines) {
+        if (line.cut)
+            shape.cut_short();
         if (!line.base.startsWith(pre) || line.base.size() <= pre.size()
             || !line.base.at(pre.size()).isLetter())
             continue;
@@ -67,11 +71,13 @@ Snmp_Points_Read Snmp_Points_Decoder::decode(const QVector<Snmp_Line> &lines,
             if (line.base.midRef(pre.size()) != QLatin1String(column_words[c]))
                 continue;
             read.answered = true;
+            shape.add(c, line.instance);
             const int r = line.index(0);
             if (r >= 1 && r <= table_rows && line.instance == QString::number(r))
                 cells[size_t(r - 1)][size_t(c)] = &line;
         }
     }
+    read.whole = shape.whole();
 
     const quint32 start = quint32(summary.record.end_time) - quint32(summary.record.duration);
     bool previous_timed = false;
@@ -84,7 +90,8 @@ Snmp_Points_Read Snmp_Points_Decoder::decode(const QVector<Snmp_Line> &lines,
             continue;
         Test_Info_Record p;
         if (const Snmp_Line *timer = row[Timer]) {
-            const quint32 t = timer->word32();
+            // the timer is read whole: "60 s" is no time
+            const quint32 t = timer->whole32();
             p.end_time = qint32(start + t);
             p.duration = qint32(t);
             // the same time as the point before: the recorded points ended there

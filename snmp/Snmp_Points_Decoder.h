@@ -13,12 +13,16 @@
 struct Snmp_Points_Read
 {
     bool answered = false;
+    // every point row came with its five columns and no line was cut short; points that are
+    // not whole are not shown
+    bool whole = false;
     Control_Points points;
 };
 
 // The control-point walk of one standard test as a codec. The test of place p (0 the newest)
 // is table psTest<p + 1>PointsTable. Each table row (1 to 22) that the walk filled is one point,
-// in table order, timed from the test's start (its summary's end time less its duration); a
+// in table order, timed from the test's start (its summary's end time less its duration, the
+// point's timer read whole, the other columns by their first word); a
 // point whose time equals the one before it is not in use, which ends the recorded points.
 // A row of which no line came is no point. The blocks carry no measurement over SNMP: eight a
 // point, every monoblock voltage and temperature marked missing. Pure: runs on any thread.

@@ -108,13 +108,13 @@ void take(const Snmp_Line &line, Object object, Pass &pass, Snmp_Live_State &sta
     const int k = line.index(0);
     switch (object) {
     case Object::Serial:
-        result.serial_number = line.word32(&result.has_serial_number);
+        result.serial_number = line.whole32(&result.has_serial_number);
         break;
     case Object::Software_Version:
-        result.software_version = line.word16(&result.has_software_version);
+        result.software_version = line.whole16(&result.has_software_version);
         break;
     case Object::Protocol_Version:
-        result.protocol_version = line.word16(&result.has_protocol_version);
+        result.protocol_version = line.whole16(&result.has_protocol_version);
         break;
     case Object::Alarm1_Event:
     case Object::Alarm2_Event: {
@@ -129,7 +129,7 @@ void take(const Snmp_Line &line, Object object, Pass &pass, Snmp_Live_State &sta
     }
     case Object::Relay_Events:
         if (in(k, 1, Snmp_Poll_Result::relay_count)) {
-            result.relay_event_amounts[size_t(k - 1)] = qint32(line.word32());
+            result.relay_event_amounts[size_t(k - 1)] = qint32(line.whole32());
             result.has_relay_event_amounts = true;
         }
         break;
@@ -142,18 +142,18 @@ void take(const Snmp_Line &line, Object object, Pass &pass, Snmp_Live_State &sta
         pass.load_read = true;
         break;
     case Object::Load_Status:
-        pass.load.set16(3, line.word16());
+        pass.load.set16(3, line.whole16());
         pass.load_read = true;
         break;
     case Object::Load_Fuse:
         if (in(k, 1, 52)) {
-            pass.load.set16(3 + k, line.word16());
+            pass.load.set16(3 + k, line.whole16());
             pass.load_read = true;
         }
         break;
     case Object::Ammeter_Current:
         if (in(k, 1, 4)) {
-            state.ammeters.set16(2 * k - 2, line.word16());
+            state.ammeters.set16(2 * k - 2, line.whole16());
             pass.ammeters_read = true;
         }
         break;
@@ -172,7 +172,7 @@ void take(const Snmp_Line &line, Object object, Pass &pass, Snmp_Live_State &sta
         pass.battery_read = true;
         break;
     case Object::Battery_Status:
-        result.battery_state = line.word16(&result.has_battery_state);
+        result.battery_state = line.whole16(&result.has_battery_state);
         pass.battery_head.set16(2, result.battery_state);
         pass.battery_read = true;
         break;
@@ -207,7 +207,7 @@ void take(const Snmp_Line &line, Object object, Pass &pass, Snmp_Live_State &sta
     }
     case Object::Contactor_Coil:
         if (in(k, 1, 4)) {
-            set_bits(state.contactors, k - 1, 1, line.word16() != 0 ? 1 : 0);
+            set_bits(state.contactors, k - 1, 1, line.whole16() != 0 ? 1 : 0);
             pass.contactors_read = true;
         }
         break;
@@ -224,12 +224,14 @@ void take(const Snmp_Line &line, Object object, Pass &pass, Snmp_Live_State &sta
     case Object::Line_Voltage:
     case Object::Line_Status:
         if (in(k, 1, 3)) {
-            state.mains.set16(2 * k - (object == Object::Line_Voltage ? 2 : 1), line.word16());
+            // a voltage by its first word, a state whole
+            state.mains.set16(2 * k - (object == Object::Line_Voltage ? 2 : 1),
+                              object == Object::Line_Voltage ? line.word16() : line.whole16());
             pass.mains_read = true;
         }
         break;
     case Object::Light_Protection:
-        state.mains.set16(6, line.word16());
+        state.mains.set16(6, line.whole16());
         pass.mains_read = true;
         break;
     case Object::Temperature1:
@@ -237,12 +239,17 @@ void take(const Snmp_Line &line, Object object, Pass &pass, Snmp_Live_State &sta
     case Object::Temperature1_Status:
     case Object::Temperature2:
     case Object::Temperature2_Status:
-        pass.temperatures.set16(int(object) - int(Object::Temperature1), line.word16());
+        // the temperatures by their first word, the states whole
+        pass.temperatures.set16(int(object) - int(Object::Temperature1),
+                                object == Object::Temperature1_Status
+                                        || object == Object::Temperature2_Status
+                                    ? line.whole16()
+                                    : line.word16());
         pass.temperatures_read = true;
         break;
     case Object::Switch:
         if (in(k, 1, 16)) {
-            pass.dry_contacts.set16(k - 1, line.word16());
+            pass.dry_contacts.set16(k - 1, line.whole16());
             pass.dry_contacts_read = true;
         }
         break;
@@ -255,7 +262,8 @@ void take(const Snmp_Line &line, Object object, Pass &pass, Snmp_Live_State &sta
             break;
         // a negative temperature keeps its sign, as the register carries it
         state.cells[size_t(g - 1)].set16(3 * c - 3 + int(object) - int(Object::Block_Voltage),
-                                         line.word16());
+                                         object == Object::Block_Status ? line.whole16()
+                                                                        : line.word16());
         pass.cells_read[size_t(g - 1)] = true;
         break;
     }

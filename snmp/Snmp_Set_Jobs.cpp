@@ -218,7 +218,7 @@ void Snmp_Set_Jobs::control_reply(const Snmp_Set_Reply &reply)
         return;
     }
     case Job::Contactor: {
-        const bool accepted = Snmp_Echo_Judge::contactor(echo, sent_value).accepted;
+        const bool accepted = Snmp_Echo_Judge::contactor(echo, sent_object, sent_value).accepted;
         if (accepted)
             qDebug().noquote() << "Contactor - OK";
         emit contactor_changed(outcome_of(reply, accepted));
@@ -230,7 +230,7 @@ void Snmp_Set_Jobs::control_reply(const Snmp_Set_Reply &reply)
             qDebug().noquote() << lines.first().name;
             qDebug().noquote() << QString::fromLatin1(lines.first().value);
         }
-        const Snmp_Echo_Verdict verdict = Snmp_Echo_Judge::command(echo);
+        const Snmp_Echo_Verdict verdict = Snmp_Echo_Judge::command(echo, sent_object);
         confirmed = command_of(verdict.effect);
         // a 0 or 1 echoed for another object: nothing to tell
         const bool accepted = verdict.accepted || !verdict.has_box();

@@ -49,5 +49,6 @@ Snmp_Set_Reply Snmp_Set_Reply::of(const QString &program, int exit_code, const Q
                                                                            : Kind::No_Answer);
     if (program == QLatin1String("snmptest"))
         return of_snmptest(output);
-    return output.isEmpty() ? reply(Kind::No_Answer) : reply(Kind::Echoed, output);
+    // blank lines only are no echo
+    return output.trimmed().isEmpty() ? reply(Kind::No_Answer) : reply(Kind::Echoed, output);
 }

@@ -95,7 +95,7 @@ QVector<Snmp_Block> Snmp_Table_Decoder::rectifiers(const QVector<Snmp_Line> &lin
             state.rectifiers.set16(main + 1, tenths(line));
             break;
         case Rectifier_Column::Status:
-            state.rectifiers.set16(main + 2, line.word16());
+            state.rectifiers.set16(main + 2, line.whole16());
             break;
         case Rectifier_Column::Id:
             state.rectifier_details.set32(detail, line.word32());
@@ -129,7 +129,9 @@ QVector<Snmp_Block> Snmp_Table_Decoder::bms(const QVector<Snmp_Line> &lines, Snm
         const int first = bms_unit_registers * (u - 1);
         const auto column = columns.constFind(line.base);
         if (column != columns.constEnd()) {
-            state.bms_units.set16(first + *column, line.word16());
+            // the two states are read whole, the measurements by their first word
+            state.bms_units.set16(first + *column,
+                                  *column == 2 || *column == 3 ? line.whole16() : line.word16());
             if (*column == 0)
                 ++units;
             any = true;

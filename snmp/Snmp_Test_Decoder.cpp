@@ -1,6 +1,7 @@
 #include "snmp/Snmp_Test_Decoder.h"
 
 #include "snmp/Snmp_Output.h"
+#include "snmp/Snmp_Table_Shape.h"
 
 #include <QDateTime>
 
@@ -49,8 +50,12 @@ Snmp_Test_Read Snmp_Test_Decoder::decode(const QVector<Snmp_Line> &lines, Test_F
     read.list.newest_slot = newest_slot;
 
     const QString pre = prefix(kind);
+    const int columns = kind == Test_Files::Kind::Short ? int(Group1) : int(Column_Count);
     std::array<std::array<const Snmp_Line *, Column_Count>, rows> cells{};
+    Snmp_Table_Shape shape(columns);
     for (const Snmp_Line &line : lines) {
+        if (line.cut)
+            shape.cut_short();
         if (!line.base.startsWith(pre))
             continue;
         // an empty table is walked as its own name with "No Such Instance"
@@ -62,10 +67,12 @@ Snmp_Test_Read Snmp_Test_Decoder::decode(const QVector<Snmp_Line> &lines, Test_F
         if (c < 0)
             continue;
         read.answered = true;
+        shape.add(c, line.instance);
         const int k = line.index(0);
         if (k >= 1 && k <= rows && line.instance == QString::number(k))
             cells[size_t(k - 1)][size_t(c)] = &line;
     }
+    read.whole = shape.whole();
 
     for (int k = rows; k >= 1; --k) {
         const auto &row = cells[size_t(k - 1)];
@@ -86,7 +93,8 @@ Snmp_Test_Read Snmp_Test_Decoder::decode(const QVector<Snmp_Line> &lines, Test_F
         const quint32 d = word32(Length);
         r.end_time = qint32(quint32(s) + d);
         r.duration = qint32(d);
-        r.result_code = qint16(word16(Result));
+        // the result code is read whole: a word after it is no code
+        r.result_code = qint16(row[Result] ? row[Result]->whole16() : quint16(0));
         if (kind == Test_Files::Kind::Standard) {
             quint16 groups = 0;
             for (int c = Group1; c <= Group4; ++c) {

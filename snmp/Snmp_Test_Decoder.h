@@ -14,6 +14,9 @@
 struct Snmp_Test_Read
 {
     bool answered = false;
+    // every test row came with every column of its table and no line was cut short; tests
+    // that are not whole are not shown
+    bool whole = false;
     Test_Summary_List list;
 };
 
@@ -21,7 +24,8 @@ struct Snmp_Test_Read
 // k - 1; a row of which the walk brought no column is no test. Each summary is a
 // Test_Info_Record as a file read gives it: end time = start + length, the number of battery
 // groups of a standard test in the word after the result code, and its own rated capacity
-// (psTestSetCapacity). The start is the controller's own time, so the list's time zone is 0.
+// (psTestSetCapacity). The result code is the whole value, the other numbers the value's first
+// word. The start is the controller's own time, so the list's time zone is 0.
 // Summaries come oldest first, each with the file of its place for the newest slot given.
 // Pure: runs on any thread.
 class Snmp_Test_Decoder

@@ -14,6 +14,7 @@
 struct Snmp_Walk_Result
 {
     bool answered = false;
+    bool whole = false;
     int lines = 0;
     Event_Log_Rows rows;
     bool cut = false;
@@ -188,6 +189,7 @@ void Snmp_Walk_Jobs::decode(const QByteArray &output)
         case Job::Event_Log: {
             const Snmp_Journal journal = Snmp_Journal_Decoder::decode(lines);
             result.answered = journal.answered;
+            result.whole = journal.whole;
             result.cut = journal.cut;
             result.rows = log_rows_of(journal);
             break;
@@ -195,12 +197,14 @@ void Snmp_Walk_Jobs::decode(const QByteArray &output)
         case Job::Tests: {
             Snmp_Test_Read read = Snmp_Test_Decoder::decode(lines, kind, slot);
             result.answered = read.answered;
+            result.whole = read.whole;
             result.tests = read.list;
             break;
         }
         case Job::Points: {
             const Snmp_Points_Read read = Snmp_Points_Decoder::decode(lines, summary);
             result.answered = read.answered;
+            result.whole = read.whole;
             result.points = read.points;
             break;
         }
@@ -218,6 +222,12 @@ void Snmp_Walk_Jobs::take(const Snmp_Walk_Result &result)
     // only the agent's word that it has no such table: nothing was read
     if (!result.answered) {
         qDebug().noquote() << "the agent has no" << table;
+        end(Journal_End::Failed, nullptr);
+        return;
+    }
+    // a table cut short or with rows missing columns: nothing of it is shown
+    if (!result.whole) {
+        qDebug().noquote() << "the walk of" << table << "is not whole";
         end(Journal_End::Failed, nullptr);
         return;
     }

@@ -22,8 +22,9 @@ struct Snmp_Walk_Result;
 // output is decoded on the thread pool; the result comes back as one signal, on a later turn of
 // the event loop, exactly once per read unless stop() came first.
 //
-// A walk that got no answer (no output, a time-out, refused credentials, an error exit) or found
-// no such table ends the read Failed: nothing of it is handed on. A table that is there but
+// A walk that got no answer (no output, a time-out, refused credentials, an error exit), found
+// no such table or brought a table that is not whole (cut short, rows missing columns) ends the
+// read Failed: nothing of it is handed on. A table that is there but
 // empty is an answer with no rows. A cancel ends the read after the walk in flight as
 // Cancelled; before the walk has started, no walk runs.
 class Snmp_Walk_Jobs : public QObject

@@ -12,6 +12,7 @@
 //   echo-<object>       the echo says this after " = " instead (an echo other than the value)
 //   line-<object>       the echo is this whole line instead (another object named)
 //   empty-<object>      nothing printed, exit code 0
+//   blank-<object>      blank lines only printed, exit code 0
 //   exit-<object>       no echo: an error on stderr and this exit code (1 a time-out, 2 refused);
 //                       snmptest prints a time-out or an error status instead
 //   sleep-<object>      milliseconds to wait before answering
@@ -164,6 +165,9 @@ int main(int argc, char *argv[])
         const QByteArray whole = read_file(dir + QStringLiteral("/line-") + object, &found);
         if (found && exit_code == 0)
             line = whole;
+        read_file(dir + QStringLiteral("/blank-") + object, &found);
+        if (found && exit_code == 0)
+            line = "\n";
         read_file(dir + QStringLiteral("/empty-") + object, &found);
         if (found)
             line.clear();

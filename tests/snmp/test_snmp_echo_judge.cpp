@@ -64,7 +64,11 @@ void Test_Snmp_Echo_Judge::clock_echo_data()
     QTest::newRow("echo/digits with an escaped quote") << echo("psTime.0", "STRING: \"0102202503040\\\"\"") << false;
     QTest::newRow("echo/empty string") << echo("psTime.0", "\"\"") << false;
     QTest::newRow("echo/missing object") << echo("psTime.0", "No Such Object available on this agent at this OID") << false;
+    // the digits sent, but for another object: not the clock's echo
+    QTest::newRow("echo/another object") << echo("psTimeZone.0", "STRING: \"01022025030405\"") << false;
+    QTest::newRow("echo/another instance") << echo("psTime.1", "STRING: \"01022025030405\"") << false;
     QTest::newRow("no answer") << QByteArray() << false;
+    QTest::newRow("no answer/blank lines only") << QByteArray("\n\n") << false;
 }
 
 void Test_Snmp_Echo_Judge::clock_echo()
@@ -84,40 +88,51 @@ void Test_Snmp_Echo_Judge::clock_echo()
 void Test_Snmp_Echo_Judge::command_echo_data()
 {
     QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QString>("object"); // the object set
     QTest::addColumn<Effect>("effect");
     QTest::addColumn<Icon>("icon");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
-    QTest::newRow("start/standard") << echo("psTestControl.0", "INTEGER: 1") << Effect::Standard_Started
+    QTest::newRow("start/standard") << echo("psTestControl.0", "INTEGER: 1") << "psTestControl.0" << Effect::Standard_Started
                                     << Icon::Information << "Запуск теста" << "Стандартный батарейный тест запущен";
-    QTest::newRow("start/short") << echo("psShortTestControl.0", "INTEGER: 1") << Effect::Short_Started
+    QTest::newRow("start/short") << echo("psShortTestControl.0", "INTEGER: 1") << "psShortTestControl.0" << Effect::Short_Started
                                  << Icon::Information << "Запуск теста" << "Короткий батарейный тест запущен";
-    QTest::newRow("start/charge") << echo("psEqChargeControl.0", "INTEGER: 1") << Effect::Charge_Started
+    QTest::newRow("start/charge") << echo("psEqChargeControl.0", "INTEGER: 1") << "psEqChargeControl.0" << Effect::Charge_Started
                                   << Icon::Information << "Выравнивающий заряд" << "Выравнивающий заряд запущен";
-    QTest::newRow("stop/standard") << echo("psTestControl.0", "INTEGER: 0") << Effect::Standard_Stopped
+    QTest::newRow("stop/standard") << echo("psTestControl.0", "INTEGER: 0") << "psTestControl.0" << Effect::Standard_Stopped
                                    << Icon::Information << "Остановка теста" << "Стандартный батарейный тест остановлен";
-    QTest::newRow("stop/short") << echo("psShortTestControl.0", "INTEGER: 0") << Effect::Short_Stopped
+    QTest::newRow("stop/short") << echo("psShortTestControl.0", "INTEGER: 0") << "psShortTestControl.0" << Effect::Short_Stopped
                                 << Icon::Information << "Остановка теста" << "Короткий батарейный тест остановлен";
-    QTest::newRow("stop/charge") << echo("psEqChargeControl.0", "INTEGER: 0") << Effect::Charge_Stopped
+    QTest::newRow("stop/charge") << echo("psEqChargeControl.0", "INTEGER: 0") << "psEqChargeControl.0" << Effect::Charge_Stopped
                                  << Icon::Information << "Выравнивающий заряд" << "Выравнивающий заряд остановлен";
-    QTest::newRow("other object/no box") << echo("psTestControl.1", "INTEGER: 1") << Effect::None
-                                         << Icon::None << "" << "";
-    QTest::newRow("failed/no answer") << QByteArray() << Effect::None << Icon::Information << "Ошибка"
-                                      << "Ошибка. Проверьте подключение";
-    QTest::newRow("failed/other value") << echo("psTestControl.0", "INTEGER: 2") << Effect::None
+    QTest::newRow("other object/no box") << echo("psTestControl.1", "INTEGER: 1") << "psTestControl.0"
+                                         << Effect::None << Icon::None << "" << "";
+    // another command's echo confirms neither that command nor the one sent
+    QTest::newRow("other object/another command") << echo("psShortTestControl.0", "INTEGER: 1")
+                                                  << "psTestControl.0" << Effect::None << Icon::None << "" << "";
+    QTest::newRow("other object/the charge for a test stop") << echo("psEqChargeControl.0", "INTEGER: 0")
+                                                             << "psTestControl.0" << Effect::None << Icon::None
+                                                             << "" << "";
+    QTest::newRow("failed/no answer") << QByteArray() << "psTestControl.0" << Effect::None << Icon::Information
+                                      << "Ошибка" << "Ошибка. Проверьте подключение";
+    QTest::newRow("failed/blank lines only") << QByteArray("\n\n") << "psTestControl.0" << Effect::None
+                                             << Icon::Information << "Ошибка" << "Ошибка. Проверьте подключение";
+    QTest::newRow("failed/other value") << echo("psTestControl.0", "INTEGER: 2") << "psTestControl.0" << Effect::None
                                         << Icon::Information << "Ошибка" << "Ошибка. Проверьте подключение";
     QTest::newRow("failed/missing") << echo("psTestControl.0", "No Such Instance currently exists at this OID")
-                                    << Effect::None << Icon::Information << "Ошибка" << "Ошибка. Проверьте подключение";
+                                    << "psTestControl.0" << Effect::None << Icon::Information << "Ошибка"
+                                    << "Ошибка. Проверьте подключение";
 }
 
 void Test_Snmp_Echo_Judge::command_echo()
 {
     QFETCH(QByteArray, output);
+    QFETCH(QString, object);
     QFETCH(Effect, effect);
     QFETCH(Icon, icon);
     QFETCH(QString, title);
     QFETCH(QString, text);
-    const Verdict v = Snmp_Echo_Judge::command(output);
+    const Verdict v = Snmp_Echo_Judge::command(output, object);
     QCOMPARE(v.effect, effect);
     QCOMPARE(v.icon, icon);
     QCOMPARE(v.title, title);
@@ -128,20 +143,28 @@ void Test_Snmp_Echo_Judge::command_echo()
 void Test_Snmp_Echo_Judge::contactor_echo_data()
 {
     QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QString>("object");
     QTest::addColumn<QString>("sent");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("echo/1 as 1") << echo("psContactorL1VDState.0", "INTEGER: 1") << "1" << true;
-    QTest::newRow("echo/0 as 0") << echo("psContactorBLVDState.0", "INTEGER: 0") << "0" << true;
-    QTest::newRow("echo/1 as 0") << echo("psContactorL1VDState.0", "INTEGER: 0") << "1" << false;
-    QTest::newRow("no answer") << QByteArray() << "1" << false;
+    QTest::newRow("echo/1 as 1") << echo("psContactorL1VDState.0", "INTEGER: 1") << "psContactorL1VDState.0" << "1" << true;
+    QTest::newRow("echo/0 as 0") << echo("psContactorBLVDState.0", "INTEGER: 0") << "psContactorBLVDState.0" << "0" << true;
+    QTest::newRow("echo/1 as 0") << echo("psContactorL1VDState.0", "INTEGER: 0") << "psContactorL1VDState.0" << "1" << false;
+    // the value sent, but another contactor's
+    QTest::newRow("echo/another contactor") << echo("psContactorL2VDState.0", "INTEGER: 1") << "psContactorL1VDState.0"
+                                            << "1" << false;
+    QTest::newRow("echo/another object") << echo("psTestControl.0", "INTEGER: 0") << "psContactorBLVDState.0" << "0"
+                                         << false;
+    QTest::newRow("no answer") << QByteArray() << "psContactorL1VDState.0" << "1" << false;
+    QTest::newRow("no answer/blank lines only") << QByteArray("\n\n") << "psContactorL1VDState.0" << "1" << false;
 }
 
 void Test_Snmp_Echo_Judge::contactor_echo()
 {
     QFETCH(QByteArray, output);
+    QFETCH(QString, object);
     QFETCH(QString, sent);
     QFETCH(bool, accepted);
-    const Verdict v = Snmp_Echo_Judge::contactor(output, sent);
+    const Verdict v = Snmp_Echo_Judge::contactor(output, object, sent);
     QCOMPARE(v.accepted, accepted);
     QCOMPARE(v.has_box(), !accepted);
     if (!accepted) {
@@ -192,6 +215,7 @@ void Test_Snmp_Echo_Judge::set_echo_data()
     QTest::newRow("hex/none") << echo("psDescription.0", "\"\"") << "psDescription.0" << "x" << "0x" << true;
     QTest::newRow("hex/other byte") << echo("psDescription.0", "Hex-STRING: CE E1 ") << "psDescription.0" << "x" << "cee0" << false;
     QTest::newRow("no answer") << QByteArray() << "stFloatVoltage.0" << "i" << "5356" << false;
+    QTest::newRow("no answer/blank lines only") << QByteArray("\n\n") << "stFloatVoltage.0" << "i" << "5356" << false;
     QTest::newRow("missing") << echo("stFloatVoltage.0", "No Such Object available on this agent at this OID")
                              << "stFloatVoltage.0" << "i" << "5356" << false;
 }

@@ -1,6 +1,7 @@
 // The event-log walk as a codec: the four columns matched per row, the kind and event texts of
 // the SNMP journal (the 299 alarm-mask codes, the journal's own codes, the settings-save
-// address), hidden rows, the cap of 10,000 rows, and no answer told from an empty journal.
+// address), hidden rows, the cap of 10,000 rows, no answer told from an empty journal, and a
+// whole journal told from one cut short or with entries missing a column.
 
 #include "link/Event_Mask_Table.h"
 #include "snmp/Snmp_Journal_Decoder.h"
@@ -65,6 +66,8 @@ private slots:
     void answered_or_not_data();
     void answered_or_not();
     void long_journal_stops_at_the_last_row();
+    void whole_or_not_data();
+    void whole_or_not();
 };
 
 void Test_Snmp_Journal_Decoder::kinds_data()
@@ -197,6 +200,8 @@ void Test_Snmp_Journal_Decoder::columns_matched_on_their_own()
     QCOMPARE(cells(j.rows[1]), QStringList({"2", "", "", "Отключен аппарат защиты нагрузки 1"}));
     QVERIFY(!j.rows[1].shown);
     QCOMPARE(cells(j.rows[2]), QStringList({"", "", "", "Отключен аппарат защиты нагрузки 2"}));
+    // entries without all four columns: a journal that is not whole
+    QVERIFY(!j.whole);
 
     // no number column: no row at all
     QVERIFY(Snmp_Journal_Decoder::decode_output(date(1, "01012025000000")).rows.isEmpty());
@@ -250,6 +255,52 @@ void Test_Snmp_Journal_Decoder::long_journal_stops_at_the_last_row()
     const Snmp_Journal full = Snmp_Journal_Decoder::decode_output(walk(entries));
     QVERIFY(!full.cut);
     QCOMPARE(full.rows.size(), 10000);
+}
+
+void Test_Snmp_Journal_Decoder::whole_or_not_data()
+{
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<bool>("answered");
+    QTest::addColumn<bool>("whole");
+    const QByteArray three = walk({{1, "01012025000000", 1, 34}, {2, "01012025000100", 0, 34},
+                                   {3, "01012025000200", 2, 514}});
+    QList<QByteArray> lines = three.split('\n');
+    lines.removeLast();
+    const auto joined = [](const QList<QByteArray> &l) { return l.join('\n') + '\n'; };
+    const QByteArray view_end = " = " + Snmp_Output::end_of_view + "\n";
+
+    QTest::newRow("whole/every entry with its four columns") << three << true << true;
+    QTest::newRow("whole/the view ends right after the last column")
+        << QByteArray(three + "ZELMOR-KRD7::psExtJournalEvent.3" + view_end) << true << true;
+    QTest::newRow("whole/the view's end named after the table")
+        << QByteArray(three + "ZELMOR-KRD7::psExtJournalTable" + view_end) << true << true;
+    QTest::newRow("whole/empty table")
+        << QByteArray("ZELMOR-KRD7::psExtJournalTable = " + Snmp_Output::no_such_instance + "\n") << true << true;
+    QTest::newRow("not whole/cut inside the last value") << three.chopped(2) << true << false;
+    QTest::newRow("not whole/cut after a piece of a name")
+        << QByteArray(three + "ZELMOR-KRD7::psExtJou") << true << false;
+    QTest::newRow("not whole/cut inside a time")
+        << QByteArray(walk({{1, "01012025000000", 1, 34}}).left(80)) << true << false;
+    // the view ends after the numbers and times: forty entries with neither kind nor event
+    QTest::newRow("not whole/the view ends inside the table")
+        << QByteArray(joined(lines.mid(0, 6)) + "ZELMOR-KRD7::psExtJournalTime.3" + view_end) << true << false;
+    QTest::newRow("not whole/the view ends inside the last column")
+        << QByteArray(joined(lines.mid(0, 11)) + "ZELMOR-KRD7::psExtJournalEvent.2" + view_end) << true << false;
+    QList<QByteArray> no_mode_2 = lines;
+    no_mode_2.removeAt(7);
+    QTest::newRow("not whole/an entry without its kind") << joined(no_mode_2) << true << false;
+    QList<QByteArray> no_events = lines.mid(0, 9);
+    QTest::newRow("not whole/no event column") << joined(no_events) << true << false;
+}
+
+void Test_Snmp_Journal_Decoder::whole_or_not()
+{
+    QFETCH(QByteArray, output);
+    QFETCH(bool, answered);
+    QFETCH(bool, whole);
+    const Snmp_Journal j = Snmp_Journal_Decoder::decode_output(output);
+    QCOMPARE(j.answered, answered);
+    QCOMPARE(j.whole, whole);
 }
 
 QTEST_APPLESS_MAIN(Test_Snmp_Journal_Decoder)

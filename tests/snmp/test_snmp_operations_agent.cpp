@@ -309,7 +309,8 @@ void Test_Snmp_Operations_Agent::control_writes_change_the_live_state()
     for (const Step &step : steps) {
         r = set(Snmp_Echo_Judge::command_object(step.command), Snmp_Set_Value::integer(step.value), "SHA AES");
         QVERIFY(r.answered);
-        QCOMPARE(Snmp_Echo_Judge::command(r.output).effect, step.effect);
+        QCOMPARE(Snmp_Echo_Judge::command(r.output, Snmp_Echo_Judge::command_object(step.command)).effect,
+                 step.effect);
         QCOMPARE(sim.control(QStringLiteral("procedures")), QLatin1String(step.procedures));
     }
 
@@ -319,7 +320,9 @@ void Test_Snmp_Operations_Agent::control_writes_change_the_live_state()
         for (const int value : {1, 0}) {
             r = set(Snmp_Echo_Judge::contactor_object(k), Snmp_Set_Value::integer(value));
             QVERIFY(r.answered);
-            QVERIFY(Snmp_Echo_Judge::contactor(r.output, QString::number(value)).accepted);
+            QVERIFY(Snmp_Echo_Judge::contactor(r.output, Snmp_Echo_Judge::contactor_object(k),
+                                               QString::number(value))
+                        .accepted);
             const int mask = sim.control(QStringLiteral("contactors")).mid(3).toInt();
             QCOMPARE(bool(mask >> k & 1), value == 0);
         }
@@ -341,7 +344,9 @@ void Test_Snmp_Operations_Agent::refusals_are_no_answer()
     Snmp_Tool_Reply r = set(QStringLiteral("stFloatVoltage.0"), Snmp_Set_Value::integer(5400));
     QVERIFY(!r.answered);
     QCOMPARE(r.exit_code, 2);
-    QCOMPARE(Snmp_Echo_Judge::command(set(QStringLiteral("psTestControl.0"), Snmp_Set_Value::integer(1)).output).text,
+    QCOMPARE(Snmp_Echo_Judge::command(set(QStringLiteral("psTestControl.0"), Snmp_Set_Value::integer(1)).output,
+                                      QStringLiteral("psTestControl.0"))
+                 .text,
              QStringLiteral("Ошибка. Проверьте подключение"));
     QCOMPARE(sim.control(QStringLiteral("procedures")), QStringLiteral("ok 0,0,0"));
     // the switch for one request is gone: the next set is done

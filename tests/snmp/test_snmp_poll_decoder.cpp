@@ -65,6 +65,8 @@ class Test_Snmp_Poll_Decoder : public QObject
 private slots:
     void lists();
     void load_block_by_name();
+    void values_whole_or_by_first_word_data();
+    void values_whole_or_by_first_word();
     void blocks_delivered_and_kept();
     void battery_groups_and_contactors();
     void state_codes_outside_the_list_change_nothing_data();
@@ -121,6 +123,41 @@ void Test_Snmp_Poll_Decoder::load_block_by_name()
     Live_Values values;
     Poll_Block_Table::block(Live_Block::Load).decode(load, values);
     QCOMPARE(values.load.voltage, quint16(5412));
+}
+
+void Test_Snmp_Poll_Decoder::values_whole_or_by_first_word_data()
+{
+    // a measurement may carry its unit; a state is read whole, and a word after it gives 0
+    QTest::addColumn<QByteArray>("value_line");
+    QTest::addColumn<int>("block");    // 0 load, 1 mains, 2 temperatures, 3 dry contacts
+    QTest::addColumn<int>("reg");
+    QTest::addColumn<int>("value");
+    const auto line = [](const char *object, const char *value) {
+        return "ZELMOR-KRD7::" + QByteArray(object) + " = INTEGER: " + QByteArray(value) + "\n";
+    };
+    QTest::newRow("first word/load voltage with its unit") << line("psLoadVoltage.0", "5400 V") << 0 << 0 << 5400;
+    QTest::newRow("whole/load state") << line("psLoadStatus.0", "5") << 0 << 3 << 5;
+    QTest::newRow("whole/load state with a unit") << line("psLoadStatus.0", "5 V") << 0 << 3 << 0;
+    QTest::newRow("whole/breaker state with a word") << line("psLoadFuseStatus.1", "1 x") << 0 << 4 << 0;
+    QTest::newRow("first word/phase voltage with its unit") << line("psLineVoltage.1", "230 V") << 1 << 0 << 230;
+    QTest::newRow("whole/phase state with a word") << line("psLineStatus.1", "1 x") << 1 << 1 << 0;
+    QTest::newRow("whole/lightning protection with a word") << line("psLightProtStatus.0", "1 x") << 1 << 6 << 0;
+    QTest::newRow("first word/temperature with its unit") << line("psTemperature1.0", "235 C") << 2 << 0 << 235;
+    QTest::newRow("whole/sensor state with a word") << line("psTemperature1Status.0", "1 x") << 2 << 2 << 0;
+    QTest::newRow("whole/dry contact") << line("psSwitchStatus.1", "1") << 3 << 0 << 1;
+    QTest::newRow("whole/dry contact with a word") << line("psSwitchStatus.1", "1 x") << 3 << 0 << 0;
+}
+
+void Test_Snmp_Poll_Decoder::values_whole_or_by_first_word()
+{
+    QFETCH(QByteArray, value_line);
+    QFETCH(int, block);
+    QFETCH(int, reg);
+    QFETCH(int, value);
+    const Register_Block blocks[] = {Map::load, Map::mains, Map::temperatures, Map::dry_contacts};
+    Snmp_Live_State state;
+    const Snmp_Poll_Result r = pass(value_line, state);
+    QCOMPARE(::reg(::block(r.blocks, blocks[block]), reg), quint16(value));
 }
 
 void Test_Snmp_Poll_Decoder::blocks_delivered_and_kept()

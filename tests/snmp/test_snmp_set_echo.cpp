@@ -131,9 +131,9 @@ void Test_Snmp_Set_Echo::control_writes()
     if (object == QLatin1String("psTime.0"))
         v = Snmp_Echo_Judge::clock(output, value);
     else if (object.startsWith(QLatin1String("psContactor")))
-        v = Snmp_Echo_Judge::contactor(output, value);
+        v = Snmp_Echo_Judge::contactor(output, object, value);
     else
-        v = Snmp_Echo_Judge::command(output);
+        v = Snmp_Echo_Judge::command(output, object);
     QCOMPARE(v.text, box);
 }
 

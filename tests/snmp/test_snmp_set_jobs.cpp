@@ -141,6 +141,10 @@ void Test_Snmp_Set_Jobs::settings_queue_data()
         << false << three << Steering{{"exit-stSNMPOperatorName.0", "1"}} << QStringList(three_calls.mid(0, 2))
         << QStringList() << lost
         << QStringList{label("stSNMPOperatorName.0"), label("psDescription.0")};
+    QTest::newRow("queue/the first with blank lines only")
+        << true << three << Steering{{"blank-stFloatVoltage.0", ""}} << QStringList(three_calls.mid(0, 1))
+        << QStringList() << lost
+        << QStringList{label("stFloatVoltage.0"), label("stSNMPOperatorName.0"), label("psDescription.0")};
     QTest::newRow("queue/the first with empty output")
         << true << three << Steering{{"empty-stFloatVoltage.0", ""}} << QStringList(three_calls.mid(0, 1))
         << QStringList() << lost
@@ -277,6 +281,11 @@ void Test_Snmp_Set_Jobs::control_writes_data()
                                       << clock << refused << -1;
     QTest::newRow("clock/refused") << "clock" << Steering{{"exit-psTime.0", "2"}} << clock << refused << -1;
     QTest::newRow("clock/silent") << "clock" << Steering{{"exit-psTime.0", "1"}} << clock << lost << -1;
+    // the digits sent, echoed for another object: not set
+    QTest::newRow("clock/echo of another object")
+        << "clock" << Steering{{"line-psTime.0", "ZELMOR-KRD7::psTimeZone.0 = STRING: \"01022025030405\""}}
+        << clock << refused << -1;
+    QTest::newRow("clock/blank lines only") << "clock" << Steering{{"blank-psTime.0", ""}} << clock << lost << -1;
 
     const QString start_standard = call("psTestControl.0", "i", "1");
     QTest::newRow("command/start echoed") << "command 1" << Steering() << start_standard << accepted << 1;
@@ -286,6 +295,12 @@ void Test_Snmp_Set_Jobs::control_writes_data()
     QTest::newRow("command/echo of another object")
         << "command 1" << Steering{{"line-psTestControl.0", "ZELMOR-KRD7::psOther.0 = INTEGER: 1"}}
         << start_standard << accepted << -1;
+    // a start echoed for the short test: neither the standard start nor the short one is told
+    QTest::newRow("command/echo of another command")
+        << "command 1" << Steering{{"line-psTestControl.0", "ZELMOR-KRD7::psShortTestControl.0 = INTEGER: 1"}}
+        << start_standard << accepted << -1;
+    QTest::newRow("command/blank lines only") << "command 1" << Steering{{"blank-psTestControl.0", ""}}
+                                              << start_standard << lost << -1;
     QTest::newRow("command/charge stop") << "command 2" << Steering()
                                          << call("psEqChargeControl.0", "i", "0") << accepted << 2;
     QTest::newRow("command/refused") << "command 3" << Steering{{"exit-psEqChargeControl.0", "2"}}
@@ -300,6 +315,9 @@ void Test_Snmp_Set_Jobs::control_writes_data()
         << call("psContactorBLVDState.0", "i", "0") << refused << -1;
     QTest::newRow("contactor/silent") << "contactor 3 1" << Steering{{"exit-psContactorL3VDState.0", "1"}}
                                       << call("psContactorL3VDState.0", "i", "0") << lost << -1;
+    QTest::newRow("contactor/echo of another contactor")
+        << "contactor 2 0" << Steering{{"line-psContactorL2VDState.0", "ZELMOR-KRD7::psContactorL1VDState.0 = INTEGER: 1"}}
+        << call("psContactorL2VDState.0", "i", "1") << refused << -1;
 }
 
 void Test_Snmp_Set_Jobs::control_writes()

@@ -1,7 +1,9 @@
 // The battery-test and control-point walks as codecs: the four standard and short tests into
 // summary records with their places, files and own rated capacities, records made afresh at each
 // read, rows without a line are no test; the control points timed from their test's start, the
-// end mark, rows without a line are no point; no answer told from an empty table.
+// end mark, rows without a line are no point; no answer told from an empty table; a table that
+// is not whole (cut inside a line, the view ending inside it, a row without one of its columns)
+// told from a whole one; the values read whole (result code, point timer) take no unit.
 
 #include "journal/Test_Texts.h"
 #include "snmp/Snmp_Output.h"
@@ -88,6 +90,9 @@ private slots:
     void points_end_mark_and_missing_rows();
     void points_answered_or_not();
     void points_offered_only_for_a_summary();
+    void whole_or_not_data();
+    void whole_or_not();
+    void values_read_whole();
 };
 
 void Test_Snmp_Test_Decoder::standard_tests()
@@ -351,6 +356,124 @@ void Test_Snmp_Test_Decoder::points_offered_only_for_a_summary()
     Test_Summary_List shorts = list;
     shorts.kind = Kind::Short;
     QVERIFY(!Snmp_Points_Decoder::summary_of(shorts, 0));
+}
+
+namespace {
+
+const Test_Row whole_row{1, "01012025000000", 60, 1, 4800, 100, 0, 215, 1000, {1, 1, 0, 0}};
+
+// the five columns of points 1 and 2 of test 1, column by column
+QByteArray points_walk()
+{
+    QByteArray out;
+    for (const char *c : {"PointTimer", "PointVoltage", "PointCurrent", "PointCapacity", "PointTemperature"})
+        for (int r = 1; r <= 2; ++r)
+            out += integer("psTest1" + QByteArray(c) + "." + QByteArray::number(r), 60 * r);
+    return out;
+}
+
+QByteArray end_of_view(const QByteArray &name)
+{
+    return "ZELMOR-KRD7::" + name + " = " + Snmp_Output::end_of_view + "\n";
+}
+
+} // namespace
+
+void Test_Snmp_Test_Decoder::whole_or_not_data()
+{
+    QTest::addColumn<QString>("table");  // "standard", "short", "points"
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<bool>("answered");
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<int>("rows");       // tests or points decoded
+
+    const QByteArray standard = walk("psTest", {whole_row, {2, "02012025000000", 60, 1, 4800, 100, 0, 215, 1000, {1, 1, 0, 0}}});
+    const QByteArray shorts = walk("psShortTest", {{1, "01012025000000", 60, 1, 4800, 100, 0, 215, 1000, {}}});
+    const QByteArray points = points_walk();
+    const struct { const char *table; QByteArray output; const char *empty; int rows; } tables[] = {
+        {"standard", standard, "psTestTable", 2}, {"short", shorts, "psShortTestTable", 1},
+        {"points", points, "psTest1PointsTable", 2}};
+    for (const auto &t : tables) {
+        const QString tag = QLatin1String(t.table) + QLatin1Char('/');
+        QList<QByteArray> lines = t.output.split('\n');
+        lines.removeLast();
+        QTest::newRow(qPrintable(tag + "whole")) << t.table << t.output << true << true << t.rows;
+        // a view that ends right after the table's last column: every row has every column
+        QTest::newRow(qPrintable(tag + "whole, the view ends after it"))
+            << t.table << QByteArray(t.output + end_of_view(lines.last().split(' ').first().mid(13)))
+            << true << true << t.rows;
+        QTest::newRow(qPrintable(tag + "whole, empty table"))
+            << t.table << QByteArray("ZELMOR-KRD7::" + QByteArray(t.empty) + " = " + Snmp_Output::no_such_instance + "\n")
+            << true << true << 0;
+        QTest::newRow(qPrintable(tag + "not whole/cut inside the last line"))
+            << t.table << t.output.chopped(2) << true << false << t.rows;
+        QTest::newRow(qPrintable(tag + "not whole/cut after a piece of a name"))
+            << t.table << QByteArray(t.output + "ZELMOR-KRD7::psTe") << true << false << t.rows;
+        // the view ends inside the table: the first columns only
+        QTest::newRow(qPrintable(tag + "not whole/the view ends inside it"))
+            << t.table
+            << QByteArray(lines.mid(0, 3).join('\n') + '\n' + end_of_view(lines.at(2).split(' ').first().mid(13)))
+            << true << false << t.rows;
+        QList<QByteArray> without_one = lines;
+        without_one.removeAt(lines.size() - 1);
+        QTest::newRow(qPrintable(tag + "not whole/a row without its last column"))
+            << t.table << QByteArray(without_one.join('\n') + '\n') << true << false << t.rows;
+    }
+    // a column the agent leaves out altogether
+    QByteArray no_groups = standard;
+    for (const char *g : {"psTestGroup3.1", "psTestGroup3.2"})
+        no_groups.replace(integer(g, 0), QByteArray());
+    QTest::newRow("standard/not whole/a column missing") << "standard" << no_groups << true << false << 2;
+}
+
+void Test_Snmp_Test_Decoder::whole_or_not()
+{
+    QFETCH(QString, table);
+    QFETCH(QByteArray, output);
+    QFETCH(bool, answered);
+    QFETCH(bool, whole);
+    QFETCH(int, rows);
+    if (table == QLatin1String("points")) {
+        const Snmp_Points_Read read = Snmp_Points_Decoder::decode_output(output, summary(0, 1000, 100));
+        QCOMPARE(read.answered, answered);
+        QCOMPARE(read.whole, whole);
+        if (whole)
+            QCOMPARE(read.points.points.size(), rows);
+        return;
+    }
+    const Snmp_Test_Read read = Snmp_Test_Decoder::decode_output(
+        output, table == QLatin1String("short") ? Kind::Short : Kind::Standard, 0);
+    QCOMPARE(read.answered, answered);
+    QCOMPARE(read.whole, whole);
+    if (whole)
+        QCOMPARE(read.list.summaries.size(), rows);
+}
+
+void Test_Snmp_Test_Decoder::values_read_whole()
+{
+    // the result code and a point's timer are read whole: a word after the number gives 0; the
+    // other numbers are read by their first word
+    QByteArray tests = walk("psTest", {whole_row});
+    tests.replace(integer("psTestResult.1", 0), integer("psTestResult.1", 2, "code"));
+    tests.replace(integer("psTestLength.1", 60), integer("psTestLength.1", 60, "s"));
+    const Test_Info_Record r = Snmp_Test_Decoder::decode_output(tests, Kind::Standard, 0).list.summaries.at(0).record;
+    QCOMPARE(r.result_code, qint16(0));
+    QCOMPARE(r.duration, qint32(60));
+    QCOMPARE(r.end_voltage, quint16(4800));
+    QByteArray plain = walk("psTest", {whole_row});
+    plain.replace(integer("psTestResult.1", 0), integer("psTestResult.1", 2));
+    QCOMPARE(Snmp_Test_Decoder::decode_output(plain, Kind::Standard, 0).list.summaries.at(0).record.result_code,
+             qint16(2));
+
+    QByteArray points = points_walk();
+    points.replace(integer("psTest1PointTimer.2", 120), integer("psTest1PointTimer.2", 120, "s"));
+    points.replace(integer("psTest1PointVoltage.2", 120), integer("psTest1PointVoltage.2", 120, "V"));
+    const Snmp_Points_Read read = Snmp_Points_Decoder::decode_output(points, summary(0, 1000, 100));
+    QCOMPARE(read.points.points.size(), 2);
+    QCOMPARE(read.points.points[0].duration, qint32(60));
+    QCOMPARE(read.points.points[1].duration, qint32(0));
+    QCOMPARE(read.points.points[1].end_time, qint32(900));
+    QCOMPARE(read.points.points[1].end_voltage, quint16(120));
 }
 
 QTEST_APPLESS_MAIN(Test_Snmp_Test_Decoder)

@@ -1,7 +1,9 @@
 // The SNMP reads (event log, standard and short tests, control points) through the SNMP
 // operations, with a stand-in snmpbulkwalk: one walk of the right table per read; a walk with no
-// answer (nothing printed, a time-out, refused credentials, an error exit) or no such table ends
-// the read Failed and keeps the last good result; an empty table is an answer with no rows; a
+// answer (nothing printed, a time-out, refused credentials, an error exit), no such table or a
+// table that is not whole (cut inside a line, the view ending inside it, a row without one of its
+// columns) ends the read Failed and keeps the last good result; an empty table is an answer with
+// no rows; a
 // cancel before the walk runs nothing, during the walk ends the read after it; a stopped read
 // reaches nobody; each read ends exactly once, never inside the call that starts it.
 
@@ -48,16 +50,26 @@ QByteArray journal_output()
            "ZELMOR-KRD7::psExtJournalEvent.3 = INTEGER: 418\n";
 }
 
+// every column of the table for each of the four tests, column by column as the agent walks it
 QByteArray tests_output(const QByteArray &prefix)
 {
+    QList<QPair<QByteArray, QByteArray>> columns{{"Length", "3600 s"}, {"Capacity", "50000"},
+                                                {"FinalVoltage", "4600 V"}, {"SetCapacity", ""},
+                                                {"Result", "0"}, {"Temperature", "215"},
+                                                {"Current", "1000"}};
+    if (prefix == "psTest")
+        for (const char *g : {"Group1", "Group2", "Group3", "Group4"})
+            columns.append({g, "1"});
     QByteArray out;
-    for (int k = 1; k <= 4; ++k) {
-        const QByteArray i = QByteArray::number(k);
-        out += "ZELMOR-KRD7::" + prefix + "StartTime." + i + " = Hex-STRING: "
-               + hex_of("0" + i + "022024100000") + "\n";
-        out += "ZELMOR-KRD7::" + prefix + "Length." + i + " = INTEGER: 3600 s\n";
-        out += "ZELMOR-KRD7::" + prefix + "Result." + i + " = INTEGER: 0\n";
-        out += "ZELMOR-KRD7::" + prefix + "SetCapacity." + i + " = INTEGER: " + QByteArray::number(100 * k) + "\n";
+    for (int k = 1; k <= 4; ++k)
+        out += "ZELMOR-KRD7::" + prefix + "StartTime." + QByteArray::number(k) + " = Hex-STRING: "
+               + hex_of("0" + QByteArray::number(k) + "022024100000") + "\n";
+    for (const auto &column : columns) {
+        for (int k = 1; k <= 4; ++k) {
+            const QByteArray value = column.second.isEmpty() ? QByteArray::number(100 * k) : column.second;
+            out += "ZELMOR-KRD7::" + prefix + column.first + "." + QByteArray::number(k) + " = INTEGER: "
+                   + value + "\n";
+        }
     }
     return out;
 }
@@ -66,7 +78,28 @@ QByteArray points_output(int test)
 {
     const QByteArray t = "ZELMOR-KRD7::psTest" + QByteArray::number(test);
     return t + "PointTimer.1 = INTEGER: 0\n" + t + "PointTimer.2 = INTEGER: 600\n"
-           + t + "PointVoltage.1 = INTEGER: 5400 V\n" + t + "PointVoltage.2 = INTEGER: 5100 V\n";
+           + t + "PointVoltage.1 = INTEGER: 5400 V\n" + t + "PointVoltage.2 = INTEGER: 5100 V\n"
+           + t + "PointCurrent.1 = INTEGER: 1000\n" + t + "PointCurrent.2 = INTEGER: 1000\n"
+           + t + "PointCapacity.1 = INTEGER: 0\n" + t + "PointCapacity.2 = INTEGER: 166\n"
+           + t + "PointTemperature.1 = INTEGER: 215\n" + t + "PointTemperature.2 = INTEGER: 216\n";
+}
+
+// the good output of a table's walk
+QByteArray good_output(const QByteArray &table)
+{
+    if (table == "psExtJournalTable")
+        return journal_output();
+    if (table == "psTestTable")
+        return tests_output("psTest");
+    if (table == "psShortTestTable")
+        return tests_output("psShortTest");
+    return points_output(table.mid(6, 1).toInt());
+}
+
+// a stand-in that prints this
+QByteArray printing(const QByteArray &output)
+{
+    return "printf '%s' '" + output + "'\n";
 }
 
 Test_Summary summary_at(int place)
@@ -273,6 +306,29 @@ void Test_Snmp_Walk_Jobs::no_answer_keeps_the_last_result_data()
             << r.what
             << "echo 'ZELMOR-KRD7::" + table + " = No Such Object available on this agent at this OID'\n"
             << failed << r.kept;
+        // tables that are not whole: nothing of them is shown
+        QList<QByteArray> lines = good_output(table).split('\n');
+        lines.removeLast();
+        QTest::newRow(qPrintable(tag + "not whole/cut inside its last line"))
+            << r.what << printing(good_output(table).chopped(3)) << failed << r.kept;
+        QTest::newRow(qPrintable(tag + "not whole/cut after a piece of a name"))
+            << r.what << printing(good_output(table) + "ZELMOR-KRD7::psT") << failed << r.kept;
+        const QByteArray half = lines.mid(0, lines.size() / 2).join('\n') + '\n';
+        QTest::newRow(qPrintable(tag + "not whole/the view ends inside it"))
+            << r.what
+            << printing(half + lines.at(lines.size() / 2 - 1).split(' ').first() + " = "
+                        + "No more variables left in this MIB View (It is past the end of the MIB tree)\n")
+            << failed << r.kept;
+        QList<QByteArray> short_of_one = lines;
+        short_of_one.removeAt(1);
+        QTest::newRow(qPrintable(tag + "not whole/a row without one column"))
+            << r.what << printing(short_of_one.join('\n') + '\n') << failed << r.kept;
+        // whole, and the view ends right after it
+        QTest::newRow(qPrintable(tag + "whole/the view ends after it"))
+            << r.what
+            << printing(good_output(table) + lines.last().split(' ').first()
+                        + " = No more variables left in this MIB View (It is past the end of the MIB tree)\n")
+            << done << r.kept;
         // the agent has the table, with no entry in it
         QTest::newRow(qPrintable(tag + "empty table"))
             << r.what
