@@ -108,8 +108,8 @@ bool Connection_Mode::start()
         return false;
     if (status)
         status->set_link(Link_Status_Model::Link::Connecting, policy.kind);
-    // nothing an earlier session read shows as live where this link does not read
-    values->forget_blocks_not_read(policy.kind);
+    // nothing an earlier session read shows as live: every live table starts empty
+    values->forget_live_blocks();
     return core->start();
 }
 

@@ -73,6 +73,8 @@ void BMS_Tab::bind(const Live_Values_Model *values, const Settings_File_Image *i
     model = values;
     settings = image;
     connect(model, &Live_Values_Model::block_changed, this, &BMS_Tab::on_block_changed);
+    // forgotten: no unit, every panel hidden
+    connect(model, &Live_Values_Model::block_forgotten, this, &BMS_Tab::on_block_changed);
 }
 
 void BMS_Tab::on_block_changed(Live_Block key)

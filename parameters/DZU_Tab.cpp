@@ -65,6 +65,23 @@ void DZU_Tab::bind(const Live_Values_Model *values, const Settings_File_Image *i
     model = values;
     settings = image;
     connect(model, &Live_Values_Model::block_changed, this, &DZU_Tab::on_block_changed);
+    connect(model, &Live_Values_Model::block_forgotten, this, [this](Live_Block key) {
+        if (key == Live_Block::Rectifiers || key == Live_Block::Rectifier_Details)
+            forget_modules();
+    });
+}
+
+void DZU_Tab::forget_modules()
+{
+    // the table as before any read: no module's values
+    for (int i = 0; i < rows; ++i) {
+        for (int c = 0; c < row_items[i].size(); ++c)
+            set_cell(i, c, QString());
+        QTableWidgetItem *state = row_items[i].value(1);
+        if (state && state->background() != QBrush())
+            state->setBackground(QBrush());
+        shown[i] = Shown_Row();
+    }
 }
 
 void DZU_Tab::on_block_changed(Live_Block key)

@@ -34,6 +34,8 @@ public:
     // modules), and the rows of the module count
     void show_details(const Rectifier_Detail_Record &details, const Rectifier_Record &modules,
                       int module_count);
+    // every module's values gone, as before any read
+    void forget_modules();
 
     QStringList dzu_status_texts;
     QTableWidget *table = nullptr;

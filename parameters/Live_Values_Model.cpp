@@ -39,10 +39,10 @@ void Live_Values_Model::take_block(Live_Block key, const QByteArray &data)
     emit block_taken(key, clock.nsecsElapsed(), thread_cpu_ns() - cpu_start);
 }
 
-void Live_Values_Model::forget_blocks_not_read(Link_Kind link)
+void Live_Values_Model::forget_live_blocks()
 {
     for (const Poll_Block &block : Poll_Block_Table::blocks()) {
-        if (Poll_Block_Table::read_over(block.key, link) || !held.test(size_t(block.key)))
+        if (block.key == Live_Block::General_Information || !held.test(size_t(block.key)))
             continue;
         held.reset(size_t(block.key));
         Poll_Block_Table::forget(block.key, live);

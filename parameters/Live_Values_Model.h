@@ -25,9 +25,10 @@ public:
 
     // the checked register bytes of a block, decoded by its decoder in Poll_Block_Table
     void take_block(Live_Block key, const QByteArray &data);
-    // a new connection over this link: every block it does not read is as before any read (a
-    // block not taken since it was last forgotten is so already, and is not announced again)
-    void forget_blocks_not_read(Link_Kind link);
+    // a new connection: every live block is as before any read, whatever the link and whatever
+    // the new controller reads (a block not taken since it was last forgotten is so already, and
+    // is not announced again). The device information stays until the new session tells its own.
+    void forget_live_blocks();
 
     // off: checked blocks are taken but neither decoded nor announced (for measurements)
     bool decode_blocks = true;

@@ -193,7 +193,8 @@ QByteArray address_bytes(const QString &text, char separator, int parts)
     return bytes;
 }
 
-void apply(const Rule &rule, const Snmp_Line &line, Settings_File_Image &image)
+// false: the value is not one the object can hold, and counts as not read
+bool apply(const Rule &rule, const Snmp_Line &line, Settings_File_Image &image)
 {
     switch (rule.kind) {
     case Kind::Number: {
@@ -230,8 +231,10 @@ void apply(const Rule &rule, const Snmp_Line &line, Settings_File_Image &image)
         const int end = octets.indexOf('\0');
         const QByteArray bytes = address_bytes(
             QString::fromLatin1(end < 0 ? octets : octets.left(end)), rule.separator, rule.parts);
+        // an IP address that is no dotted quad is not read: never shown as 0.0.0.0 that a
+        // later write would send back; a MAC address of other parts keeps its editor
         if (bytes.isEmpty())
-            break;
+            return rule.separator != '.';
         QByteArray field = image.field_bytes(rule.field);
         field.replace(rule.element, bytes.size(), bytes);
         image.set_field_bytes(rule.field, field);
@@ -252,6 +255,7 @@ void apply(const Rule &rule, const Snmp_Line &line, Settings_File_Image &image)
     case Kind::Secret:
         break;
     }
+    return true;
 }
 
 } // namespace
@@ -333,10 +337,10 @@ Snmp_Settings_Result Snmp_Settings_Decoder::decode(const QVector<Snmp_Line> &lin
     for (const Snmp_Line &line : lines) {
         if (line.missing())
             continue;
-        result.present.insert(line.base);
         const auto rule = table.constFind(line.base);
-        if (rule != table.constEnd())
-            apply(*rule, line, image);
+        if (rule != table.constEnd() && !apply(*rule, line, image))
+            continue;
+        result.present.insert(line.base);
     }
     // no summer time over SNMP
     image.set_value("summer_time", 0);

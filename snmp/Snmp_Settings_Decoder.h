@@ -16,7 +16,8 @@ struct Snmp_Settings_Result
     bool outdated = false;
     quint16 protocol_version = 0;
     // the objects delivered with a value, by name without instance ("stFloatVoltage"); an
-    // object missing here is one the controller does not have, whichever way the agent said so
+    // object missing here is one the controller does not have, whichever way the agent said so,
+    // or an IP address that is no dotted quad ("10.0.300.1"): not read
     QSet<QString> present;
     // no alarm-mask object came: the eight mask blocks were left as they were
     bool masks_absent = true;

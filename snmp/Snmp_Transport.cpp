@@ -119,6 +119,9 @@ void Snmp_Transport::start_settings_read(quint64 session, bool version_check)
         // the device information as last shown, until the agent tells it
         information = values->general_information();
         information_session = session;
+        // the registers kept between answers start empty with each session: another agent's
+        // modules, units and values are never shown as this one's
+        live = Snmp_Live_State();
     }
     read_session = session;
     read_pending = true;

@@ -360,20 +360,19 @@ private slots:
         QCOMPARE(torn.first().at(1).value<Operation>(), Operation::None);
     }
 
-    // at each connect, a block the new link does not read is as before any read
-    void connect_forgets_what_the_link_does_not_read_data()
+    // at each connect, whatever the link, every live block is as before any read; the device
+    // information stays until the new session tells its own
+    void connect_forgets_every_live_block_data()
     {
         QTest::addColumn<int>("link"); // 0 USB, 1 Modbus TCP, 2 SNMP
-        QTest::addColumn<bool>("group_5_forgotten");
-        QTest::newRow("usb") << 0 << false;
-        QTest::newRow("modbus tcp") << 1 << true;
-        QTest::newRow("snmp") << 2 << true;
+        QTest::newRow("usb") << 0;
+        QTest::newRow("modbus tcp") << 1;
+        QTest::newRow("snmp") << 2;
     }
 
-    void connect_forgets_what_the_link_does_not_read()
+    void connect_forgets_every_live_block()
     {
         QFETCH(int, link);
-        QFETCH(bool, group_5_forgotten);
         const Mode_Policy policy = link == 0   ? Mode_Policy::usb()
                                    : link == 1 ? Mode_Policy::modbus_tcp()
                                                : Mode_Policy::snmp();
@@ -381,12 +380,12 @@ private slots:
         const QByteArray cells(2 * Cell_Group_Record::register_count, '\x07');
         rig.values.take_block(cell_group_block(5), cells);
         rig.values.take_block(Live_Block::Load, QByteArray(112, '\x07'));
-        const Live_Values earlier = rig.values.values();
+        rig.values.take_block(Live_Block::Rectifiers, QByteArray(1080, '\x07'));
         QVERIFY(rig.mode.start());
-        QCOMPARE(rig.values.values().cell_groups.at(4).voltage == Cell_Group_Record().voltage,
-                 group_5_forgotten);
-        // read by every link: kept until it is read again
-        QCOMPARE(rig.values.values().load.voltage, earlier.load.voltage);
+        const Live_Values fresh;
+        QVERIFY(rig.values.values().cell_groups.at(4).voltage == Cell_Group_Record().voltage);
+        QCOMPARE(rig.values.values().load.voltage, fresh.load.voltage);
+        QVERIFY(rig.values.values().rectifiers.modules == fresh.rectifiers.modules);
     }
 
     // the window takes what a read brought from the mode

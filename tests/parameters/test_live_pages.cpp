@@ -100,8 +100,7 @@ private slots:
     void percentage_bars();
     void cell_monitor_group();
     void cell_monitor_rows_and_panels();
-    void a_new_link_forgets_what_it_does_not_read_data();
-    void a_new_link_forgets_what_it_does_not_read();
+    void a_new_connection_forgets_every_live_table();
     void only_what_was_read_is_forgotten();
     void bms_tab();
     void alarm_tables_and_button();
@@ -564,23 +563,11 @@ void Test_Live_Pages::cell_monitor_group()
     QCOMPARE(v.voltage_low_inner_bars[2]->value, -53);
 }
 
-void Test_Live_Pages::a_new_link_forgets_what_it_does_not_read_data()
+void Test_Live_Pages::a_new_connection_forgets_every_live_table()
 {
-    QTest::addColumn<Link_Kind>("link");
-    QTest::addColumn<bool>("groups_1_to_4"); // cell groups 1 to 4 as before any read
-    QTest::addColumn<bool>("groups_5_to_8"); // cell groups 5 to 8 and the external devices
-    QTest::newRow("usb") << Link_Kind::Usb << false << false;
-    QTest::newRow("modbus tcp") << Link_Kind::Modbus_Tcp << false << true;
-    QTest::newRow("snmp") << Link_Kind::Snmp << true << true;
-}
-
-void Test_Live_Pages::a_new_link_forgets_what_it_does_not_read()
-{
-    // an earlier session read every block; the new link shows what it does not read as before
-    // any read, and keeps what it reads until it reads it again
-    QFETCH(Link_Kind, link);
-    QFETCH(bool, groups_1_to_4);
-    QFETCH(bool, groups_5_to_8);
+    // an earlier session read every block; at the next connect, whatever its link (it may be
+    // another controller, or one without the tables the earlier one had), every live table is
+    // as before any read until the new session reads it
     Pages p;
     SKEB_Tab fresh;
     p.set(groups, 2);
@@ -589,40 +576,54 @@ void Test_Live_Pages::a_new_link_forgets_what_it_does_not_read()
     p.set(up, 5);
     p.set(down, 5);
     p.set(option, 0x10);
+    p.set(modules, 3);
     const QByteArray cells = register_bytes({220, 250, 0, 222, 252, 0, 218, 310, 2, 230, 190, 1,
                                              210, 280, 3, 220, 218, 0});
     for (int g = 1; g <= 8; ++g)
         p.take(Map::cell_group(g), cells);
     p.take(Map::external_devices, register_bytes({7, 9}));
     p.take(Map::external_ammeters, register_bytes({15, 0, 12, 5, 0, 1, 65535, 0}));
+    p.take(Map::rectifiers, block_with(540, {{0, 5400}, {1, 1250}, {3, 5300}}));
+    p.take(Map::bms, block_with(977, {{0, 2}, {1, 999}, {62, 998}}));
+    QTableWidget *rectifiers = p.page.dzu_tab->table;
+    QCOMPARE(rectifiers->item(0, 4)->text(), QStringLiteral("54"));
+    p.set(option, 0);
+    p.take(Map::bms, block_with(977, {{0, 2}, {1, 999}, {62, 998}}));
+    QVERIFY(!p.page.bms_tab->panels[0]->isHidden());
+    p.set(option, 0x10);
     QList<Live_Block> forgotten;
     connect(&p.model, &Live_Values_Model::block_forgotten,
             [&](Live_Block key) { forgotten << key; });
-    p.model.forget_blocks_not_read(link);
+    p.model.forget_live_blocks();
 
     const Live_Values &v = p.model.values();
     const Cell_Group_Record before_any;
     for (int g = 1; g <= 8; ++g) {
-        const bool gone = g <= 4 ? groups_1_to_4 : groups_5_to_8;
-        QCOMPARE(v.cell_groups.at(g - 1).voltage == before_any.voltage, gone);
-        QCOMPARE(forgotten.contains(cell_group_block(g)), gone);
+        QVERIFY(v.cell_groups.at(g - 1).voltage == before_any.voltage);
+        QVERIFY(forgotten.contains(cell_group_block(g)));
     }
-    QCOMPARE(v.external_devices[0] == 0 && v.external_devices[1] == 0, groups_5_to_8);
-    // every link reads the cabinets: as the earlier session left them until the next read
-    QCOMPARE(texts(p.general()->cabinet_link_labels),
-             QStringLiteral("есть связь|нет связи|нет связи|есть связь"));
-    // the cell monitor's panels as a fresh tab shows them, or as last read
+    QVERIFY(v.external_devices[0] == 0 && v.external_devices[1] == 0);
+    for (Live_Block key : {Live_Block::Rectifiers, Live_Block::Bms, Live_Block::External_Ammeters})
+        QVERIFY(forgotten.contains(key));
+    // the rectifier table shows no module, the BMS tab no unit
+    for (int r = 0; r < DZU_Tab::rows; ++r)
+        for (int c = 0; c < 8; ++c)
+            QVERIFY2(rectifiers->item(r, c)->text().isEmpty(), qPrintable(QStringLiteral("%1 %2").arg(r).arg(c)));
+    QCOMPARE(rectifiers->item(0, 1)->background(), QBrush());
+    for (BMS_One_Element *panel : p.page.bms_tab->panels)
+        QVERIFY(panel->isHidden());
+    // the cell monitor's panels as a fresh tab shows them
     for (int g = 1; g <= 2; ++g) {
         const Cell_Group_View &shown = p.page.skeb_tab->group_views[size_t(g - 1)];
         const Cell_Group_View &unread = fresh.group_views[size_t(g - 1)];
-        QCOMPARE(shown.mean_voltage_label->text() == unread.mean_voltage_label->text(),
-                 groups_1_to_4);
-        QCOMPARE(texts(shown.voltage_labels) == texts(unread.voltage_labels), groups_1_to_4);
-        QCOMPARE(shown.voltage_high_inner_bars[1]->value
-                     == unread.voltage_high_inner_bars[1]->value,
-                 groups_1_to_4);
+        QCOMPARE(shown.mean_voltage_label->text(), unread.mean_voltage_label->text());
+        QCOMPARE(texts(shown.voltage_labels), texts(unread.voltage_labels));
+        QCOMPARE(shown.voltage_high_inner_bars[1]->value, unread.voltage_high_inner_bars[1]->value);
         QCOMPARE(p.page.skeb_tab->group_panels[g - 1]->isHidden(), false);
     }
+    // the next read shows the new controller's modules
+    p.take(Map::rectifiers, block_with(540, {{0, 5300}}));
+    QCOMPARE(rectifiers->item(0, 4)->text(), QStringLiteral("53"));
 }
 
 void Test_Live_Pages::only_what_was_read_is_forgotten()
@@ -634,17 +635,15 @@ void Test_Live_Pages::only_what_was_read_is_forgotten()
     connect(&p.model, &Live_Values_Model::block_forgotten,
             [&](Live_Block key) { forgotten << key; });
     const QWidget *const panel = p.page.skeb_tab->group_panels[0];
-    p.model.forget_blocks_not_read(Link_Kind::Snmp);
+    p.model.forget_live_blocks();
     QCOMPARE(forgotten, QList<Live_Block>());
     QCOMPARE(p.page.skeb_tab->group_panels[0], panel);
 
     p.take(Map::cell_group(1), QByteArray(180, '\0'));
     p.take(Map::cell_group(6), QByteArray(180, '\0'));
-    p.model.forget_blocks_not_read(Link_Kind::Modbus_Tcp);
-    QCOMPARE(forgotten, QList<Live_Block>{cell_group_block(6)});
-    p.model.forget_blocks_not_read(Link_Kind::Snmp);
-    p.model.forget_blocks_not_read(Link_Kind::Snmp);
-    QCOMPARE(forgotten, (QList<Live_Block>{cell_group_block(6), cell_group_block(1)}));
+    p.model.forget_live_blocks();
+    p.model.forget_live_blocks();
+    QCOMPARE(forgotten, (QList<Live_Block>{cell_group_block(1), cell_group_block(6)}));
 }
 
 void Test_Live_Pages::cell_monitor_rows_and_panels()

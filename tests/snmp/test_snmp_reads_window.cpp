@@ -500,6 +500,14 @@ void Test_Snmp_Reads_Window::failed_read_leaves_the_page_data()
         QTest::newRow(qPrintable(row + "agent silent")) << page << "silent";
         QTest::newRow(qPrintable(row + "refused credentials")) << page << "refused";
     }
+    // the agent's view ends inside the table: a table that is not whole is no read
+    QTest::newRow("failed/event log, view ends inside the table") << "event log" << "snmp psExtJournalTime end_view";
+    QTest::newRow("failed/standard tests, view ends inside the table")
+        << "standard tests" << "snmp psTestResult end_view";
+    QTest::newRow("failed/short tests, view ends inside the table")
+        << "short tests" << "snmp psShortTestCapacity end_view";
+    QTest::newRow("failed/control points, view ends inside the table")
+        << "control points" << "snmp psTest1PointVoltage end_view";
 }
 
 void Test_Snmp_Reads_Window::failed_read_leaves_the_page()
@@ -551,19 +559,25 @@ void Test_Snmp_Reads_Window::failed_read_leaves_the_page()
     const Snmp_Connection_Settings good = Snmp_Scenario::access(QStringLiteral("v2c"), port);
     const QString mibs = Program_Path::beside_application(QStringLiteral("mibs"));
     auto guard = std::make_unique<QObject>();
+    const bool cut = fault.endsWith(QLatin1String(" end_view"));
     if (fault == "silent") {
         // the agent falls silent once the read has begun (no pass runs then), and answers again
         // as soon as the read has ended
         connect(w->snmp_connection, &Connection_Mode::operation_began, guard.get(),
                 [this]() { QVERIFY(sim.fault(QStringLiteral("snmp * silent"))); });
+    } else if (cut) {
+        QVERIFY(sim.fault(fault));
     } else {
         Snmp_Connection_Settings bad = good;
         bad.read_community = QStringLiteral("not-the-community");
         w->snmp_operations->set_access(bad, mibs);
     }
-    const auto ended = [this, w, good, mibs]() {
-        // the silent switch only: the short journal stays
+    const QString cut_object = cut ? fault.section(QLatin1Char(' '), 1, 1) : QString();
+    const auto ended = [this, w, good, mibs, cut_object]() {
+        // the silent switch and the view's end only: the short journal stays
         sim.control(QStringLiteral("clear snmp *"));
+        if (!cut_object.isEmpty())
+            sim.control(QStringLiteral("clear snmp ") + cut_object);
         w->snmp_operations->set_access(good, mibs);
     };
     connect(w->snmp_connection, &Connection_Mode::event_log_ended, guard.get(), ended);

@@ -55,6 +55,8 @@ private slots:
     void fields_data();
     void fields();
     void flags_in_any_order();
+    void addresses_read_or_not_data();
+    void addresses_read_or_not();
     void missing_objects_write_nothing();
     void a_read_keeps_nothing_of_an_earlier_one_data();
     void a_read_keeps_nothing_of_an_earlier_one();
@@ -188,6 +190,49 @@ void Test_Snmp_Settings_Decoder::flags_in_any_order()
     QCOMPARE(image.value("battery_flags"), qint64(0x8000 | 0x10 | 0x8 | 0x4 | 0x2));
     QCOMPARE(image.value("mains_flags"), qint64(0x4));
     QCOMPARE(image.value("monitoring_flags"), qint64(0x0001 | 0x0800 | 0x0400));
+}
+
+void Test_Snmp_Settings_Decoder::addresses_read_or_not_data()
+{
+    // an IP address the agent gives that is no dotted quad is not read: its editor is off and
+    // its field as never read, never 0.0.0.0 ready to be written back
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray none(4, '\0');
+    QTest::newRow("read/IP address") << line("stIPaddress.0", "STRING: \"10.0.30.1\"") << "stIPaddress"
+                                     << "ip_address" << true << QByteArray("\x0a\x00\x1e\x01", 4);
+    QTest::newRow("read/all zeros") << line("stNetworkGateway.0", "STRING: \"0.0.0.0\"") << "stNetworkGateway"
+                                    << "gateway" << true << none;
+    QTest::newRow("not read/a part above 255") << line("stIPaddress.0", "STRING: \"10.0.300.1\"") << "stIPaddress"
+                                               << "ip_address" << false << none;
+    QTest::newRow("not read/three parts") << line("stNetworkMask.0", "STRING: \"255.255.0\"") << "stNetworkMask"
+                                          << "network_mask" << false << none;
+    QTest::newRow("not read/no numbers") << line("stNetworkGateway.0", "STRING: \"a.b.c.d\"") << "stNetworkGateway"
+                                         << "gateway" << false << none;
+    QTest::newRow("not read/empty") << line("stIPaddress.0", "\"\"") << "stIPaddress" << "ip_address" << false
+                                    << none;
+    QTest::newRow("not read/trap server part above 255")
+        << line("stSNMPTrap4ServerIP.0", "Hex-STRING: " + hex_of("10.0.0.500")) << "stSNMPTrap4ServerIP"
+        << "trap_server_ip_4" << false << none;
+    // a MAC address of five parts writes nothing, its editor stays on
+    QTest::newRow("read/MAC of five parts") << line("stMACAddress.0", "STRING: \"0:26:135:1:2\"") << "stMACAddress"
+                                            << "mac_address" << true << QByteArray(6, '\0');
+}
+
+void Test_Snmp_Settings_Decoder::addresses_read_or_not()
+{
+    QFETCH(QByteArray, output);
+    QFETCH(QString, object);
+    QFETCH(QString, field);
+    QFETCH(bool, read);
+    QFETCH(QByteArray, bytes);
+    Settings_File_Image image = filled_image();
+    const Snmp_Settings_Result result = Snmp_Settings_Decoder::read_image({version_ok + output}, image);
+    QCOMPARE(result.has(object), read);
+    QCOMPARE(image.field_bytes(field.toLatin1().constData()), bytes);
 }
 
 void Test_Snmp_Settings_Decoder::a_read_keeps_nothing_of_an_earlier_one_data()

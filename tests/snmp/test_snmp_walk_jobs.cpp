@@ -59,7 +59,7 @@ QByteArray tests_output(const QByteArray &prefix)
                                                 {"Current", "1000"}};
     if (prefix == "psTest")
         for (const char *g : {"Group1", "Group2", "Group3", "Group4"})
-            columns.append({g, "1"});
+            columns.append(qMakePair(QByteArray(g), QByteArray("1")));
     QByteArray out;
     for (int k = 1; k <= 4; ++k)
         out += "ZELMOR-KRD7::" + prefix + "StartTime." + QByteArray::number(k) + " = Hex-STRING: "

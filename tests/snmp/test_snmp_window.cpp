@@ -25,6 +25,7 @@
 #include "parameters/Accidents_And_Events_Widget.h"
 #include "parameters/Accidents_Widget.h"
 #include "parameters/Custom_Check_Box.h"
+#include "parameters/DZU_Tab.h"
 #include "parameters/General_Parameters_Tab.h"
 #include "parameters/Live_Values_Model.h"
 #include "parameters/Parameters_Page.h"
@@ -186,6 +187,7 @@ private slots:
     void agent_lost_told_once_in_bounded_time_data();
     void agent_lost_told_once_in_bounded_time();
     void fields_refused_before_any_run();
+    void a_controller_without_the_tables_shows_none();
 
 private:
     void fill_page(MainWindow &w, const QString &kind);
@@ -641,6 +643,41 @@ void Test_Snmp_Window::fields_refused_before_any_run()
     QVERIFY(w.snmp_connection->active());
     page->disconnect_button->click();
     QVERIFY(torn_down(w));
+}
+
+void Test_Snmp_Window::a_controller_without_the_tables_shows_none()
+{
+    // a session with the scenario's six rectifier modules, then one with an agent that has no
+    // rectifier table: the rectifier page shows none of the earlier modules
+    Box_Script boxes;
+    MainWindow w;
+    test_pace(w);
+    QVERIFY(connect_snmp(w, "v2c"));
+    QTableWidget *modules = w.parameters_page->dzu_tab->table;
+    const auto shown = [modules]() {
+        QStringList texts;
+        for (int r = 0; r < modules->rowCount(); ++r)
+            for (int c = 0; c < modules->columnCount(); ++c)
+                if (!modules->item(r, c)->text().isEmpty())
+                    texts << modules->item(r, c)->text();
+        return texts;
+    };
+    QVERIFY(!shown().isEmpty());
+    w.connection_widget->snmp_page->disconnect_button->click();
+    QVERIFY(torn_down(w));
+
+    QCOMPARE(sim.control(QStringLiteral("fault snmp psDzuTable missing")), QStringLiteral("ok"));
+    QSignalSpy tables(w.snmp_transport->table_chain, &Snmp_Walk_Chain::ended);
+    QSignalSpy passes(w.snmp_connection->core, &Connection_Mode_Core::pass_finished);
+    fill_page(w, QStringLiteral("v2c"));
+    w.connection_widget->snmp_page->connect_button->click();
+    QVERIFY(w.snmp_connection->active());
+    // the new agent's table walk and a pass after it: no module came
+    QVERIFY(wait_until([&]() { return tables.size() >= 1 && passes.size() >= 2; }, 60000));
+    QVERIFY2(shown().isEmpty(), qPrintable(shown().join(QLatin1Char('|'))));
+    w.connection_widget->snmp_page->disconnect_button->click();
+    QVERIFY(torn_down(w));
+    BOX_SCRIPT_CLEAN(boxes);
 }
 
 QTEST_MAIN(Test_Snmp_Window)
