@@ -80,8 +80,8 @@ void DZU_Tab::forget_modules()
         QTableWidgetItem *state = row_items[i].value(1);
         if (state && state->background() != QBrush())
             state->setBackground(QBrush());
-        shown[i] = Shown_Row();
     }
+    shown = QVector<Shown_Row>(rows);
 }
 
 void DZU_Tab::on_block_changed(Live_Block key)

@@ -4,6 +4,7 @@
 #include "snmp/Snmp_Set_Value.h"
 
 namespace {
+
 // the first value line of an output; an empty line for no output or blank lines only
 Snmp_Line echo_of(const QByteArray &output)
 {
@@ -62,11 +63,6 @@ QString Snmp_Echo_Judge::contactor_object(int contactor)
 QString Snmp_Echo_Judge::clock_text(const QDate &date, const QTime &time)
 {
     return Snmp_Set_Value::clock(date, time).text;
-}
-
-bool Snmp_Echo_Judge::names(const QByteArray &output, const QString &object)
-{
-    return names_object(echo_of(output), object);
 }
 
 Snmp_Echo_Verdict Snmp_Echo_Judge::clock(const QByteArray &output, const QString &sent)

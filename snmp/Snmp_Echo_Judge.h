@@ -44,9 +44,6 @@ public:
     // month, hour, minute and second in two digits, the year without leading zeros
     static QString clock_text(const QDate &date, const QTime &time);
 
-    // the echo names the object set ("psTime.0", "ZELMOR-KRD7::psTime.0" the same)
-    static bool names(const QByteArray &output, const QString &object);
-
     // the echo of psTime.0 shows the 14 digits sent; else "Ошибка" / "Дата и время не
     // установлены"
     static Snmp_Echo_Verdict clock(const QByteArray &output, const QString &sent);

@@ -5,9 +5,10 @@
 
 #include <array>
 
-// What the SNMP poll keeps from one answer to the next: the registers of the blocks whose
-// objects the agent sends one by one and which a pass or table walk changes only where an object
-// arrived. A reader owns one and hands a copy to each parse job, which gives it back changed.
+// What the SNMP poll keeps from one answer to the next of a session: the registers of the
+// blocks whose objects the agent sends one by one and which a pass or table walk changes only
+// where an object arrived. A reader owns one and hands a copy to each parse job, which gives it
+// back changed.
 struct Snmp_Live_State
 {
     static constexpr int cell_groups = 4;          // monitored battery groups with MIB objects

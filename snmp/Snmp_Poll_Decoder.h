@@ -48,9 +48,9 @@ struct Snmp_Poll_Result
 // blocks a USB poll reads, so the decoders of Poll_Block_Table fill the same live values. Each
 // object is found by its whole name and placed at its own register, in any order; measurements
 // are read by their first word (a unit may follow), states, counts and versions whole ("5 V" is
-// no state and gives 0); a pass starts
-// its load, battery head, temperature and dry-contact registers from 0 and keeps the others
-// (state) from the previous pass where an object did not come. Pure: runs on any thread.
+// no state and gives 0); a pass starts its load, battery head, temperature and dry-contact
+// registers from 0 and keeps the others (state) from the previous pass where an object did not
+// come. Pure: runs on any thread.
 class Snmp_Poll_Decoder
 {
 public:
