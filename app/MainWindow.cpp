@@ -165,7 +165,6 @@ MainWindow::MainWindow(Register_Link *given_usb_link, QWidget *parent) : QMainWi
     build_models_and_links(given_usb_link);
     read_settings_block = hidden(new Read_Settings_Block(settings_model, this));
     write_settings_block = hidden(new Write_Settings_Block(settings_model, this));
-    write_settings_block->job = usb_parts.operations->settings_write;
     eventlog_block = new Eventlog_Block(this);
 
     settings_dock = new QDockWidget(QStringLiteral("Сохранение настроек контроллера"), this);

@@ -317,8 +317,6 @@ private:
     // the settings read of this mode got no answer, or its link was lost: the box of its kind
     // of link (the mode has ended already)
     void show_connection_no_answer(Connection_Mode *mode);
-    // the controls of the operations the mode cannot run, disabled
-    void lock_unsupported_controls(Connection_Mode *mode);
     // the window's side of a connection mode: its results shown, its state followed
     void wire_mode(Connection_Mode *mode);
     // what the window does for one mode beyond what it does for every mode: its connection

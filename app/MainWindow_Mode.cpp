@@ -19,7 +19,6 @@
 #include "link/Settings_Model.h"
 #include "link/Usb_Link.h"
 #include "app/Write_Settings_Block.h"
-#include "parameters/Custom_Check_Box.h"
 #include "parameters/General_Parameters_Tab.h"
 #include "parameters/Live_Settings.h"
 #include "parameters/Live_Values_Model.h"
@@ -229,7 +228,6 @@ void MainWindow::follow_mode_state(Connection_Mode *mode)
     const State state = mode->core->state();
     if (state == State::Polling && mode->polling_idle()) {
         set_pages_enabled(true);
-        lock_unsupported_controls(mode);
         return;
     }
     if (state != State::Operation_Pending && state != State::Operation_Running)
@@ -291,7 +289,6 @@ void MainWindow::mode_established(Connection_Mode *mode)
     const Mode_Page page = mode_pages.value(mode);
     if (page.established)
         page.established();
-    lock_unsupported_controls(mode);
 }
 
 // ---- disconnect ----
@@ -316,31 +313,4 @@ void MainWindow::mode_torn_down(Connection_Mode *mode)
     write_indicator_timer->stop();
     update_indicator_timer->stop();
     qDebug() << "disconnected";
-}
-
-// ---- the operations a mode cannot run ----
-
-void MainWindow::lock_unsupported_controls(Connection_Mode *mode)
-{
-    using Operation = Connection_Mode::Operation;
-    const auto lock = [mode](Operation operation, std::initializer_list<QWidget *> controls) {
-        if (!mode->supports(operation))
-            for (QWidget *control : controls)
-                control->setEnabled(false);
-    };
-    Battery_Tests_Settings *form = battery_tests_page->settings_widget;
-    General_Parameters_Tab *general = parameters_page->general_tab;
-    lock(Operation::Settings_Write, {settings_panel->apply_button});
-    lock(Operation::Clock, {time_widget->set_button});
-    lock(Operation::Battery_Command,
-         {form->start_standart_button, form->stop_standart_button, form->start_short_button,
-          form->stop_short_button, general->equalize_button});
-    lock(Operation::Event_Log, {eventlog_block->read_button});
-    lock(Operation::Standard_Tests, {battery_tests_page->tests_window->read_button});
-    lock(Operation::Short_Tests, {battery_tests_page->short_tests_window->read_button});
-    if (!mode->supports(Operation::Control_Points))
-        battery_tests_page->tests_window->set_test_buttons_enabled(false);
-    if (!mode->supports(Operation::Contactor_Change))
-        for (Custom_Check_Box *box : general->hand_control_boxes)
-            box->setEnabled(false);
 }

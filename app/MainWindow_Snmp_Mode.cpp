@@ -68,9 +68,6 @@ void MainWindow::build_snmp_mode()
     // the date-and-time page shows every clock read, not only the clock of a pass's start
     connect(snmp_transport, &Snmp_Transport::clock_read, this,
             [this]() { mode_poll_pass(snmp_connection); });
-    // a pass may have enabled the switches by the contactors' state
-    connect(snmp_connection->core, &Connection_Mode_Core::pass_finished, this,
-            [this]() { lock_unsupported_controls(snmp_connection); });
 }
 
 void MainWindow::build_snmp_page()

@@ -22,11 +22,6 @@ Read_Settings_Block::Read_Settings_Block(Settings_Model *model, QWidget *parent)
 
 Read_Settings_Block::~Read_Settings_Block() = default;
 
-void Read_Settings_Block::parse_settings_image(const QByteArray &data)
-{
-    model->take_read(model->source, data);
-}
-
 void Read_Settings_Block::fill_all_widgets()
 {
     if (forms)

@@ -2,7 +2,6 @@
 
 #include "link/Settings_File_Image.h"
 
-#include <QByteArray>
 #include <QWidget>
 
 class QGridLayout;
@@ -31,8 +30,4 @@ public:
 
 signals:
     void read_finish();
-
-public slots:
-    // the register bytes of 0x5000..0x5376, as a direct link reads them, into the model
-    void parse_settings_image(const QByteArray &data);
 };

@@ -8,15 +8,11 @@
 #include <QString>
 #include <QWidget>
 
-class QGridLayout;
-class QPushButton;
 class Settings_Model;
-class Settings_Write;
 
 // Hidden window-side face of a settings write: the editable record, the register image built
 // from it, the write flags and the password of a write, all held by the settings model; the
-// boxes that tell how a write ended. A connection mode runs the write; the hidden button runs
-// it through job.
+// boxes that tell how a write ended. Only a connection mode runs the write.
 class Write_Settings_Block : public QWidget
 {
     Q_OBJECT
@@ -31,17 +27,12 @@ public:
     void accept_checked_write(const Settings_Write_Flags &flags, const QString &monitoring_password);
     // the register image from device_settings, once the collectors have run
     void build_register_image();
-    bool busy() const;
 
-    QGridLayout *layout = nullptr;
-    QPushButton *write_button = nullptr; // "Записать настройки"
     Settings_Model *const model;
     Settings_Register_Image &register_image;
     Device_Settings &device_settings;
     Settings_Write_Flags &write_flags;
     QString &password;           // the monitoring password of this write; never logged
-    // the writer the hidden button runs
-    Settings_Write *job = nullptr;
     Guarded_Write_Outcome last_outcome = Guarded_Write_Outcome::Lost;
 
 signals:
@@ -50,8 +41,6 @@ signals:
     void write_finish();
 
 public slots:
-    // starts job with the register image as built (ignored while one runs)
-    void write_to_KRD_slot();
     // a write ended: its box, then write_finish()
     void job_ended(Guarded_Write_Outcome outcome);
 };

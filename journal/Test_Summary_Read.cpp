@@ -26,6 +26,7 @@ void Test_Summary_Read::start(Test_Files::Kind kind, int newest_slot)
     files = Test_Files::read_order(kind, newest_slot);
     file_index = 0;
     record = 0;
+    file_without_summary = false;
     steps->begin(step_gap_ms);
 }
 
@@ -62,14 +63,22 @@ void Test_Summary_Read::take_reply(const Register_Verdict &verdict)
     }
     const int file = files.at(file_index);
     const int place = Test_Files::place_of_file(found.kind, found.newest_slot, file);
+    // over Modbus TCP the reader tells what it does with each record
+    const bool notes = source == Link_Kind::Modbus_Tcp;
     switch (Test_Info_Record::classify(verdict.data)) {
     case Test_Info_Record::Kind::Empty:
+        if (notes)
+            qDebug().noquote() << "Идем дальше";
         break;
     case Test_Info_Record::Kind::Zero_Point:
+        if (notes)
+            qDebug().noquote() << "Идем дальше";
         if (found.kind == Test_Files::Kind::Short && place >= 0)
             found.zero_points[size_t(place)].append(Test_Info_Record::decode(verdict.data, false));
         break;
     case Test_Info_Record::Kind::Summary: {
+        if (notes)
+            qDebug().noquote() << "Записываем в структуру";
         Test_Summary summary;
         summary.file = file;
         summary.place = place;
@@ -81,6 +90,7 @@ void Test_Summary_Read::take_reply(const Register_Verdict &verdict)
             copy.rated_capacity = 0;
             found.zero_points[size_t(place)].append(copy);
         }
+        file_without_summary = false;
         next_file();
         return;
     }
@@ -90,6 +100,7 @@ void Test_Summary_Read::take_reply(const Register_Verdict &verdict)
         steps->step_after(step_gap_ms);
         return;
     }
+    file_without_summary = true;
     next_file();
 }
 
@@ -107,12 +118,17 @@ void Test_Summary_Read::next_file()
 void Test_Summary_Read::end(End how)
 {
     steps->finish();
+    const bool done = how == End::Done;
+    const bool standard = found.kind == Test_Files::Kind::Standard;
+    // the last file's records were all read through
+    const bool read_through = done && file_without_summary;
+    const int count = found.summaries.size();
     // a short tests read ends with its zero points, which nothing shows
-    if (how == End::Done && found.kind == Test_Files::Kind::Short) {
+    if (done && !standard) {
+        if (read_through && source == Link_Kind::Modbus_Tcp)
+            qDebug().noquote() << "Все прочитано";
         for (const QString &line : Zero_Point_Dump::lines(found))
             qDebug().noquote() << line;
-    } else if (how == End::Done) {
-        qDebug().noquote() << "Количество структур:" << found.summaries.size();
     }
     if (how != End::Done) {
         const Test_Files::Kind kind = found.kind;
@@ -123,4 +139,11 @@ void Test_Summary_Read::end(End how)
         found.newest_slot = slot;
     }
     emit finished(how);
+    // after the window has shown the standard tests
+    if (read_through && standard) {
+        if (source == Link_Kind::Modbus_Tcp)
+            qDebug().noquote() << "Все прочитано";
+        else
+            qDebug().noquote() << "(2)Количество структур:" << count;
+    }
 }

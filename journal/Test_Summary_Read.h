@@ -52,5 +52,7 @@ private:
     QVector<int> files;
     int file_index = 0;
     int record = 0;
+    // the file read last ended after its last group without a summary
+    bool file_without_summary = false;
     Register_Verdict::Outcome failed_outcome = Register_Verdict::Outcome::Good;
 };

@@ -184,7 +184,7 @@ void Tests_Window::show_tests(const Test_Summary_List &list)
     }
     for (QPushButton *button : points_buttons)
         button->setEnabled(true);
-    qDebug() << "standard tests found:" << list.summaries.size();
+    qDebug().noquote() << "(1)Количество структур:" << list.summaries.size();
 }
 
 void Tests_Window::take_control_points(int p, const Control_Points &points)

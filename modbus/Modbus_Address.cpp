@@ -1,7 +1,8 @@
 #include "modbus/Modbus_Address.h"
 
+#include "link/Typed_Host.h"
+
 #include <QStringList>
-#include <QUrl>
 
 namespace {
 
@@ -99,13 +100,8 @@ QString Modbus_Address::host_of(const QString &text)
     }
     if (typed.isEmpty())
         return QString();
-    const QUrl url = QUrl::fromUserInput(typed);
-    const QString host = url.isValid() ? url.host(QUrl::FullyDecoded) : QString();
-    // the host must stand in the text as typed (letter case aside): the connection goes where
-    // the user wrote, never to an address the reading made up
-    if (!is_host(host) || !typed.contains(host, Qt::CaseInsensitive))
-        return QString();
-    return host;
+    const QString host = Typed_Host::of(typed);
+    return is_host(host) ? host : QString();
 }
 
 quint16 Modbus_Address::port_of(const QString &text)

@@ -1,7 +1,8 @@
 #include "snmp/Snmp_Command_Line.h"
 
+#include "link/Typed_Host.h"
+
 #include <QRegularExpression>
-#include <QUrl>
 
 const QString Snmp_Command_Line::module = QStringLiteral("ZELMOR-KRD7");
 
@@ -58,11 +59,8 @@ QString host_of(const QString &typed)
         return QStringLiteral("udp6:[") + host + QLatin1Char(']');
     if (ipv4(host))
         return host;
-    // a URL typed in the address field counts by its host only
-    const QUrl url = QUrl::fromUserInput(typed);
-    if (!url.isValid())
-        return QString();
-    host = url.host(QUrl::FullyEncoded);
+    // a URL typed in the address field counts by its host only, and only as typed
+    host = Typed_Host::of(typed);
     if (ipv6(host))
         return QStringLiteral("udp6:[") + host + QLatin1Char(']');
     if (ipv4(host) || host_name(host))

@@ -54,7 +54,7 @@ Snmp_Walk_Jobs::Snmp_Walk_Jobs(QObject *parent) : QObject(parent), walks(new Snm
             emit event_log_progress(400);
         else if (job == Job::Points)
             emit points_progress(100);
-        if (job != Job::Event_Log)
+        if (notes_the_steps())
             qDebug().noquote() << "Запрос направлен";
     });
 }
@@ -112,7 +112,7 @@ bool Snmp_Walk_Jobs::start(Job what, const QString &walked_table)
     ++ticket;
     job = what;
     cancel_asked = false;
-    if (what != Job::Event_Log)
+    if (notes_the_steps())
         qDebug().noquote() << "Направляем запрос через" << walks->step_gap_ms << "мс";
     if (access.version == Snmp_Connection_Settings::Version::V2c)
         qDebug().noquote() << "SNMP v2C";
@@ -126,6 +126,13 @@ bool Snmp_Walk_Jobs::start(Job what, const QString &walked_table)
         return false;
     }
     return true;
+}
+
+// the standard tests' and the control points' walks tell their steps; the short tests' and the
+// journal's do not
+bool Snmp_Walk_Jobs::notes_the_steps() const
+{
+    return job == Job::Points || (job == Job::Tests && tests_kind == Test_Files::Kind::Standard);
 }
 
 void Snmp_Walk_Jobs::cancel()
@@ -163,7 +170,7 @@ void Snmp_Walk_Jobs::walked(Snmp_Chain_End how, const QVector<QByteArray> &outpu
     }
     if (job == Job::Event_Log)
         qDebug().noquote() << rule << "\nЖУРНАЛ ПРОЧИТАН";
-    else
+    else if (notes_the_steps())
         qDebug().noquote() << "Получили ответ";
     decode(outputs.first());
 }
@@ -267,6 +274,8 @@ void Snmp_Walk_Jobs::end(Journal_End how, const Snmp_Walk_Result *result)
         emit event_log_read(how, found.rows, found.cut);
         break;
     case Job::Tests:
+        if (tests_kind == Test_Files::Kind::Standard && how == Journal_End::Done)
+            qDebug().noquote() << "Начало заполнения данных";
         emit tests_read(tests_kind, how, found.tests);
         if (tests_kind == Test_Files::Kind::Standard && how == Journal_End::Done)
             qDebug().noquote() << "Финиш";

@@ -76,6 +76,7 @@ private:
     // the read ends with this outcome on a later turn of the event loop, unless stopped first
     void end_later(Journal_End end);
     void end(Journal_End how, const Snmp_Walk_Result *result);
+    bool notes_the_steps() const;
 
     Snmp_Walk_Chain *walks;
     Snmp_Connection_Settings access;

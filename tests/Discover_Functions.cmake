@@ -7,7 +7,9 @@ if(NOT EXISTS "${KRD7_PROGRAM}")
   return()
 endif()
 set(ENV{QT_QPA_PLATFORM} offscreen)
-execute_process(COMMAND "${KRD7_PROGRAM}" -datatags
+# through the wrapper, as the tests run: what the program makes while it lists (its test object's
+# temporary folders, Qt's runtime folder) is removed with the wrapper's folder
+execute_process(COMMAND "${KRD7_WRAPPER}" "${KRD7_PROGRAM}" -datatags
   OUTPUT_VARIABLE listing RESULT_VARIABLE listed ERROR_QUIET)
 if(NOT listed EQUAL 0)
   add_test("${KRD7_NAME}_cannot_list" "${KRD7_PROGRAM}" -datatags)

@@ -22,7 +22,7 @@ while [ $# -ge 3 ]; do
             # the group's rows, as the program lists them: "<class> <function> <group>/<row>"
             function=${selection%%:*}
             group=${selection#*:}
-            "$program" -datatags 2> /dev/null | while read -r class name tag; do
+            "$wrapper" "$program" -datatags 2> /dev/null | while read -r class name tag; do
                 case $tag in "$group"*) [ "$name" = "$function" ] && printf '%s:%s\n' "$name" "$tag" ;; esac
             done > "$runs/$n.rows"
             set -f

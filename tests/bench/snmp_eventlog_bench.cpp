@@ -8,7 +8,9 @@
 // the table in batches. Its floor is the same walk (the same program, arguments and private
 // snmp.conf) spawned bare with posix_spawn from a thread of this program and read whole, plus the
 // 10 ms step before the walk; floor and read alternate, in the same session, with the clock
-// walked beside both as the mode does while connected (the passes are held off meanwhile). The
+// walked beside both as the mode does while connected (the passes are held off meanwhile: after
+// every read the settings are read again and the one pass the mode runs first goes through, then
+// the next pass waits until the next read has begun). At least three reads. The
 // GUI thread's stalls while the reads run: the longest gap between two ticks of a 5 ms timer,
 // and the most processor time the GUI thread spent between two ticks. Exit code 2 when the
 // median read takes more than 1.3 times the median floor or the GUI thread works for more than
@@ -45,6 +47,7 @@
 #include <QStandardPaths>
 #include <QTextStream>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -163,7 +166,7 @@ int main(int argc, char **argv)
     parser.addOption(rows_option);
     parser.addOption(scenario_option);
     parser.process(app);
-    const int reads = Bench_Session::count(parser, reads_option);
+    const int reads = std::max(3, Bench_Session::count(parser, reads_option));
 
     Sim_Process sim;
     if (!Bench_Session::start_simulator(parser, scenario_option, sim, out,
@@ -190,6 +193,23 @@ int main(int argc, char **argv)
     Connection_Mode *mode = window.snmp_connection;
     Eventlog_Block *page = window.eventlog_block;
 
+    // the passes held off: every pass that ends puts the next one a day away, so between the
+    // reads only the clock is walked, beside floor and read alike. A read puts the gap back, so
+    // that the pass the mode runs first after its settings read comes at once.
+    const int pass_gap_ms = mode->core->timing.pass_gap_ms;
+    const int held_gap_ms = 24 * 3600 * 1000;
+    int passes = 0;
+    QObject::connect(mode->core, &Connection_Mode_Core::pass_finished, [&]() {
+        ++passes;
+        mode->core->timing.pass_gap_ms = held_gap_ms;
+    });
+    // polling, with the pass that follows a settings read done and the next one held off
+    const auto settled = [&](int passes_before) {
+        return wait_for([&]() {
+            return mode->polling_idle() && passes > passes_before && page->read_button->isEnabled();
+        }, 120000);
+    };
+
     SNMP_Connection_Widget *snmp_page = window.connection_widget->snmp_page;
     snmp_page->version_combo->setCurrentIndex(access.version == Snmp_Connection_Settings::Version::V3);
     snmp_page->ip_edit->setText(access.host);
@@ -201,12 +221,10 @@ int main(int argc, char **argv)
     snmp_page->privacy_password_edit->setText(access.privacy_password);
     snmp_page->read_community_edit->setText(access.read_community);
     snmp_page->connect_button->click();
-    if (!wait_for([&]() { return mode->polling_idle() && page->read_button->isEnabled(); }, 120000)) {
+    if (!settled(0)) {
         out << "the SNMP session did not start polling\n";
         return 1;
     }
-    // the passes held off: between the reads only the clock is walked, beside floor and read alike
-    mode->core->timing.pass_gap_ms = 24 * 3600 * 1000;
 
     Snmp_Connection_Settings walk_access = access;
     Snmp_Walk_Jobs *jobs = window.snmp_operations->walk_jobs;
@@ -246,6 +264,8 @@ int main(int argc, char **argv)
         }
         QSignalSpy finished(page, &Eventlog_Block::read_finish);
         started = -1;
+        const int passes_before = passes;
+        mode->core->timing.pass_gap_ms = pass_gap_ms;
         stalls.arm();
         page->read_button->click();
         if (!wait_for([&]() { return !finished.isEmpty(); }, 600000) || started < 0) {
@@ -261,8 +281,8 @@ int main(int argc, char **argv)
         out << "read " << r + 1 << ": " << ms_text(ms) << " (" << rows << " rows), floor "
             << ms_text(floor + step_ms) << "\n";
         out.flush();
-        // the settings read that follows every operation
-        if (!wait_for([&]() { return mode->polling_idle(); }, 120000)) {
+        // the settings read that follows every operation, and the pass after it
+        if (!settled(passes_before)) {
             out << "the session did not come back to polling\n";
             return 1;
         }

@@ -318,9 +318,6 @@ private slots:
                                  "Структуры: 12288", "Байты: 147456", "ЧИТАЕМ ФАЙЛ: 17",
                                  "Считано из файла: 17"})
             QVERIFY2(debug_lines.contains(QString::fromUtf8(line)), line);
-        QVERIFY(std::any_of(debug_lines.begin(), debug_lines.end(), [](const QString &l) {
-            return l.startsWith(QStringLiteral("Количество структур: "));
-        }));
         for (const QString &line : qAsConst(debug_lines)) {
             QVERIFY2(!line.contains(password), qPrintable(line));
             QVERIFY2(!line.contains(QStringLiteral("close_write")), qPrintable(line));

@@ -44,7 +44,7 @@ void Test_Modbus_Address::texts_data()
     // no host, or not the host typed (a number read in another notation) is refused
     const char *refused_hosts[] = {
         "", " ", "http://", "/etc/hosts", "mailto:a@b", "10.0.0.1:99999", "10.0.0.1 -p 1",
-        "10.0.0.1\nlocalhost", "256.1.1.1", "1.2.3", "1.2.3.4.5", "010.0.0.1",
+        "10.0.0.1\nlocalhost", "256.1.1.1", "1.2.3", "1.2.3.4.5", "010.0.0.1", "192.168.010.051", "http://8.0.0.1@010.0.0.1",
         "127.1", "2130706433", "0x7f000001", "0x7f.0.0.1", "a..b", ".example", "example.",
         "-krd.example", "krd-.example", "krd_7.example", "krd 7", "[::1]", "::1",
         "kрд.example" /* a Cyrillic letter */, "%6c%6f", "plant.1"};

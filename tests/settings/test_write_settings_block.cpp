@@ -1,14 +1,20 @@
-// The USB settings write: Write_Settings_Block runs its job through the window's USB link. The
-// controller's whole settings image is compared before and after every job. End to end (real
-// dravex runs against krd7-sim): a write with the right password, a step the library gives up
-// on, a lost close reply, the password on dravex's standard input. Over the controller in the
-// test process: refusals, failed steps, the secret chunks, a new monitoring password. The reply
-// rules and the command lines are the reply judge's own tests.
+// The USB settings write as the window runs it: the connected USB mode writes what
+// Write_Settings_Block holds (the record, its register image, the write flags and the password)
+// and the block tells how the write ended. The controller's whole settings image is compared
+// before and after every write. End to end (real dravex runs against krd7-sim): a write with the
+// right password, a step the library gives up on, a lost close reply, the password on dravex's
+// standard input. Over the controller in the test process: refusals, failed steps, the secret
+// chunks, a new monitoring password. The reply rules and the command lines are the reply judge's
+// own tests.
 
 #include "Sim_Settings.h"
 
+#include "app/Connection_Widget.h"
 #include "app/MainWindow.h"
 #include "app/Monitoring_Pass_Input_Widget.h"
+#include "app/USB_Connection_Widget.h"
+#include "link/Connection_Mode.h"
+#include "link/Register_Operations.h"
 #include "link/Link_Status_Model.h"
 #include "link/Register_Link.h"
 #include "link/Settings_Field_Table.h"
@@ -26,6 +32,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -75,6 +82,9 @@ class Test_Write_Settings_Block : public QObject
     Settings_File_Image image;  // the same, decoded
 
     QByteArray kept_for;        // the test function whose rows share the window
+    // the exchange counter as the last write ended
+    int sent_at_end = -1, received_at_end = -1;
+    QString counter_at_end;
 
     Write_Settings_Block *block() { return window->write_settings_block; }
 
@@ -95,15 +105,56 @@ class Test_Write_Settings_Block : public QObject
         return engine ? engine->settings_image() : Sim_Settings::read_image();
     }
 
-    // runs one job; true when write_finish() came exactly once
+    // "Подключиться" of the USB page; true once the first pass has ended
+    bool connect_usb()
+    {
+        QSignalSpy passes(window->usb_core, &Connection_Mode_Core::pass_finished);
+        window->connection_widget->usb_page->connect_button->click();
+        return wait_until([&]() { return !passes.isEmpty(); }, 120000);
+    }
+
+    bool writing() const { return window->usb_parts.operations->settings_write->running(); }
+
+    // the mode writes the block's register image as built: the apply's second stage, without
+    // its question and checks; true when it was taken
+    bool start_write()
+    {
+        if (!wait_until([&]() { return window->usb_connection->polling_idle(); }, 60000))
+            return false;
+        sent_at_end = received_at_end = -1;
+        counter_at_end.clear();
+        auto at_end = std::make_shared<QMetaObject::Connection>();
+        *at_end = connect(block(), &Write_Settings_Block::write_finish, this, [this, at_end]() {
+            disconnect(*at_end);
+            sent_at_end = window->link_status->requests_sent();
+            received_at_end = window->link_status->responses_received();
+            counter_at_end = window->exchange_counter_label->text();
+        });
+        return window->usb_connection->apply();
+    }
+
+    // runs one write; true when write_finish() came exactly once and the mode polls again
     bool run_job(int timeout_ms = 60000)
     {
         QSignalSpy finished(block(), &Write_Settings_Block::write_finish);
-        block()->write_to_KRD_slot();
-        if (!finished.wait(timeout_ms))
+        if (!start_write() || !finished.wait(timeout_ms))
             return false;
-        run_events_for(200);
-        return finished.count() == 1;
+        return wait_until([&]() { return window->usb_connection->polling_idle(); }, timeout_ms)
+               && finished.count() == 1;
+    }
+
+    // the log entries of the last write, from its open to its close, both included
+    QList<Sim_Process::Log_Entry> write_session(int from) const
+    {
+        const QList<Sim_Process::Log_Entry> log = sim->log();
+        int open = -1;
+        for (int i = from; i < log.size(); ++i) {
+            if (open < 0 && log[i].function == 3 && log[i].address == 0x4000)
+                open = i;
+            if (open >= 0 && log[i].function == 16 && log[i].address == 0x4000)
+                return log.mid(open, i - open + 1);
+        }
+        return {};
     }
 
     // the whole image the simulator should now hold
@@ -169,8 +220,10 @@ private slots:
             window = new MainWindow(engine.get());
             engine->setParent(nullptr);
         }
-        // the 10 ms pause between the job's steps shortened: the order stays the same
-        block()->job->step_gap_ms = 1;
+        // the 10 ms pauses between the steps shortened: the order stays the same
+        window->usb_connection->set_step_gap(1);
+        window->usb_core->timing.first_pass_ms = 0;
+        QVERIFY(connect_usb());
         QVERIFY(take_controller_settings());
     }
 
@@ -225,10 +278,10 @@ private slots:
         QCOMPARE(after, expected_image(changed));
         QCOMPARE(Sim_Settings::status_value(*sim, "commits"), 1);
         QCOMPARE(block()->last_outcome, Guarded_Write_Outcome::Accepted);
-        // the exchange counter counts every request and reply of the job: open, 13 chunks, close
-        QCOMPARE(window->link_status->requests_sent(), 15);
-        QCOMPARE(window->link_status->responses_received(), 15);
-        QCOMPARE(window->exchange_counter_label->text(), QStringLiteral("015/015"));
+        // the exchange counter counts every request and reply of the write: open, 13 chunks, close
+        QCOMPARE(sent_at_end, 15);
+        QCOMPARE(received_at_end, 15);
+        QCOMPARE(counter_at_end, QStringLiteral("015/015"));
 
         // read back, the tab shows the new value
         Settings_File_Image read_back;
@@ -241,6 +294,7 @@ private slots:
     {
         Box_Script boxes;
         boxes.expect(QStringLiteral("Ошибка"));
+        boxes.expect(QString(), false); // the password asked again at once: "Отмена"
         window->settings_panel->password_entered = true;
         block()->device_settings.set_value(field("serial_number"), 555);
         block()->accept_checked_write(Settings_Write_Flags(), QStringLiteral("Wrong1"));
@@ -248,10 +302,10 @@ private slots:
         QSignalSpy refused(block(), &Write_Settings_Block::password_refused);
 
         QVERIFY(run_job());
+        QVERIFY(wait_until([&]() { return boxes.seen.size() == 2; }, 10000));
         BOX_SCRIPT_CLEAN(boxes);
         QCOMPARE(refused.count(), 1);
         QCOMPARE(block()->last_outcome, Guarded_Write_Outcome::Refused);
-        QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].kind, QStringLiteral("critical"));
         QCOMPARE(boxes.seen[0].text, refused_text);
         QVERIFY(!window->settings_panel->password_entered);
@@ -306,8 +360,10 @@ private slots:
         QCOMPARE(controller_image(), before);
         QCOMPARE(Sim_Settings::status_value(*sim, "commits"), 0);
 
-        // the block is ready for the next job, which now goes through
+        // the mode is ready for the next write, which now goes through
         boxes.seen.clear();
+        block()->accept_checked_write(Settings_Write_Flags(), sim_password);
+        block()->build_register_image();
         QVERIFY(run_job());
         QVERIFY(boxes.seen.isEmpty());
         QCOMPARE(Sim_Settings::status_value(*sim, "commits"), 1);
@@ -344,33 +400,42 @@ private slots:
         QSignalSpy finished(block(), &Write_Settings_Block::write_finish);
         QElapsedTimer clock;
         clock.start();
-        // measured from the last request sent, the slow one
+        // measured from the last request of the write sent, the slow one
         qint64 last_sent_ms = 0;
+        qint64 ended_ms = -1;
         const QMetaObject::Connection sent = connect(
-            window->usb_link, &Register_Link::request_sent, this,
-            [&]() { last_sent_ms = clock.elapsed(); });
-        block()->write_to_KRD_slot();
+            window->usb_link, &Register_Link::request_sent, this, [&]() {
+                if (ended_ms < 0)
+                    last_sent_ms = clock.elapsed();
+            });
+        const QMetaObject::Connection ended_at = connect(
+            block(), &Write_Settings_Block::write_finish, this, [&]() { ended_ms = clock.elapsed(); });
+        QVERIFY(start_write());
         const bool ended = finished.wait(30000);
         disconnect(sent);
+        disconnect(ended_at);
         QVERIFY(ended);
-        const qint64 took = clock.elapsed() - last_sent_ms;
+        const qint64 took = ended_ms - last_sent_ms;
         QVERIFY2(took >= 1500 && took < 7000, qPrintable(QString::number(took)));
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].text, no_connection);
         QVERIFY(window->settings_panel->password_entered);
 
-        // the slow request went unanswered; the job stopped at it: no further chunk, no close
+        // the slow request went unanswered; the write stopped at it: no further chunk, no close
         WAIT_VERIFY(!Sim_Settings::writes(*sim, from).isEmpty()
                                      && Sim_Settings::writes(*sim, from).last().first == 0x30CC,
                                  5000);
-        run_events_for(200);
-        QVERIFY(!sim->log().last().answered);
+        QVERIFY(wait_until([&]() { return window->usb_connection->polling_idle(); }, 60000));
+        const QList<Sim_Process::Log_Entry> log = sim->log();
+        for (int i = from; i < log.size(); ++i)
+            if (log[i].function == 16 && log[i].address == 0x30CC)
+                QVERIFY(!log[i].answered);
         QCOMPARE(Sim_Settings::writes(*sim, from),
                  (Writes{{0x3000, 2}, {0x3004, 100}, {0x3068, 100}, {0x30CC, 100}}));
         QCOMPARE(finished.count(), 1);
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(Sim_Settings::status_value(*sim, "commits"), 0);
-        QVERIFY(!block()->busy());
+        QVERIFY(!writing());
     }
 
     void password_goes_to_dravex_on_standard_input()
@@ -381,7 +446,7 @@ private slots:
         block()->build_register_image();
         QVERIFY(sim->fault(QStringLiteral("usb 16 0x4000 slow:800 1")));
         QSignalSpy finished(block(), &Write_Settings_Block::write_finish);
-        block()->write_to_KRD_slot();
+        QVERIFY(start_write());
         QStringList lines;
         WAIT_VERIFY(
             !(lines = Sim_Settings::dravex_command_lines()).isEmpty()
@@ -449,11 +514,8 @@ private slots:
         BOX_SCRIPT_CLEAN(boxes);
         QVERIFY(boxes.seen.isEmpty());
         QCOMPARE(Sim_Settings::writes(*sim, from), writes);
-        // one open, and nothing else is read or written by the job
-        const QList<Sim_Process::Log_Entry> log = sim->log();
-        QCOMPARE(log.size() - from, writes.size() + 1);
-        QCOMPARE(log[from].function, 3);
-        QCOMPARE(log[from].address, 0x4000);
+        // one open, and nothing else is read or written by the write
+        QCOMPARE(write_session(from).size(), writes.size() + 1);
         QCOMPARE(controller_image(), expected_image(changed));
 
         // neither the password nor a secret nor a command line reaches the debug stream
@@ -479,15 +541,16 @@ private slots:
 
         // the old password is refused now, the new one accepted
         boxes.expect(QStringLiteral("Ошибка"));
+        boxes.expect(QString(), false); // the password asked again at once: "Отмена"
         block()->accept_checked_write(Settings_Write_Flags(), sim_password);
         block()->build_register_image();
         QVERIFY(run_job());
-        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY(wait_until([&]() { return boxes.seen.size() == 2; }, 10000));
         QCOMPARE(boxes.seen[0].text, refused_text);
         block()->accept_checked_write(Settings_Write_Flags(), QStringLiteral("Nw9pwd"));
         block()->build_register_image();
         QVERIFY(run_job());
-        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen.size(), 2);
         QCOMPARE(Sim_Settings::status_value(*sim, "commits"), 2);
     }
 

@@ -230,6 +230,18 @@ void Test_Snmp_Command_Line::agent_address_data()
     QTest::newRow("highest port") << "10.0.0.5"
                                   << "65535"
                                   << "10.0.0.5:65535" << none;
+    QTest::newRow("loopback") << "127.0.0.1"
+                              << "161"
+                              << "127.0.0.1:161" << none;
+    QTest::newRow("host name with a scheme") << "http://KRD7.Example/"
+                                             << "161"
+                                             << "krd7.example:161" << none;
+    // the URL reading must not make up another host: a zero-padded address (as the monitoring
+    // tab shows them) or a short or numeric form is refused, not sent elsewhere
+    const char *made_up[] = {"010.0.0.1", "192.168.010.051", "http://192.168.010.051/",
+                             "127.1", "2130706433", "0x7f.0.0.1", "http://8.0.0.1@010.0.0.1"};
+    for (const char *typed : made_up)
+        QTest::addRow("made-up host \"%s\"", typed) << typed << "161" << "" << host;
     QTest::newRow("empty host") << ""
                                 << "161"
                                 << "" << host;

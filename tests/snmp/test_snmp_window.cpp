@@ -627,12 +627,17 @@ void Test_Snmp_Window::fields_refused_before_any_run()
     // an address that would be an option of the tool, a community that would end its conf line
     page->ip_edit->setText(QStringLiteral("-c127.0.0.1"));
     page->connect_button->click();
+    // a zero-padded address, as the monitoring tab shows one, would reach another host
+    fill_page(w, "v2c");
+    page->ip_edit->setText(QStringLiteral("127.000.000.001"));
+    page->connect_button->click();
     fill_page(w, "v2c");
     page->read_community_edit->setText(QStringLiteral("krd7-read\nrocommunity x"));
     page->connect_button->click();
-    QCOMPARE(boxes.seen.size(), 2);
+    QCOMPARE(boxes.seen.size(), 3);
     QCOMPARE(boxes.seen.at(0).text, QStringLiteral("Неверно указан IP-адрес\nПроверьте поле \"IP-адрес\""));
-    QCOMPARE(boxes.seen.at(1).text, QStringLiteral("Недопустимый символ в данных аутентификации"));
+    QCOMPARE(boxes.seen.at(1).text, boxes.seen.at(0).text);
+    QCOMPARE(boxes.seen.at(2).text, QStringLiteral("Недопустимый символ в данных аутентификации"));
     QVERIFY(!w.snmp_connection->active());
     QVERIFY(page->connect_button->isEnabled());
     // an empty port is the default one

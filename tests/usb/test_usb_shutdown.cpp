@@ -13,8 +13,9 @@
 #include "link/Link_Status_Model.h"
 #include "app/Read_Settings_Block.h"
 #include "link/Usb_Link.h"
+#include "link/Register_Operations.h"
 #include "link/Settings_Read.h"
-#include "app/Write_Settings_Block.h"
+#include "link/Settings_Write.h"
 #include "parameters/Read_Parameters_Block.h"
 #include "settings/Sim_Settings.h"
 #include "settings/Time_Widget.h"
@@ -173,7 +174,7 @@ void Test_Usb_Shutdown::window_destroyed_while_dravex_runs()
             boxes.expect(QString(), true, type_password(sim_password));
             w.settings_panel->apply_button->click();
             // the open and two chunks answered, the third chunk asked
-            WAIT_VERIFY(w.write_settings_block->busy()
+            WAIT_VERIFY(w.usb_parts.operations->settings_write->running()
                                          && counter->requests_sent() == 4 && in_flight(),
                                      20000);
             QCOMPARE(Sim_Settings::writes(s.sim), (QList<QPair<int, int>>{{0x3000, 2}, {0x3004, 100}}));
