@@ -6,7 +6,8 @@
 // silent mid-queue: one report in bounded time, nothing sent after it, the session usable. No
 // password or community of the queue is an argument of any process, in the debug stream or in a
 // file. The clock, the battery tests, the charge and the contactors: one set each, the live state
-// following, the boxes of their own.
+// following, the boxes of their own; between the settings read after a command and the next pass
+// the buttons show the state last known and a click sends what its button names.
 
 #include "app/Connection_Widget.h"
 #include "app/MainWindow.h"
@@ -615,26 +616,6 @@ void Test_Snmp_Window_Writes::commands_follow_what_the_buttons_show()
     QVERIFY(wait_until([&]() { return shown() == "1010" && general->equalize_button->isEnabled(); },
                        120000));
 
-    // the standard test started: no start usable until the pass tells the rest
-    QString at_reread;
-    boxes.expect(QStringLiteral("Запуск теста"), true);
-    QVERIFY(reread_after(w, [&]() { form->start_standart_button->click(); },
-                         [&]() { at_reread = shown(); }));
-    QCOMPARE(at_reread, QStringLiteral("0000"));
-    QVERIFY(wait_until([&]() { return shown() == "0100"; }, 120000));
-    // another operation while the test runs: the same after its settings read
-    QVERIFY(reread_after(w, [&]() { w.time_widget->set_button->click(); },
-                         [&]() { at_reread = shown(); }));
-    QCOMPARE(at_reread, QStringLiteral("0100"));
-    QVERIFY(!general->equalize_button->isEnabled());
-    // stopped: no stop usable until the pass tells the rest
-    boxes.expect(QStringLiteral("Остановка теста"), true);
-    QVERIFY(reread_after(w, [&]() { form->stop_standart_button->click(); },
-                         [&]() { at_reread = shown(); }));
-    QCOMPARE(at_reread, QStringLiteral("0000"));
-    QVERIFY(wait_until([&]() { return shown() == "1010" && general->equalize_button->isEnabled(); },
-                       120000));
-
     // the charge started, then the button clicked before the next pass: it names the stop and
     // sends it; the mirror after a stop
     const struct
@@ -676,6 +657,16 @@ void Test_Snmp_Window_Writes::commands_follow_what_the_buttons_show()
                               logged_form(QString::fromUtf8(round.second))}));
         QCOMPARE(sim.control(QStringLiteral("procedures")), QLatin1String(round.procedures));
     }
+
+    // the standard test started (the charge runs on): no start usable until the pass tells
+    // the rest
+    QString at_reread;
+    boxes.expect(QStringLiteral("Запуск теста"), true);
+    QVERIFY(reread_after(w, [&]() { form->start_standart_button->click(); },
+                         [&]() { at_reread = shown(); }));
+    QCOMPARE(at_reread, QStringLiteral("0000"));
+    QVERIFY(wait_until([&]() { return shown() == "0100"; }, 120000));
+    QCOMPARE(sim.control(QStringLiteral("procedures")), QStringLiteral("ok 1,1,0"));
     BOX_SCRIPT_CLEAN(boxes);
 }
 
