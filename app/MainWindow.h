@@ -381,6 +381,8 @@ private:
     void command_sent(Connection_Mode *mode, AB_Work_Command command, Guarded_Write_Outcome outcome);
     // the run and stop buttons as a confirmed command leaves them until the next pass
     void show_command_confirmed(AB_Work_Command command);
+    // a new session: the command buttons wait for the controller's procedures
+    void forget_procedure_state();
     void contactors_hand_change(Connection_Mode *mode, QObject *box);
     void set_connection_buttons(Connection_Mode *mode, bool connected);
     void set_pages_enabled(bool enabled);

@@ -242,6 +242,7 @@ void MainWindow::connect_mode(Connection_Mode *mode)
 {
     if (active_mode() || offline_mode)
         return;
+    forget_procedure_state();
     enable_all_settings_controls();
     set_connection_buttons(mode, true);
     settings_page->general_widget->summer_time_check->setEnabled(true);

@@ -309,25 +309,17 @@ void MainWindow::command_sent(Connection_Mode *mode, AB_Work_Command command,
 
 void MainWindow::show_command_confirmed(AB_Work_Command command)
 {
-    Battery_Tests_Settings *form = battery_tests_page->settings_widget;
-    General_Parameters_Tab *general = parameters_page->general_tab;
-    switch (command) {
-    case AB_Work_Command::Start_Standard_Test:
-    case AB_Work_Command::Start_Short_Test:
-        form->start_standart_button->setEnabled(false);
-        form->start_short_button->setEnabled(false);
-        return;
-    case AB_Work_Command::Stop_Standard_Test:
-    case AB_Work_Command::Stop_Short_Test:
-        form->stop_standart_button->setEnabled(false);
-        form->stop_short_button->setEnabled(false);
-        return;
-    case AB_Work_Command::Start_Equalizing_Charge:
-    case AB_Work_Command::Stop_Equalizing_Charge: {
-        Battery_Procedure_State state;
-        state.equalizing = command == AB_Work_Command::Start_Equalizing_Charge;
-        general->equalize_button->setText(state.equalize_text());
-        return;
-    }
-    }
+    // the buttons take the confirmed command as the controller's state last known; the charge's
+    // button names the command its next click sends
+    battery_tests_page->settings_widget->show_command_confirmed(command);
+    if (command == AB_Work_Command::Start_Equalizing_Charge
+        || command == AB_Work_Command::Stop_Equalizing_Charge)
+        parameters_page->general_tab->show_equalizing(command
+                                                      == AB_Work_Command::Start_Equalizing_Charge);
+}
+
+void MainWindow::forget_procedure_state()
+{
+    battery_tests_page->settings_widget->forget_procedure_state();
+    parameters_page->general_tab->forget_procedure_state();
 }

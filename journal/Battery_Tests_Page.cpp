@@ -11,7 +11,7 @@
 
 namespace {
 
-// the four result boxes side by side are wider than the window's default size: the tab scrolls
+// a result window larger than the page scrolls
 QScrollArea *scrolled(QWidget *window)
 {
     QScrollArea *area = new QScrollArea;

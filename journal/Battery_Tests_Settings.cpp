@@ -1,7 +1,6 @@
 #include "journal/Battery_Tests_Settings.h"
 
 #include "link/Device_Settings.h"
-#include "parameters/Battery_Procedure_State.h"
 #include "link/Settings_File_Image.h"
 #include "settings/Form_Widgets.h"
 #include "settings/SNMP_Set_Request_List.h"
@@ -287,21 +286,59 @@ void Battery_Tests_Settings::enable_all_controls()
              short_end_voltage, short_duration, short_periodic, short_period_days,
              short_first_start, standart_end_voltage, standart_fixed_current_on,
              standart_discharge_current, standart_min_current, standart_periodic,
-             standart_period_months, standart_first_start, start_short_button, stop_short_button,
-             start_standart_button, stop_standart_button})
+             standart_period_months, standart_first_start})
         w->setEnabled(true);
     battery_control_unavailable = false;
     apply_enable_rules();
+    // the run and stop buttons as the controller's state last known has them
+    show_known_procedure_state();
 }
 
 void Battery_Tests_Settings::show_procedure_state(const Battery_Procedure_State &state)
 {
+    known_procedures = state;
+    show_known_procedure_state();
+}
+
+void Battery_Tests_Settings::show_command_confirmed(AB_Work_Command command)
+{
+    if (!known_procedures)
+        return;
+    switch (command) {
+    case AB_Work_Command::Start_Standard_Test:
+    case AB_Work_Command::Start_Short_Test:
+        known_procedures->start_standard_enabled = false;
+        known_procedures->start_short_enabled = false;
+        break;
+    case AB_Work_Command::Stop_Standard_Test:
+    case AB_Work_Command::Stop_Short_Test:
+        known_procedures->stop_standard_enabled = false;
+        known_procedures->stop_short_enabled = false;
+        break;
+    case AB_Work_Command::Start_Equalizing_Charge:
+    case AB_Work_Command::Stop_Equalizing_Charge:
+        return;
+    }
+    show_known_procedure_state();
+}
+
+void Battery_Tests_Settings::forget_procedure_state()
+{
+    known_procedures.reset();
+    show_known_procedure_state();
+}
+
+void Battery_Tests_Settings::show_known_procedure_state()
+{
     if (battery_control_unavailable)
         return;
-    start_standart_button->setEnabled(state.start_standard_enabled);
-    stop_standart_button->setEnabled(state.stop_standard_enabled);
-    start_short_button->setEnabled(state.start_short_enabled);
-    stop_short_button->setEnabled(state.stop_short_enabled);
+    // nothing known: neither a start nor a stop is known to be right
+    const Battery_Procedure_State &state = known_procedures.value_or(Battery_Procedure_State{});
+    const bool known = known_procedures.has_value();
+    start_standart_button->setEnabled(known && state.start_standard_enabled);
+    stop_standart_button->setEnabled(known && state.stop_standard_enabled);
+    start_short_button->setEnabled(known && state.start_short_enabled);
+    stop_short_button->setEnabled(known && state.stop_short_enabled);
 }
 
 // ---- fill, collector, SNMP requests ----

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "journal/AB_Work_Command.h"
 #include "journal/Battery_Test_Fields.h"
+#include "parameters/Battery_Procedure_State.h"
 #include "settings/As_Read.h"
 #include "settings/Settings_Form.h"
 
 #include <QDateTime>
 #include <QWidget>
+
+#include <optional>
 
 class CustomDoubleSpinBox;
 class CustomSpinBox;
@@ -17,7 +21,6 @@ class QLabel;
 class QPushButton;
 class SNMP_Set_Request_List;
 class Settings_File_Image;
-struct Battery_Procedure_State;
 
 // Tab "Настройки/Управление" of the battery tests page: the settings of the short and the
 // standard battery test, and the buttons that start and stop them.
@@ -44,8 +47,14 @@ public:
     // the twelve fields as they would be stored now, with the battery values of the last fill
     Battery_Test_Fields values() const;
     // the enabled states of the four run and stop buttons, from the controller's procedures;
-    // left as they are while battery_control_unavailable is set
+    // kept as the state last known, and left as they are while battery_control_unavailable is
+    // set. Every later enabling of the form shows the state last known again, never a default.
     void show_procedure_state(const Battery_Procedure_State &state);
+    // a command the controller confirmed: both start buttons (a start) or both stop buttons (a
+    // stop) disabled, as the state last known until the next one is read
+    void show_command_confirmed(AB_Work_Command command);
+    // a new session: no state known, the four buttons disabled until the controller tells one
+    void forget_procedure_state();
 
     static QDateTime earliest_start();  // 01.01.1970 00:00:00 UTC
     static QDateTime latest_start();    // 07.02.2106 06:28:15 UTC
@@ -92,7 +101,10 @@ private:
     void mark_edited(QGroupBox *group);
     void clear_edit_marks();
     void apply_enable_rules();
+    void show_known_procedure_state();
 
+    // what the four buttons show: the controller's procedures as last known
+    std::optional<Battery_Procedure_State> known_procedures;
     // what the last fill read: the battery values and each editor's value as filled
     Battery_Test_Fields filled;
     As_Read<double> short_end_voltage_read;

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTextEdit>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -47,14 +48,16 @@ Tests_Window::Tests_Window(QWidget *parent) : QWidget(parent)
     resize(600, 800);
     const QIcon save_icon(Pictures::path(QStringLiteral("images/save_folder.png")));
 
+    // the places two by two, the newest top left, the points of one beside them: at the window's
+    // default size (1150 x 720) the four boxes show whole without scrolling sideways
     QGridLayout *main_grid = new QGridLayout(this);
     main_grid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    main_grid->setColumnStretch(4, 1);
+    main_grid->setColumnStretch(2, 1);
 
     read_button = new QPushButton(QStringLiteral("Считать результаты тестов"));
     read_button->setEnabled(false);
     read_button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
-    main_grid->addWidget(read_button, 0, 0);
+    main_grid->addWidget(read_button, 0, 0, 1, 3, Qt::AlignLeft);
 
     for (int p = 0; p < places; ++p) {
         QTextEdit *box = new QTextEdit;
@@ -106,7 +109,7 @@ Tests_Window::Tests_Window(QWidget *parent) : QWidget(parent)
         place_grid->addWidget(points, 3, 0, 1, 4);
         place_grid->addWidget(number, 0, 0);
         place_grid->addWidget(panel, 0, 3);
-        main_grid->addLayout(place_grid, 1, p);
+        main_grid->addLayout(place_grid, 1 + p / 2, p % 2);
     }
 
     progress_bar = new QProgressBar;
@@ -126,9 +129,12 @@ Tests_Window::Tests_Window(QWidget *parent) : QWidget(parent)
     points_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     points_table->hide();
 
-    main_grid->addWidget(progress_bar, 2, 0, 1, 5);
-    main_grid->addWidget(colour_strip, 3, 0, 1, 5);
-    main_grid->addWidget(points_table, 4, 0, 1, 5);
+    QVBoxLayout *points_column = new QVBoxLayout;
+    points_column->addWidget(progress_bar);
+    points_column->addWidget(colour_strip);
+    points_column->addWidget(points_table, 1);
+    points_column->addStretch();
+    main_grid->addLayout(points_column, 1, 2, 2, 1);
 }
 
 Tests_Window::~Tests_Window() = default;

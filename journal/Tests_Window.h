@@ -16,10 +16,11 @@ class QTextEdit;
 class XML_Save_Obj;
 
 // Tab "Стандартные батарейные тесты": the four latest stored standard tests as four result boxes,
-// the newest on the left, the control points of one of them in a table below. The transports
-// read; the window keeps what they read, by value, and draws it.
+// two by two with the newest top left, the control points of one of them in a table beside them.
+// The transports read; the window keeps what they read, by value, and draws it.
 //
-// Place p: 0 the newest (column 0, "1"), 1 the second latest, 2 the third, 3 the fourth latest.
+// Place p: 0 the newest (top left, "1"), 1 the second latest (top right), 2 the third (bottom
+// left), 3 the fourth latest (bottom right).
 class Tests_Window : public QWidget
 {
     Q_OBJECT

@@ -672,8 +672,21 @@ void General_Parameters_Tab::show_ammeters(const Ammeter_Record &record)
 
 void General_Parameters_Tab::show_procedure_state(const Battery_Procedure_State &state)
 {
-    equalize_running = state.equalizing;
+    show_equalizing(state.equalizing);
+    equalize_button->setEnabled(state.equalize_enabled);
+}
+
+void General_Parameters_Tab::show_equalizing(bool running)
+{
+    Battery_Procedure_State state;
+    state.equalizing = running;
+    equalize_running = running;
     if (equalize_button->text() != state.equalize_text())
         equalize_button->setText(state.equalize_text());
-    equalize_button->setEnabled(state.equalize_enabled);
+}
+
+void General_Parameters_Tab::forget_procedure_state()
+{
+    show_equalizing(false);
+    equalize_button->setEnabled(false);
 }

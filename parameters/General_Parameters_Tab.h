@@ -56,6 +56,12 @@ public:
     void show_ammeters(const Ammeter_Record &record);
     // the equalizing-charge button's caption and enabled state
     void show_procedure_state(const Battery_Procedure_State &state);
+    // the equalizing-charge button names the charge's start or stop, and equalize_running
+    // follows: the command sent is the one the caption names
+    void show_equalizing(bool running);
+    // a new session: the charge's state is not known until the controller tells it; the button
+    // names the start and stays disabled until then
+    void forget_procedure_state();
 
     // the switches follow the controller's positions once after each settings read, never
     // while a hand change is pending
@@ -109,7 +115,7 @@ public:
     bool boxes_synced = false;          // the switches show the controller's positions
     bool hand_control_allowed = true;   // hand control in force
     bool settings_read_only = false;    // the settings cannot be written (SNMP view)
-    bool equalize_running = false;      // the controller reports an equalizing charge
+    bool equalize_running = false;      // the button names the charge's stop (show_equalizing)
     bool hand_change_pending = false;   // a hand change waits or runs: switches keep still
 
 public slots:

@@ -12,6 +12,7 @@
 #include "journal/Battery_Tests_Page.h"
 #include "journal/Battery_Tests_Settings.h"
 #include "journal/Eventlog_Block.h"
+#include "journal/Tests_Window.h"
 #include "app/Read_Settings_Block.h"
 #include "parameters/Accidents_And_Events_Widget.h"
 #include "parameters/Accidents_Widget.h"
@@ -40,6 +41,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QtTest>
@@ -462,6 +464,41 @@ private slots:
             QVERIFY2(needed <= area->viewport()->width(),
                      qPrintable(QStringLiteral("%1 > %2").arg(needed).arg(area->viewport()->width())));
             QVERIFY(!area->horizontalScrollBar()->isVisible());
+        }
+    }
+
+    void standard_tests_fit_the_window()
+    {
+        // at the window's own size the four result boxes of "Стандартные батарейные тесты"
+        // show whole, side by side: no scrolling sideways
+        MainWindow &w = kept_window();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.size(), QSize(1150, 720));
+        QTest::mouseClick(caption_of(w, 4), Qt::LeftButton);
+        Battery_Tests_Page *page = w.battery_tests_page;
+        page->tab_widget->setCurrentIndex(1);
+        Tests_Window *tests = page->tests_window;
+        for (int p = 0; p < Tests_Window::places; ++p) {
+            tests->result_boxes[size_t(p)]->show();
+            tests->number_labels[size_t(p)]->show();
+            tests->points_buttons[size_t(p)]->show();
+        }
+        QCoreApplication::processEvents();
+        auto *area = qobject_cast<QScrollArea *>(page->tab_widget->currentWidget());
+        QVERIFY(area && area->isVisible());
+        QWidget *viewport = area->viewport();
+        QVERIFY2(tests->minimumSizeHint().width() <= viewport->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(tests->minimumSizeHint().width())
+                                .arg(viewport->width())));
+        QVERIFY(!area->horizontalScrollBar()->isVisible());
+        for (QWidget *part : {static_cast<QWidget *>(tests->result_boxes[3]),
+                              static_cast<QWidget *>(tests->points_buttons[3])}) {
+            const QRect shown(part->mapTo(viewport, QPoint(0, 0)), part->size());
+            QVERIFY2(viewport->rect().contains(shown),
+                     qPrintable(QStringLiteral("%1,%2 %3x%4 in %5")
+                                    .arg(shown.x()).arg(shown.y()).arg(shown.width())
+                                    .arg(shown.height()).arg(viewport->width())));
         }
     }
 

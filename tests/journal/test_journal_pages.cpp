@@ -378,7 +378,9 @@ void Test_Journal_Pages::enable_rules()
     QVERIFY(!form.short_period_days->isEnabled());
     form.standart_fixed_current_on->setChecked(false);
     QVERIFY(!form.standart_discharge_current->isEnabled());
-    // enabling every control keeps the check-box rules
+    // enabling every control keeps the check-box rules; the run and stop buttons show the
+    // controller's procedures as last known (none runs)
+    form.show_procedure_state(Battery_Procedure_State());
     form.battery_control_unavailable = true;
     form.start_short_button->setEnabled(false);
     form.enable_all_controls();
@@ -475,38 +477,61 @@ void Test_Journal_Pages::snmp_requests()
 
 void Test_Journal_Pages::run_and_stop_buttons_follow_the_procedures_data()
 {
-    QTest::addColumn<bool>("standard");
-    QTest::addColumn<bool>("short_test");
+    QTest::addColumn<QString>("procedures");  // none: no state told yet
     QTest::addColumn<QString>("enabled");   // start std, stop std, start short, stop short
-    QTest::newRow("idle") << false << false << "1010";
-    QTest::newRow("standard") << true << false << "0100";
-    QTest::newRow("short") << false << true << "0001";
-    QTest::newRow("both: the short test governs") << true << true << "0001";
+    QTest::addColumn<int>("confirmed");     // a command confirmed after it, -1 none
+    QTest::addColumn<QString>("kept");      // after the confirmation and the settings read
+    const int none = -1;
+    const int start_short = int(AB_Work_Command::Start_Short_Test);
+    const int stop_standard = int(AB_Work_Command::Stop_Standard_Test);
+    const int start_charge = int(AB_Work_Command::Start_Equalizing_Charge);
+    QTest::newRow("idle") << "idle" << "1010" << none << "1010";
+    QTest::newRow("standard") << "standard" << "0100" << none << "0100";
+    QTest::newRow("short") << "short" << "0001" << none << "0001";
+    QTest::newRow("both: the short test governs") << "both" << "0001" << none << "0001";
+    QTest::newRow("idle, a start confirmed") << "idle" << "1010" << start_short << "0000";
+    QTest::newRow("standard, a stop confirmed") << "standard" << "0100" << stop_standard << "0000";
+    QTest::newRow("idle, the charge confirmed") << "idle" << "1010" << start_charge << "1010";
+    QTest::newRow("nothing told") << "none" << "1111" << start_short << "0000";
 }
 
 void Test_Journal_Pages::run_and_stop_buttons_follow_the_procedures()
 {
-    QFETCH(bool, standard);
-    QFETCH(bool, short_test);
+    QFETCH(QString, procedures);
     QFETCH(QString, enabled);
+    QFETCH(int, confirmed);
+    QFETCH(QString, kept);
     Battery_Tests_Settings form;
-    Alarm_Bit_Set live;
-    live.set_bit(2, 6, standard);
-    live.set_bit(2, 30, short_test);
-    form.show_procedure_state(Battery_Procedure_State::from(live));
     const QList<QPushButton *> buttons{form.start_standart_button, form.stop_standart_button,
                                        form.start_short_button, form.stop_short_button};
-    QString got;
-    for (QPushButton *b : buttons)
-        got += b->isEnabled() ? '1' : '0';
-    QCOMPARE(got, enabled);
+    const auto shown = [&buttons]() {
+        QString got;
+        for (QPushButton *b : buttons)
+            got += b->isEnabled() ? '1' : '0';
+        return got;
+    };
+    if (procedures != "none") {
+        Alarm_Bit_Set live;
+        live.set_bit(2, 6, procedures == "standard" || procedures == "both");
+        live.set_bit(2, 30, procedures == "short" || procedures == "both");
+        form.show_procedure_state(Battery_Procedure_State::from(live));
+    }
+    QCOMPARE(shown(), enabled);
+    if (confirmed >= 0)
+        form.show_command_confirmed(AB_Work_Command(confirmed));
+    // the settings read after the command enables every control: the buttons keep what the
+    // controller's state last known leaves them, never all four enabled
+    form.enable_all_controls();
+    QCOMPARE(shown(), kept);
     // while an SNMP agent lacks the battery objects the buttons stay as they are
     form.battery_control_unavailable = true;
     form.show_procedure_state(Battery_Procedure_State());
-    got.clear();
-    for (QPushButton *b : buttons)
-        got += b->isEnabled() ? '1' : '0';
-    QCOMPARE(got, enabled);
+    QCOMPARE(shown(), kept);
+    // a new session: nothing is known until the controller tells it
+    form.battery_control_unavailable = false;
+    form.forget_procedure_state();
+    form.enable_all_controls();
+    QCOMPARE(shown(), QString("0000"));
 }
 
 void Test_Journal_Pages::standard_result_boxes()

@@ -27,6 +27,7 @@
 #include "parameters/Parameters_Page.h"
 #include "parameters/Poll_Block_Table.h"
 #include "parameters/Read_Parameters_Block.h"
+#include "settings/Time_Widget.h"
 #include "support/Box_Script.h"
 #include "support/Wait_Until.h"
 
@@ -36,9 +37,12 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTextEdit>
+#include <QTimer>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -108,6 +112,7 @@ private slots:
     void test_read_faults_show_nothing();
     void commands_reach_the_controller_and_the_buttons_follow();
     void command_refused_or_lost();
+    void buttons_show_the_state_last_known();
     void one_operation_at_a_time();
 
 private:
@@ -652,6 +657,78 @@ void Test_Usb_Journal::command_refused_or_lost()
     QVERIFY(s.wait_idle_polling());
     run_events_for(300);
     QCOMPARE(boxes.seen.size(), 6);
+    BOX_SCRIPT_CLEAN(boxes);
+}
+
+// Between a settings read and the pass after it the command buttons show the controller's
+// procedures as last known in this session, and a click sends the command its button names.
+void Test_Usb_Journal::buttons_show_the_state_last_known()
+{
+    Usb_Session s;
+    QVERIFY(s.start());
+    Box_Script boxes;
+    MainWindow &w = *s.window;
+    Battery_Tests_Settings *form = w.battery_tests_page->settings_widget;
+    QPushButton *equalize = w.parameters_page->general_tab->equalize_button;
+    w.settings_panel->password_edit->setText(sim_password);
+    w.settings_panel->password_entered = true;
+    // start std, stop std, start short, stop short, the charge
+    const auto shown = [&]() {
+        QString got;
+        for (QPushButton *b : {form->start_standart_button, form->stop_standart_button,
+                               form->start_short_button, form->stop_short_button, equalize})
+            got += b->isEnabled() ? '1' : '0';
+        return got;
+    };
+    // each settings read's end, before the pass after it: the buttons, and what at_reread does
+    QStringList at_reread;
+    std::function<void()> click_at_reread;
+    QObject watch;
+    connect(w.usb_connection, &Connection_Mode::established, &watch, [&]() {
+        at_reread << shown();
+        if (click_at_reread)
+            QTimer::singleShot(0, &watch, std::exchange(click_at_reread, nullptr));
+    });
+
+    // a standard test runs before the program connects: nothing usable until the first pass
+    // tells it, then only its stop
+    QCOMPARE(s.sim.control(QStringLiteral("alarms A2=0x00000040")), QStringLiteral("ok"));
+    s.press_connect();
+    QVERIFY(s.wait_idle_polling());
+    QCOMPARE(at_reread, QStringList{"00000"});
+    QVERIFY(s.wait_fresh_pass());
+    QCOMPARE(shown(), QStringLiteral("01000"));
+
+    // an operation while the test runs: the settings read after it keeps the test's buttons
+    w.time_widget->set_button->click();
+    QVERIFY(s.wait_idle_polling());
+    QCOMPARE(at_reread.last(), QStringLiteral("01000"));
+    QVERIFY(s.wait_fresh_pass());
+
+    // stopped; then the charge started, and its button clicked right after the settings read:
+    // the command sent is the one the caption names
+    boxes.expect(QStringLiteral("Информация"));
+    form->stop_standart_button->click();
+    QVERIFY(s.wait_idle_polling());
+    QVERIFY(s.wait_fresh_pass());
+    QCOMPARE(shown(), QStringLiteral("10101"));
+    QString caption;
+    click_at_reread = [&]() {
+        caption = equalize->text();
+        equalize->click();
+    };
+    boxes.expect(QStringLiteral("Информация"));
+    boxes.expect(QStringLiteral("Информация"));
+    equalize->click();
+    QVERIFY(wait_until([&]() { return boxes.seen.size() == 3 && !click_at_reread; }, 10000));
+    QVERIFY(s.wait_idle_polling());
+    QCOMPARE(boxes.seen.last().text,
+             caption == QLatin1String("Остановить выравнивающий заряд")
+                 ? QStringLiteral("Выравнивающий заряд прерван")
+                 : QStringLiteral("Выравнивающий заряд запущен"));
+    QVERIFY(s.sim.control("status").contains(
+        QStringLiteral("battery_command=%1")
+            .arg(caption == QLatin1String("Остановить выравнивающий заряд") ? 2 : 3)));
     BOX_SCRIPT_CLEAN(boxes);
 }
 

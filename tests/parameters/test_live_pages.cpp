@@ -432,6 +432,19 @@ void Test_Live_Pages::equalizing_button_follows_the_procedures()
     QCOMPARE(t->equalize_button->text(), QStringLiteral("Запустить выравнивающий заряд"));
     QVERIFY(t->equalize_button->isEnabled());
     QVERIFY(!t->equalize_running);
+    // a confirmed start shown before the next block: the flag the command is chosen by follows
+    // the caption
+    t->show_equalizing(true);
+    QCOMPARE(t->equalize_button->text(), QStringLiteral("Остановить выравнивающий заряд"));
+    QVERIFY(t->equalize_running);
+    // a new session: the start named, usable once the controller has told its state
+    t->forget_procedure_state();
+    QCOMPARE(t->equalize_button->text(), QStringLiteral("Запустить выравнивающий заряд"));
+    QVERIFY(!t->equalize_running);
+    QVERIFY(!t->equalize_button->isEnabled());
+    p.take(Map::alarms, block_with(34, {{13, 0x0020}}));
+    QVERIFY(t->equalize_button->isEnabled());
+    QVERIFY(t->equalize_running);
 }
 
 void Test_Live_Pages::rectifier_tab()

@@ -6,7 +6,8 @@
 // silent mid-queue: one report in bounded time, nothing sent after it, the session usable. No
 // password or community of the queue is an argument of any process, in the debug stream or in a
 // file. The clock, the battery tests, the charge and the contactors: one set each, the live state
-// following, the boxes of their own.
+// following, the boxes of their own; between the settings read after a command and the next pass
+// the buttons show the state last known and a click sends what its button names.
 
 #include "app/Connection_Widget.h"
 #include "app/MainWindow.h"
@@ -187,6 +188,7 @@ private slots:
     void agent_silent_mid_queue();
     void clock_and_commands_data();
     void clock_and_commands();
+    void commands_follow_what_the_buttons_show();
     void contactors_data();
     void contactors();
     void control_writes_refused();
@@ -198,6 +200,11 @@ private:
     bool polled(MainWindow &w, int timeout_ms = 240000);
     // the operation the call starts has ended and the settings were read again
     bool reread_after(MainWindow &w, const std::function<void()> &start, int timeout_ms = 360000);
+    // the same, and at the end of the first settings read after the operation, before the pass
+    // that follows it, at_reread runs; reads: the settings reads to wait for
+    bool reread_after(MainWindow &w, const std::function<void()> &start,
+                      const std::function<void()> &at_reread, int reads = 1,
+                      int timeout_ms = 360000);
     void accept_monitoring(MainWindow &w);
     QList<Logged_Set> sets() const { return sets_of(sim.snmp_log()); }
 
@@ -261,6 +268,20 @@ bool Test_Snmp_Window_Writes::reread_after(MainWindow &w, const std::function<vo
     QSignalSpy established(w.snmp_connection, &Connection_Mode::established);
     start();
     return wait_until([&]() { return !established.isEmpty(); }, timeout_ms) && polled(w, timeout_ms);
+}
+
+bool Test_Snmp_Window_Writes::reread_after(MainWindow &w, const std::function<void()> &start,
+                                           const std::function<void()> &at_reread, int reads,
+                                           int timeout_ms)
+{
+    QObject watch;
+    int established = 0;
+    connect(w.snmp_connection, &Connection_Mode::established, &watch, [&]() {
+        if (++established == 1)
+            at_reread();
+    });
+    start();
+    return wait_until([&]() { return established >= reads; }, timeout_ms) && polled(w, timeout_ms);
 }
 
 void Test_Snmp_Window_Writes::accept_monitoring(MainWindow &w)
@@ -573,6 +594,80 @@ void Test_Snmp_Window_Writes::clock_and_commands()
     QVERIFY(form->start_standart_button->isEnabled() && !form->stop_standart_button->isEnabled());
     QCOMPARE(general->equalize_button->text(), QStringLiteral("Запустить выравнивающий заряд"));
     QCOMPARE(boxes.seen.size(), 6);
+}
+
+void Test_Snmp_Window_Writes::commands_follow_what_the_buttons_show()
+{
+    // Between the settings read after a command and the next pass the buttons show the
+    // controller's state as last known, and a click sends the command its button names.
+    Box_Script boxes;
+    MainWindow w;
+    QVERIFY(connect_snmp(w, "v2c"));
+    Battery_Tests_Settings *form = w.battery_tests_page->settings_widget;
+    General_Parameters_Tab *general = w.parameters_page->general_tab;
+    // start std, stop std, start short, stop short
+    const auto shown = [form]() {
+        QString got;
+        for (QPushButton *b : {form->start_standart_button, form->stop_standart_button,
+                               form->start_short_button, form->stop_short_button})
+            got += b->isEnabled() ? '1' : '0';
+        return got;
+    };
+    QVERIFY(wait_until([&]() { return shown() == "1010" && general->equalize_button->isEnabled(); },
+                       120000));
+
+    // the charge started, then the button clicked before the next pass: it names the stop and
+    // sends it; the mirror after a stop
+    const struct
+    {
+        const char *first;   // the set of the first click
+        const char *caption; // the caption the second click sees
+        const char *second;  // the set it sends
+        const char *procedures;
+    } rounds[] = {
+        {"psEqChargeControl.0 i 1", "Остановить выравнивающий заряд", "psEqChargeControl.0 i 0",
+         "ok 0,0,0"},
+        {"psEqChargeControl.0 i 0", "Запустить выравнивающий заряд", "psEqChargeControl.0 i 1",
+         "ok 1,0,0"},
+    };
+    for (const auto &round : rounds) {
+        if (QLatin1String(round.first).endsWith('0')) {
+            // the charge running, as a pass has told it
+            boxes.expect(QStringLiteral("Выравнивающий заряд"), true);
+            QVERIFY(reread_after(w, [&]() { general->equalize_button->click(); }));
+            QVERIFY(wait_until([&]() { return general->equalize_running; }, 120000));
+        }
+        QString caption;
+        boxes.expect(QStringLiteral("Выравнивающий заряд"), true);
+        boxes.expect(QStringLiteral("Выравнивающий заряд"), true);
+        const int logged = sets().size();
+        QVERIFY(reread_after(
+            w, [&]() { general->equalize_button->click(); },
+            [&]() {
+                // as a person would: on a turn of the event loop after the read's end
+                QTimer::singleShot(0, general, [&]() {
+                    caption = general->equalize_button->text();
+                    general->equalize_button->click();
+                });
+            },
+            2));
+        QCOMPARE(caption, QString::fromUtf8(round.caption));
+        QCOMPARE(logged_forms(sets().mid(logged)),
+                 (QStringList{logged_form(QString::fromUtf8(round.first)),
+                              logged_form(QString::fromUtf8(round.second))}));
+        QCOMPARE(sim.control(QStringLiteral("procedures")), QLatin1String(round.procedures));
+    }
+
+    // the standard test started (the charge runs on): no start usable until the pass tells
+    // the rest
+    QString at_reread;
+    boxes.expect(QStringLiteral("Запуск теста"), true);
+    QVERIFY(reread_after(w, [&]() { form->start_standart_button->click(); },
+                         [&]() { at_reread = shown(); }));
+    QCOMPARE(at_reread, QStringLiteral("0000"));
+    QVERIFY(wait_until([&]() { return shown() == "0100"; }, 120000));
+    QCOMPARE(sim.control(QStringLiteral("procedures")), QStringLiteral("ok 1,1,0"));
+    BOX_SCRIPT_CLEAN(boxes);
 }
 
 void Test_Snmp_Window_Writes::contactors_data()
