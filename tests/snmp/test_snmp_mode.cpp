@@ -417,7 +417,8 @@ void Test_Snmp_Mode::disconnect_ends_any_operation_at_once()
     QFETCH(QString, what);
     QFETCH(QString, object);
     Rig rig;
-    // the clock is walked once, so that only the operation meets the silent object
+    // the clock is walked once (its walks run on past psTime into the objects after it), so that
+    // only the operation meets the silent object
     rig.transport.clock_gap_ms = 600000;
     QVERIFY(rig.start(Snmp_Scenario::access("v2c", port)));
     QVERIFY(rig.polled());
@@ -477,13 +478,15 @@ void Test_Snmp_Mode::cancel_of_the_event_log_resumes_at_once()
 {
     QFETCH(QString, fault);
     Rig rig;
+    // the clock is walked once: its walks run on past psTime into the journal
+    rig.transport.clock_gap_ms = 600000;
     QVERIFY(rig.start(Snmp_Scenario::access("v2c", port)));
     QVERIFY(rig.polled());
     QCOMPARE(sim.control(QStringLiteral("fault ") + fault), QStringLiteral("ok"));
     QSignalSpy ended(&rig.mode, &Connection_Mode::event_log_ended);
     QSignalSpy established(&rig.mode, &Connection_Mode::established);
     QSignalSpy reads(rig.mode.core, &Connection_Mode_Core::settings_read_started);
-    QVERIFY(rig.mode.read_event_log());
+    QVERIFY(rig.ask(QStringLiteral("event log"), port));
     Snmp_Tool_Runner *runner =
         static_cast<Snmp_Operations *>(rig.mode.operations)->walk_jobs->chain()->runner();
     QVERIFY(wait_until([&]() { return runner->running(); }, 60000));
