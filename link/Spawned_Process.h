@@ -12,8 +12,9 @@
 // program is to see a terminal (stdio then writes each line as it is printed, not in blocks; raw:
 // nothing is added to what it writes); its standard input a pipe or /dev/null, its standard
 // error /dev/null; no other descriptor of this process reaches it. The ends this process keeps
-// are non-blocking; the end of the output reads as end-of-file or as an error (a terminal). The program is killed when the thread that started it ends,
-// so none outlives this process, even one killed or crashed.
+// are non-blocking; the end of the output reads as end-of-file or as an error (a terminal). The
+// program is killed when the thread that started it ends, so none outlives this process, even
+// one killed or crashed.
 class Spawned_Process
 {
 public:
