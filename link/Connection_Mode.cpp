@@ -300,17 +300,26 @@ void Connection_Mode::wire_operations()
             &Connection_Mode::points_progress);
     connect(operations, &Mode_Operations::setting_not_written, this,
             &Connection_Mode::setting_not_written);
+    // the exchange counter counts every operation's requests and replies, whatever the transport
+    if (status) {
+        connect(operations, &Mode_Operations::request_sent, status,
+                &Link_Status_Model::count_request);
+        connect(operations, &Mode_Operations::reply_received, status,
+                &Link_Status_Model::count_reply);
+    }
 }
 
 // ---- settings ----
 
 bool Connection_Mode::apply()
 {
-    return request(Operation::Settings_Write, QStringLiteral("settings write"),
-                   [this](const Mode_Operation::Finish &finish) {
-                       running_finish = finish;
-                       operations->write_settings(*settings);
-                   });
+    return request(
+        Operation::Settings_Write, QStringLiteral("settings write"),
+        [this](const Mode_Operation::Finish &finish) {
+            running_finish = finish;
+            operations->write_settings(*settings);
+        },
+        [this]() { operations->cancel(); });
 }
 
 bool Connection_Mode::refresh()
@@ -326,11 +335,13 @@ bool Connection_Mode::refresh()
 bool Connection_Mode::set_clock(const QString &monitoring_password,
                                 const Mode_Operations::Clock_Setting &clock)
 {
-    return request(Operation::Clock, QStringLiteral("clock set"),
-                   [this, monitoring_password, clock](const Mode_Operation::Finish &finish) {
-                       running_finish = finish;
-                       operations->set_clock(clock, monitoring_password);
-                   });
+    return request(
+        Operation::Clock, QStringLiteral("clock set"),
+        [this, monitoring_password, clock](const Mode_Operation::Finish &finish) {
+            running_finish = finish;
+            operations->set_clock(clock, monitoring_password);
+        },
+        [this]() { operations->cancel(); });
 }
 
 bool Connection_Mode::battery_command(const QString &monitoring_password, AB_Work_Command what)
@@ -340,7 +351,8 @@ bool Connection_Mode::battery_command(const QString &monitoring_password, AB_Wor
                 [this, monitoring_password, what](const Mode_Operation::Finish &finish) {
                     running_finish = finish;
                     operations->battery_command(what, monitoring_password);
-                });
+                },
+                [this]() { operations->cancel(); });
     if (queued)
         code = what;
     return queued;
@@ -360,7 +372,8 @@ bool Connection_Mode::contactor_change(const QString &monitoring_password, int c
                        change.closed_mask = values->values().contactors.closed_mask();
                        running_finish = finish;
                        operations->change_contactor(change, monitoring_password);
-                   });
+                   },
+                   [this]() { operations->cancel(); });
 }
 
 // ---- the event log and the battery tests ----

@@ -62,7 +62,8 @@ public:
 
     // connect: the version check and the settings read, then the poll
     bool start();
-    // the teardown follows the exchange that is running; queued operations never start
+    // the teardown follows the exchange that is running, which ends early where the transport
+    // can end it (Mode_Operations::cancel); queued operations never start
     void request_disconnect();
 
     bool active() const;
@@ -88,7 +89,7 @@ public:
     // contactor 0..3 closed or opened; the others as the controller last reported them
     bool contactor_change(const QString &monitoring_password, int contactor, bool close);
     bool read_event_log();
-    // the event log read ends after its request in flight, or does not begin
+    // the event log read ends early (Mode_Operations::cancel), or does not begin
     void cancel_event_log();
     bool event_log_cancelled() const { return eventlog_cancelled; }
     bool read_tests(Test_Files::Kind kind);

@@ -22,8 +22,8 @@ struct Mode_Operation
 
     QString name;                        // for the debug stream: the operation only
     std::function<void(Finish)> start;
-    // ends the operation early when a disconnect is asked for; it still calls finish. Empty: the
-    // operation runs to its end (a settings write or a clock set under way)
+    // ends the operation early when a disconnect is asked for (as far as its transport can end
+    // it); it still calls finish. Empty: the operation runs to its end
     std::function<void()> cancel;
     bool cut_pass = false;               // the running pass ends after its running step
     bool reread_settings = true;         // the settings are read again before the poll resumes

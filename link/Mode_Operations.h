@@ -81,8 +81,10 @@ public:
     virtual void read_tests(Test_Files::Kind kind) = 0;
     // the points of the test this summary (as the last tests read gave it) describes
     virtual void read_control_points(const Test_Summary &summary) = 0;
-    // a running read ends after its request in flight (at once when none is) as Cancelled; a
-    // write runs to its end
+    // the running job ends early ("Отмена" of a read, "Отключиться"): a read as Cancelled, a
+    // write as not confirmed, with the request in flight ended at once where the transport can
+    // end it (a tool run is killed, never waited out); elsewhere a read ends after its request
+    // in flight (at once when none is) and a write runs to its end. Told as every end is
     virtual void cancel() = 0;
     // teardown: whatever runs reaches nobody, and nothing more is told
     virtual void stop() = 0;
@@ -114,6 +116,10 @@ signals:
     // the control points 0 .. 344
     void event_log_progress(int value);
     void points_progress(int value);
+    // every job's exchanges, for the exchange counter: a request went out, a reply came; a
+    // reply is told before the end of the job it belongs to
+    void request_sent();
+    void reply_received();
 
 protected:
     Event_Log_Rows log_rows;

@@ -78,7 +78,8 @@ Process_Worker::~Process_Worker()
 void Process_Worker::start_process()
 {
     // a program without input reads end-of-file at once
-    if (!process.start(program, arguments, environment, !standard_input.isEmpty())) {
+    if (!process.start(program, arguments, environment, !standard_input.isEmpty(),
+                       output_terminal)) {
         report(QByteArray(), -1);
         return;
     }
@@ -119,7 +120,8 @@ void Process_Worker::read_output()
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             return;
-        // end of file (or a broken pipe): nothing more will come
+        // end of file (or a broken pipe, or a terminal the program has closed): nothing more
+        // will come
         drop(output_notifier);
         process.close_output();
         return;

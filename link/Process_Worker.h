@@ -27,6 +27,8 @@ public:
 
     // "NAME=value" entries set on top of this process's environment
     QStringList environment;
+    // the program writes to a terminal (each line as it prints it), not to a pipe
+    bool output_terminal = false;
 
     void start_process();
 

@@ -17,6 +17,7 @@ public:
         QByteArray standard_input;
         QStringList environment;
         int time_limit_ms = 0;
+        bool output_terminal = false;
     };
 
     explicit Runs(Process_Worker_Thread *owner) : owner(owner) {}
@@ -29,6 +30,7 @@ public:
         worker = std::make_unique<Process_Worker>(request.id, request.program, request.arguments,
                                                   request.standard_input, request.time_limit_ms);
         worker->environment = request.environment;
+        worker->output_terminal = request.output_terminal;
         connect(worker.get(), &Process_Worker::run_ended, owner,
                 &Process_Worker_Thread::run_ended, Qt::QueuedConnection);
         worker->start_process();
@@ -72,6 +74,7 @@ void Process_Worker_Thread::start(QThread::Priority priority)
     request.standard_input = standard_input;
     request.environment = environment;
     request.time_limit_ms = time_limit_ms;
+    request.output_terminal = output_terminal;
 
     Runs *const target = runs;
     QMetaObject::invokeMethod(

@@ -39,6 +39,10 @@ public:
     int exit_code = -1;
     // a run with no new output for this long is killed (0: no limit)
     int time_limit_ms = default_time_limit_ms;
+    // the program's standard output is a terminal, so that a program whose stdio buffers a
+    // pipe's output in blocks writes each line as it prints it; the time limit then bounds the
+    // program's own silence
+    bool output_terminal = false;
 
     // starts a run of program with arguments (hides QThread::start)
     void start(QThread::Priority priority = QThread::InheritPriority);

@@ -9,6 +9,8 @@
 #include "link/Settings_Read.h"
 #include "parameters/Read_Parameters_Block.h"
 
+#include <QPointer>
+
 Register_Mode Register_Mode::build(Register_Link *link, Settings_Model *settings,
                                    Live_Values_Model *values, Link_Status_Model *status,
                                    const Mode_Policy &policy, QObject *parent)
@@ -44,10 +46,18 @@ Register_Mode Register_Mode::build(Register_Link *link, Settings_Model *settings
     QObject::connect(parts.transport, &Register_Transport::settings_read_done, settings,
                      &Settings_Model::finish_read);
     if (status) {
-        QObject::connect(link, &Register_Link::request_sent, status,
-                         &Link_Status_Model::count_request);
-        QObject::connect(link, &Register_Link::reply_received, status,
-                         &Link_Status_Model::count_reply);
+        // the link's exchanges of the settings reads and the passes; those of an operation the
+        // mode counts as every transport's
+        Register_Operations *operations = parts.operations;
+        const QPointer<Link_Status_Model> counter(status);
+        QObject::connect(link, &Register_Link::request_sent, operations, [operations, counter]() {
+            if (counter && !operations->job_under_way())
+                counter->count_request();
+        });
+        QObject::connect(link, &Register_Link::reply_received, operations, [operations, counter]() {
+            if (counter && !operations->job_under_way())
+                counter->count_reply();
+        });
         Connection_Mode_Core *core = mode->core;
         QObject::connect(poll, &Read_Parameters_Block::link_answered, status,
                          [core, status, kind](bool answered) {

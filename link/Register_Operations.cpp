@@ -27,6 +27,16 @@ Register_Operations::Register_Operations(Register_Link *link, const Settings_Mod
     command->give_up_ms = policy.command_give_up_ms;
     settings_write->give_up_ms = policy.settings_write_give_up_ms;
 
+    // the link's exchanges while a job is under way are the job's
+    connect(link, &Register_Link::request_sent, this, [this]() {
+        if (job_running)
+            emit request_sent();
+    });
+    connect(link, &Register_Link::reply_received, this, [this]() {
+        if (job_running)
+            emit reply_received();
+    });
+
     connect(settings_write, &Settings_Write::ended, this, [this](Guarded_Write_Outcome outcome) {
         if (job_ends())
             emit settings_written(outcome);

@@ -40,6 +40,8 @@ public:
     void read_control_points(const Test_Summary &summary) override;
     void cancel() override;
     void stop() override;
+    // a job is under way: the link's exchanges are this job's
+    bool job_under_way() const { return job_running; }
 
     Register_Link *const link;
     Settings_Write *const settings_write;

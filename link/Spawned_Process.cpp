@@ -16,6 +16,7 @@
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 extern char **environ;
@@ -49,6 +50,30 @@ bool make_pipe(int ends[2])
     if (::pipe2(ends, O_CLOEXEC) != 0)
         return false;
     if (above_standard_streams(ends[0]) && above_standard_streams(ends[1]))
+        return true;
+    close_fd(ends[0]);
+    close_fd(ends[1]);
+    return false;
+}
+
+// a pseudo-terminal in raw mode (no line editing, nothing added to the output): ends[0] the side
+// this process reads, ends[1] the terminal the program writes to; neither becomes a
+// controlling terminal
+bool make_terminal(int ends[2])
+{
+    ends[0] = ends[1] = -1;
+    ends[0] = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    bool made = ends[0] >= 0 && ::grantpt(ends[0]) == 0 && ::unlockpt(ends[0]) == 0;
+    char name[128];
+    if (made && ::ptsname_r(ends[0], name, sizeof name) == 0)
+        ends[1] = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    termios raw;
+    made = made && ends[1] >= 0 && ::tcgetattr(ends[1], &raw) == 0;
+    if (made) {
+        ::cfmakeraw(&raw);
+        made = ::tcsetattr(ends[1], TCSANOW, &raw) == 0;
+    }
+    if (made && above_standard_streams(ends[0]) && above_standard_streams(ends[1]))
         return true;
     close_fd(ends[0]);
     close_fd(ends[1]);
@@ -189,7 +214,8 @@ Spawned_Process::~Spawned_Process()
 }
 
 bool Spawned_Process::start(const QString &program, const QStringList &arguments,
-                            const QStringList &environment, bool with_input)
+                            const QStringList &environment, bool with_input,
+                            bool output_terminal)
 {
     if (program.isEmpty() || running())
         return false;
@@ -201,7 +227,8 @@ bool Spawned_Process::start(const QString &program, const QStringList &arguments
 
     int out[2] = {-1, -1};
     int in[2] = {-1, -1};
-    if (!make_pipe(out) || (with_input && !make_pipe(in))) {
+    if (!(output_terminal ? make_terminal(out) : make_pipe(out))
+        || (with_input && !make_pipe(in))) {
         close_fd(out[0]);
         close_fd(out[1]);
         return false;

@@ -8,10 +8,13 @@
 // One external program, started from a child that shares this process's memory until the exec
 // (as posix_spawn does), so starting it copies nothing of this process however large it is. The
 // program and each argument go to the system as they are (no shell); a program without a slash
-// is looked up on PATH. Its standard output is a pipe, its standard input a pipe or /dev/null,
-// its standard error /dev/null; no other descriptor of this process reaches it. The ends this
-// process keeps are non-blocking. The program is killed when the thread that started it ends,
-// so none outlives this process, even one killed or crashed.
+// is looked up on PATH. Its standard output is a pipe, or a pseudo-terminal in raw mode where the
+// program is to see a terminal (stdio then writes each line as it is printed, not in blocks; raw:
+// nothing is added to what it writes); its standard input a pipe or /dev/null, its standard
+// error /dev/null; no other descriptor of this process reaches it. The ends this process keeps
+// are non-blocking; the end of the output reads as end-of-file or as an error (a terminal). The
+// program is killed when the thread that started it ends, so none outlives this process, even
+// one killed or crashed.
 class Spawned_Process
 {
 public:
@@ -22,10 +25,11 @@ public:
     Spawned_Process &operator=(const Spawned_Process &) = delete;
 
     // environment: "NAME=value" entries set on top of this process's environment; with_input:
-    // standard input is a pipe (input_fd()), else /dev/null. False when the program did not
-    // start (none given, missing, not executable, not a program).
+    // standard input is a pipe (input_fd()), else /dev/null; output_terminal: standard output
+    // is a raw pseudo-terminal, else a pipe. False when the program did not start (none given,
+    // missing, not executable, not a program).
     bool start(const QString &program, const QStringList &arguments,
-               const QStringList &environment, bool with_input);
+               const QStringList &environment, bool with_input, bool output_terminal = false);
 
     int output_fd() const { return output; }
     int input_fd() const { return input; }

@@ -2,6 +2,7 @@
 
 #include "link/Settings_Model.h"
 #include "snmp/Snmp_Set_Jobs.h"
+#include "snmp/Snmp_Tool_Runner.h"
 #include "snmp/Snmp_Walk_Jobs.h"
 
 Snmp_Operations::Snmp_Operations(QObject *parent)
@@ -47,6 +48,13 @@ Snmp_Operations::Snmp_Operations(QObject *parent)
     connect(walk_jobs, &Snmp_Walk_Jobs::event_log_progress, this,
             &Mode_Operations::event_log_progress);
     connect(walk_jobs, &Snmp_Walk_Jobs::points_progress, this, &Mode_Operations::points_progress);
+
+    // every tool run is a request; a run that brought output is a reply, told before the run's
+    // end reaches its job (which may end the operation)
+    for (Snmp_Tool_Runner *runner : {set_jobs->runner, walk_jobs->chain()->runner()}) {
+        connect(runner, &Snmp_Tool_Runner::run_started, this, &Mode_Operations::request_sent);
+        connect(runner, &Snmp_Tool_Runner::output_came, this, &Mode_Operations::reply_received);
+    }
 }
 
 Snmp_Operations::~Snmp_Operations() = default;
@@ -118,7 +126,9 @@ void Snmp_Operations::read_control_points(const Test_Summary &summary)
 
 void Snmp_Operations::cancel()
 {
+    // one job runs at a time; the idle lane takes no cancel
     walk_jobs->cancel();
+    set_jobs->end_now();
 }
 
 void Snmp_Operations::stop()

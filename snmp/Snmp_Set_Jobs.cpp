@@ -118,11 +118,31 @@ void Snmp_Set_Jobs::stop()
     drop_queue();
 }
 
+void Snmp_Set_Jobs::end_now()
+{
+    if (job == Job::None)
+        return;
+    // the tool under way is killed: an answer the agent may still give is never seen
+    shots.move_on();
+    runner->stop();
+    judge = nullptr;
+    const quint64 at = shots.epoch();
+    shots.after(0, [this, at]() {
+        if (!shots.still(at))
+            return;
+        if (job == Job::Queue)
+            end_queue_unanswered();
+        else
+            control_reply(Snmp_Set_Reply());
+    });
+}
+
 void Snmp_Set_Jobs::drop_queue()
 {
     queue.clear();
     queue.squeeze();
     index = 0;
+    first_unanswered = 0;
 }
 
 QString Snmp_Set_Jobs::label_of(const QString &object)
@@ -251,6 +271,7 @@ void Snmp_Set_Jobs::write_settings(const QVector<SNMP_Set_Request> &requests)
     job = Job::Queue;
     queue = requests;
     index = 0;
+    first_unanswered = 0;
     refused.clear();
     unconfirmed.clear();
     const quint64 at = shots.epoch();
@@ -284,15 +305,10 @@ void Snmp_Set_Jobs::line_reply(const Snmp_Set_Reply &reply)
 {
     const SNMP_Set_Request line = queue.at(index);
     if (reply.kind == Snmp_Set_Reply::Kind::No_Answer) {
-        // this set may or may not have been taken; none after it is sent
-        qDebug().noquote() << "НЕТ ОТВЕТА: " + line.object;
-        for (int k = index; k < queue.size(); ++k) {
-            const QString label = label_of(queue.at(k).object);
-            unconfirmed << (label.isEmpty() ? queue.at(k).object : label);
-        }
-        end_queue(Guarded_Write_Outcome::Lost);
+        end_queue_unanswered();
         return;
     }
+    first_unanswered = index + 1;
     if (reply.kind == Snmp_Set_Reply::Kind::Echoed
         && Snmp_Echo_Judge::set_echo_matches(reply.echo, line.object, line.type, line.value)) {
         qDebug().noquote() << line.object;
@@ -324,6 +340,22 @@ void Snmp_Set_Jobs::next_line()
         if (shots.still(at))
             end_queue(Guarded_Write_Outcome::Accepted);
     });
+}
+
+void Snmp_Set_Jobs::end_queue_unanswered()
+{
+    // every set answered: the queue ends as it would have
+    if (first_unanswered >= queue.size()) {
+        end_queue(Guarded_Write_Outcome::Accepted);
+        return;
+    }
+    // this set may or may not have been taken; none after it is sent
+    qDebug().noquote() << "НЕТ ОТВЕТА: " + queue.at(first_unanswered).object;
+    for (int k = first_unanswered; k < queue.size(); ++k) {
+        const QString label = label_of(queue.at(k).object);
+        unconfirmed << (label.isEmpty() ? queue.at(k).object : label);
+    }
+    end_queue(Guarded_Write_Outcome::Lost);
 }
 
 void Snmp_Set_Jobs::end_queue(Guarded_Write_Outcome outcome)

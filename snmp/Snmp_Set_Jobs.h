@@ -29,12 +29,13 @@ struct Snmp_Tool_Reply;
 // not the value sent, is told with setting_not_written() and the queue goes on; the first set
 // with no answer at all ends the queue: that set and every one not sent are not confirmed,
 // nothing is sent after it. A password or community travels on snmptest's standard input,
-// never as an argument. The queue is dropped when the write ends and by stop().
+// never as an argument. The queue is dropped when the write ends, by end_now() and by stop().
 //
 // A control write is one run, never repeated here: its result follows the echo (the clock and a
 // contactor must echo the value sent; a command is told by the object and value its echo
 // names). Every job ends exactly once with its signal on a later turn of the event loop, unless
-// stop() came first. The debug stream gets object names and echoed values only.
+// stop() came first; end_now() ends it at once, its tool killed. The debug stream gets object
+// names and echoed values only.
 class Snmp_Set_Jobs : public QObject
 {
     Q_OBJECT
@@ -58,6 +59,10 @@ public:
     void battery_command(AB_Work_Command code);
     // contactor 0 BLVD, 1..3 LLVD1..LLVD3 closed or opened
     void change_contactor(int contactor, bool close);
+    // the job under way ends now, its tool killed, and is told on a later turn as a write whose
+    // answer was not seen: Lost; of a settings write, the set in flight and every one not sent
+    // are not confirmed (an answered queue ends as it would have)
+    void end_now();
     // whatever runs ends now and is not told; the queue is dropped
     void stop();
 
@@ -92,6 +97,9 @@ private:
     void line_reply(const Snmp_Set_Reply &reply);
     // the queue goes on with the next line, or ends
     void next_line();
+    // the answers stopped at the line first_unanswered: it and every line after it are not
+    // confirmed
+    void end_queue_unanswered();
     void end_queue(Guarded_Write_Outcome outcome);
     void drop_queue();
     // the label a box names for an object
@@ -109,6 +117,7 @@ private:
 
     QVector<SNMP_Set_Request> queue; // may hold new passwords and communities
     int index = 0;
+    int first_unanswered = 0;      // the lines before it were answered
     QStringList refused;
     QStringList unconfirmed;
 

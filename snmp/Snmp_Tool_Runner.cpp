@@ -29,8 +29,10 @@ bool Snmp_Tool_Runner::run(const Snmp_Tool_Command &command)
     worker->standard_input = command.standard_input;
     worker->environment = conf->environment();
     worker->time_limit_ms = time_limit_ms;
+    worker->output_terminal = true;
     busy = true;
     worker->start();
+    emit run_started();
     return true;
 }
 
@@ -57,5 +59,7 @@ void Snmp_Tool_Runner::take_response()
     worker->exit(0);
     conf.reset();
     worker->standard_input.clear();
+    if (!reply.output.isEmpty())
+        emit output_came();
     emit finished(reply);
 }

@@ -12,9 +12,11 @@ class Snmp_Private_Conf;
 
 // Runs one net-snmp tool at a time in the command runner: the command's program and arguments,
 // its private snmp.conf made for the run and removed when the run ends. Every run that starts
-// ends with finished(), unless stop() dropped it. A run whose tool prints nothing for
-// time_limit_ms is ended without an answer; a walk that keeps printing runs as long as the agent
-// keeps answering. Nothing of a command reaches the debug stream.
+// ends with finished(), unless stop() dropped it. The tool's standard output is a terminal, so
+// its stdio hands on each line as the tool prints it (to a pipe it would in blocks of 4 KB, and
+// a slow walk would seem silent): a run whose tool prints nothing for time_limit_ms is ended
+// without an answer, a walk that keeps printing runs as long as the agent keeps answering.
+// Nothing of a command reaches the debug stream.
 class Snmp_Tool_Runner : public QObject
 {
     Q_OBJECT
@@ -36,6 +38,10 @@ public:
     bool running() const { return busy; }
 
 signals:
+    // a run's tool has started: a request is on its way to the agent
+    void run_started();
+    // the run that ends next brought output (the agent answered); comes just before finished()
+    void output_came();
     void finished(const Snmp_Tool_Reply &reply);
 
 private:

@@ -140,11 +140,10 @@ void Snmp_Walk_Jobs::cancel()
     if (job == Job::None || cancel_asked)
         return;
     cancel_asked = true;
-    if (walks->running())
-        walks->cut();
-    else
-        // the walk has ended and is being decoded: its result is dropped
-        end_later(Journal_End::Cancelled);
+    // a read changes nothing on the agent: the walk under way is killed, never waited out, and
+    // its output (or the decoding of it) is dropped
+    walks->stop();
+    end_later(Journal_End::Cancelled);
 }
 
 void Snmp_Walk_Jobs::stop()

@@ -24,9 +24,9 @@ struct Snmp_Walk_Result;
 //
 // A walk that got no answer (no output, a time-out, refused credentials, an error exit), found
 // no such table or brought a table that is not whole (cut short, rows missing columns) ends the
-// read Failed: nothing of it is handed on. A table that is there but
-// empty is an answer with no rows. A cancel ends the read after the walk in flight as
-// Cancelled; before the walk has started, no walk runs.
+// read Failed: nothing of it is handed on. A table that is there but empty is an answer with no
+// rows. A cancel ends the read at once as Cancelled (on a later turn of the event loop): the walk
+// in flight is killed and its output dropped; before the walk has started, no walk runs.
 class Snmp_Walk_Jobs : public QObject
 {
     Q_OBJECT
@@ -50,7 +50,7 @@ public:
     void read_tests(Test_Files::Kind kind);
     // the points of the test this summary describes (its place gives the table)
     void read_control_points(const Test_Summary &summary);
-    // the read under way ends after its walk in flight (at once when none is) as Cancelled
+    // the read under way ends at once as Cancelled: the walk in flight is killed
     void cancel();
     // whatever runs is dropped and reaches nobody
     void stop();

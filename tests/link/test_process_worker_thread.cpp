@@ -74,6 +74,7 @@ private slots:
     void output_closed_early_counts_when_the_program_ends();
     void only_the_standard_streams_reach_the_program_data();
     void only_the_standard_streams_reach_the_program();
+    void terminal_output_arrives_whole_and_unchanged();
 };
 
 void Test_Process_Worker_Thread::argument_arrives_whole_data()
@@ -467,6 +468,29 @@ void Test_Process_Worker_Thread::only_the_standard_streams_reach_the_program()
     QVERIFY2(fds["0"].startsWith(stdin_target), qPrintable(fds["0"]));
     QVERIFY2(fds["1"].startsWith("pipe:"), qPrintable(fds["1"]));
     QCOMPARE(fds["2"], QString("/dev/null"));
+}
+
+void Test_Process_Worker_Thread::terminal_output_arrives_whole_and_unchanged()
+{
+    Process_Worker_Thread runner;
+    runner.output_terminal = true;
+    // the program sees a terminal; all it wrote comes back byte for byte (no carriage return
+    // added), also when it ends right after writing
+    QByteArray expected = "terminal\n";
+    for (int i = 1; i <= 200000; ++i)
+        expected += QByteArray::number(i) + '\n';
+    const QByteArray reply =
+        run_once(runner, shell, {"-c", "test -t 1 && echo terminal; seq 1 200000"}, 60000);
+    QCOMPARE(reply.size(), expected.size());
+    QVERIFY(reply == expected);
+    for (int i = 0; i < 20; ++i)
+        QCOMPARE(run_once(runner, shell, {"-c", "printf 'last words'; exit 3"}),
+                 QByteArray("last words"));
+    QCOMPARE(runner.exit_code, 3);
+
+    // the same runner on a pipe again
+    runner.output_terminal = false;
+    QCOMPARE(run_once(runner, shell, {"-c", "test -t 1 || echo pipe"}), QByteArray("pipe\n"));
 }
 
 QTEST_GUILESS_MAIN(Test_Process_Worker_Thread)

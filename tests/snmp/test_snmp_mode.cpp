@@ -12,8 +12,11 @@
 #include "parameters/Input_Register_Map.h"
 #include "parameters/Live_Values_Model.h"
 #include "parameters/Poll_Block_Table.h"
+#include "snmp/Snmp_Set_Jobs.h"
+#include "snmp/Snmp_Tool_Runner.h"
 #include "snmp/Snmp_Transport.h"
 #include "snmp/Snmp_Walk_Chain.h"
+#include "snmp/Snmp_Walk_Jobs.h"
 #include "support/Sim_Process.h"
 #include "support/Wait_Until.h"
 #include "tests/sim/Usb_Frame_Client.h"
@@ -39,6 +42,18 @@ Mode_Operations::Clock_Setting clock_at(quint32 seconds)
 
 using Map = Input_Register_Map;
 using Teardown = Connection_Mode_Core::Teardown;
+using Operation = Connection_Mode::Operation;
+
+// the second latest standard test, as the last tests read gave it: its points are psTest2PointsTable
+Test_Summary second_latest_test()
+{
+    Test_Summary s;
+    s.place = 1;
+    s.file = 17;
+    s.record.end_time = 1700003600;
+    s.record.duration = 3600;
+    return s;
+}
 
 // one SNMP mode and its models, as the window holds them
 struct Rig
@@ -111,7 +126,54 @@ struct Rig
     {
         return wait_until([this]() { return !torn.isEmpty(); }, timeout_ms);
     }
+    // an operation of the mode asked for by name, with the write access of the session;
+    // "apply" sets two settings
+    bool ask(const QString &what, quint16 port)
+    {
+        auto *operations = static_cast<Snmp_Operations *>(mode.operations);
+        if (operations->set_access(Snmp_Scenario::access("v2c", port),
+                                   qEnvironmentVariable("KRD7_BIN_DIR") + QStringLiteral("/mibs"))
+            != Snmp_Command_Line::Problem::None)
+            return false;
+        if (what == QLatin1String("apply")) {
+            settings.snmp_requests.add_snmp_set_request(QStringLiteral("stFloatVoltage.0"),
+                                                        QStringLiteral("5400"));
+            settings.snmp_requests.add_snmp_set_request(QStringLiteral("psBuzzerEnable.0"),
+                                                        QStringLiteral("1"));
+            return mode.apply();
+        }
+        if (what == QLatin1String("clock"))
+            return mode.set_clock(QString(), clock_at(1700000000u));
+        if (what == QLatin1String("command"))
+            return mode.battery_command(QString(), AB_Work_Command::Start_Standard_Test);
+        if (what == QLatin1String("contactor"))
+            return mode.contactor_change(QString(), 1, true);
+        if (what == QLatin1String("event log"))
+            return mode.read_event_log();
+        if (what == QLatin1String("standard tests"))
+            return mode.read_tests(Test_Files::Kind::Standard);
+        if (what == QLatin1String("short tests"))
+            return mode.read_tests(Test_Files::Kind::Short);
+        return mode.read_control_points(1, second_latest_test());
+    }
 };
+
+// every operation of the mode, and the MIB object its tool asks the agent for; rows of a group
+// share one simulator, the others have one each
+void operation_rows(const char *group = "")
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("object");
+    const struct { const char *what; const char *object; } rows[] = {
+        {"apply", "stFloatVoltage"},         {"clock", "psTime"},
+        {"command", "psTestControl"},        {"contactor", "psContactorL1VDState"},
+        {"event log", "psExtJournalTable"},  {"standard tests", "psTestTable"},
+        {"short tests", "psShortTestTable"}, {"control points", "psTest2PointsTable"}};
+    for (const auto &row : rows)
+        QTest::newRow(qPrintable(*group ? QLatin1String(group) + QLatin1Char('/') + QLatin1String(row.what)
+                                        : QString::fromLatin1(row.what)))
+            << QString::fromLatin1(row.what) << QString::fromLatin1(row.object);
+}
 
 } // namespace
 
@@ -130,6 +192,12 @@ private slots:
     void refresh_reads_the_settings_again();
     void disconnect_takes_effect_at_once_data();
     void disconnect_takes_effect_at_once();
+    void disconnect_ends_any_operation_at_once_data();
+    void disconnect_ends_any_operation_at_once();
+    void cancel_of_the_event_log_resumes_at_once_data();
+    void cancel_of_the_event_log_resumes_at_once();
+    void operations_count_their_exchanges_data();
+    void operations_count_their_exchanges();
     void agent_lost_mid_poll_ends_the_session_data();
     void agent_lost_mid_poll_ends_the_session();
     void no_answer_at_connect_data();
@@ -152,6 +220,7 @@ void Test_Snmp_Mode::initTestCase()
     qRegisterMetaType<Teardown>();
     qRegisterMetaType<Connection_Mode::Operation>();
     qRegisterMetaType<Pass_End>();
+    qRegisterMetaType<Journal_End>();
     port = Snmp_Scenario::start_with_agent(sim);
     QVERIFY2(port != 0, qPrintable(sim.error()));
     QVERIFY(usb.connect_to(sim.usb_path()));
@@ -333,6 +402,156 @@ void Test_Snmp_Mode::disconnect_takes_effect_at_once()
     QTest::qWait(3200);
     QCOMPARE(rig.taken, before);
     QCOMPARE(rig.torn.size(), 1);
+}
+
+void Test_Snmp_Mode::disconnect_ends_any_operation_at_once_data()
+{
+    // each alone: an agent held silent is not shared with a later row
+    operation_rows();
+}
+
+// the agent falls silent on the operation's request: "Отключиться" kills the tool, the session
+// ends at once, and nothing of the killed run comes afterwards
+void Test_Snmp_Mode::disconnect_ends_any_operation_at_once()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, object);
+    Rig rig;
+    // the clock is walked once (its walks run on past psTime into the objects after it), so that
+    // only the operation meets the silent object
+    rig.transport.clock_gap_ms = 600000;
+    QVERIFY(rig.start(Snmp_Scenario::access("v2c", port)));
+    QVERIFY(rig.polled());
+    QCOMPARE(sim.control(QStringLiteral("fault snmp ") + object + QStringLiteral(" silent")),
+             QStringLiteral("ok"));
+    QList<Operation> began;
+    connect(&rig.mode, &Connection_Mode::operation_began, &rig.mode,
+            [&began](Operation operation) { began << operation; });
+    QVERIFY(rig.ask(what, port));
+    QVERIFY(wait_until([&]() { return !began.isEmpty(); }, 60000));
+    // the operation's tool is at the agent, which does not answer
+    auto *operations = static_cast<Snmp_Operations *>(rig.mode.operations);
+    Snmp_Tool_Runner *runner = began.first() == Operation::Settings_Write
+                                       || began.first() == Operation::Clock
+                                       || began.first() == Operation::Battery_Command
+                                       || began.first() == Operation::Contactor_Change
+                                   ? operations->set_jobs->runner
+                                   : operations->walk_jobs->chain()->runner();
+    QVERIFY(wait_until([&]() { return runner->running(); }, 30000));
+    QTest::qWait(300);
+
+    int told_after = 0;
+    QElapsedTimer clock;
+    clock.start();
+    rig.mode.request_disconnect();
+    QVERIFY(rig.ended(30000));
+    // the tool's own time-out alone is 5 s, its retries 25 more
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(rig.torn.first(), Teardown::Asked);
+    QVERIFY(!rig.mode.active());
+    QVERIFY(!runner->running());
+    for (const auto signal : {&Connection_Mode::settings_written, &Connection_Mode::clock_set,
+                              &Connection_Mode::contactor_changed})
+        connect(&rig.mode, signal, &rig.mode, [&told_after]() { ++told_after; });
+    connect(&rig.mode, &Connection_Mode::command_sent, &rig.mode, [&told_after]() { ++told_after; });
+    connect(&rig.mode, &Connection_Mode::event_log_ended, &rig.mode, [&told_after]() { ++told_after; });
+    connect(&rig.mode, &Connection_Mode::tests_ended, &rig.mode, [&told_after]() { ++told_after; });
+    connect(&rig.mode, &Connection_Mode::points_ended, &rig.mode, [&told_after]() { ++told_after; });
+    QTest::qWait(500);
+    QCOMPARE(told_after, 0);
+    QCOMPARE(rig.torn.size(), 1);
+    QCOMPARE(rig.status.requests_sent(), 0);
+}
+
+void Test_Snmp_Mode::cancel_of_the_event_log_resumes_at_once_data()
+{
+    QTest::addColumn<QString>("fault");
+    // the agent falls silent on the journal
+    QTest::newRow("silent agent") << "snmp psExtJournalTable silent";
+    // the agent answers the full journal slowly: its whole walk would take an hour
+    QTest::newRow("answering agent") << "snmp psExtJournalTable slow:100";
+}
+
+// "Отмена" of a running event log read: the walk is killed, the read ends Cancelled and the mode
+// goes to its restart point (the settings read, then the poll) at once
+void Test_Snmp_Mode::cancel_of_the_event_log_resumes_at_once()
+{
+    QFETCH(QString, fault);
+    Rig rig;
+    // the clock is walked once: its walks run on past psTime into the journal
+    rig.transport.clock_gap_ms = 600000;
+    QVERIFY(rig.start(Snmp_Scenario::access("v2c", port)));
+    QVERIFY(rig.polled());
+    QCOMPARE(sim.control(QStringLiteral("fault ") + fault), QStringLiteral("ok"));
+    QSignalSpy ended(&rig.mode, &Connection_Mode::event_log_ended);
+    QSignalSpy established(&rig.mode, &Connection_Mode::established);
+    QSignalSpy reads(rig.mode.core, &Connection_Mode_Core::settings_read_started);
+    QVERIFY(rig.ask(QStringLiteral("event log"), port));
+    Snmp_Tool_Runner *runner =
+        static_cast<Snmp_Operations *>(rig.mode.operations)->walk_jobs->chain()->runner();
+    QVERIFY(wait_until([&]() { return runner->running(); }, 60000));
+    QTest::qWait(500);
+    QVERIFY(ended.isEmpty());
+
+    QElapsedTimer clock;
+    clock.start();
+    rig.mode.cancel_event_log();
+    QVERIFY(wait_until([&]() { return !reads.isEmpty(); }, 30000));
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(ended.first().first().value<Journal_End>(), Journal_End::Cancelled);
+    QVERIFY(!runner->running());
+    QCOMPARE(rig.mode.operation(), Operation::None);
+    QCOMPARE(rig.mode.event_log().size(), 0);
+    if (fault.contains(QLatin1String("slow"))) {
+        // the poll resumes once the agent has answered the rest of the killed walk's last request
+        QSignalSpy passes(rig.mode.core, &Connection_Mode_Core::pass_finished);
+        QVERIFY(wait_until([&]() { return !established.isEmpty() && !passes.isEmpty(); }, 60000));
+        QCOMPARE(passes.first().first().value<Pass_End>(), Pass_End::Answered);
+        QCOMPARE(ended.size(), 1);
+    }
+    rig.mode.request_disconnect();
+    QVERIFY(rig.ended(30000));
+}
+
+void Test_Snmp_Mode::operations_count_their_exchanges_data()
+{
+    operation_rows("count");
+}
+
+// the exchange counter over an operation: a request at each tool run, a reply at each answer,
+// both 0 when it ends; the same seam counts every transport's operations
+void Test_Snmp_Mode::operations_count_their_exchanges()
+{
+    QFETCH(QString, what);
+    Rig rig;
+    QVERIFY(rig.start(Snmp_Scenario::access("v2c", port)));
+    QVERIFY(rig.polled());
+    // the counter as it moves while the operation runs
+    bool running = false;
+    QList<QPair<int, int>> during;
+    connect(&rig.mode, &Connection_Mode::operation_began, &rig.mode, [&]() { running = true; });
+    connect(&rig.status, &Link_Status_Model::counters_changed, &rig.mode, [&](int sent, int received) {
+        if (running)
+            during.append({sent, received});
+    });
+    bool after_zero = false;
+    connect(rig.mode.core, &Connection_Mode_Core::operation_finished, &rig.mode, [&]() {
+        running = false;
+        after_zero = rig.status.requests_sent() == 0 && rig.status.responses_received() == 0;
+    });
+    QSignalSpy finished(rig.mode.core, &Connection_Mode_Core::operation_finished);
+    QVERIFY(rig.ask(what, port));
+    QVERIFY(wait_until([&]() { return !finished.isEmpty(); }, 60000));
+    QVERIFY(after_zero);
+    // the last counts before the end's zero: one run per set or walk, each answered
+    const int runs = what == QLatin1String("apply") ? 2 : 1;
+    QVERIFY(during.size() >= 2);
+    QCOMPARE(during.last(), qMakePair(0, 0));
+    QCOMPARE(during.at(during.size() - 2), qMakePair(runs, runs));
+    QCOMPARE(during.first(), qMakePair(1, 0));
+    rig.mode.request_disconnect();
+    QVERIFY(rig.ended(30000));
 }
 
 void Test_Snmp_Mode::agent_lost_mid_poll_ends_the_session_data()

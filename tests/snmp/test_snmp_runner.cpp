@@ -231,6 +231,10 @@ void Test_Snmp_Runner::silence_ends_a_run_data()
                       "  printf 'ZELMOR-KRD7::psCommon.%s = INTEGER: 1\\n' $i; sleep 0.05; i=$((i+1))\n"
                       "done\n")
         << true << 41;
+    // the same through stdio, never flushed: a line every 100 ms for 3 s, which a pipe would hold
+    // back until the tool's end
+    QTest::newRow("keeps printing through stdio past the limit")
+        << QByteArray("exec \"$KRD7_BIN_DIR/krd7-stdio-lines\" 30 100\n") << true << 30;
     QTest::newRow("falls silent")
         << QByteArray("printf 'ZELMOR-KRD7::psCommon.1 = INTEGER: 1\\n'\nexec sleep 30\n") << false
         << 0;
@@ -253,6 +257,8 @@ void Test_Snmp_Runner::silence_ends_a_run()
     const Snmp_Tool_Reply reply = finished.first().first().value<Snmp_Tool_Reply>();
     QCOMPARE(reply.answered, answered);
     QCOMPARE(reply.output.count('\n'), lines);
+    // the tool's lines as it printed them, nothing added
+    QVERIFY(!reply.output.contains('\r'));
     // the whole walk outlasted the limit
     if (answered)
         QVERIFY2(clock.elapsed() > runner.time_limit_ms, qPrintable(QString::number(clock.elapsed())));

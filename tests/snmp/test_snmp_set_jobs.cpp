@@ -5,11 +5,13 @@
 // every set not sent; passwords and communities go on snmptest's input, never as an argument.
 // The control writes are one run each, judged by their echo.
 
+#include "snmp/Snmp_Operations.h"
 #include "snmp/Snmp_Set_Jobs.h"
 #include "snmp/Snmp_Setting_Labels.h"
 #include "snmp/Snmp_Tool_Runner.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -65,6 +67,8 @@ private slots:
     void settings_queue();
     void queue_waits_for_the_box();
     void stop_drops_the_queue();
+    void cancel_ends_a_write_at_once_data();
+    void cancel_ends_a_write_at_once();
     void control_writes_data();
     void control_writes();
 
@@ -261,6 +265,70 @@ void Test_Snmp_Set_Jobs::stop_drops_the_queue()
     QTest::qWait(3500);
     QCOMPARE(lines("calls").size(), 1);
     QVERIFY(written.isEmpty());
+}
+
+void Test_Snmp_Set_Jobs::cancel_ends_a_write_at_once_data()
+{
+    QTest::addColumn<QString>("job");           // "queue", "clock", "command", "contactor"
+    QTest::addColumn<QString>("held");          // the object whose set the agent holds
+    QTest::addColumn<int>("sent");              // sets sent when the cancel comes
+    QTest::addColumn<QStringList>("not_confirmed");
+    QTest::newRow("queue/the first set held") << "queue" << "stFloatVoltage.0" << 1
+        << QStringList{label("stFloatVoltage.0"), label("stBoostVoltage.0"), label("psDescription.0")};
+    QTest::newRow("queue/the second set held") << "queue" << "stBoostVoltage.0" << 2
+        << QStringList{label("stBoostVoltage.0"), label("psDescription.0")};
+    QTest::newRow("clock") << "clock" << "psTime.0" << 1 << QStringList();
+    QTest::newRow("command") << "command" << "psTestControl.0" << 1 << QStringList();
+    QTest::newRow("contactor") << "contactor" << "psContactorL1VDState.0" << 1 << QStringList();
+}
+
+// "Отключиться" while the agent holds a set: the tool is killed and the write ends at once as
+// one whose answer was not seen, never as written; nothing more is sent
+void Test_Snmp_Set_Jobs::cancel_ends_a_write_at_once()
+{
+    QFETCH(QString, job);
+    QFETCH(QString, held);
+    QFETCH(int, sent);
+    QFETCH(QStringList, not_confirmed);
+    steer({{"sleep-" + held, "20000"}});
+    Snmp_Operations ops;
+    QCOMPARE(ops.set_access(settings(false), QStringLiteral("/nonexistent/mibs")),
+             Snmp_Command_Line::Problem::None);
+    QList<Guarded_Write_Outcome> ends;
+    const auto end = [&ends](Guarded_Write_Outcome o) { ends << o; };
+    connect(&ops, &Mode_Operations::settings_written, this, end);
+    connect(&ops, &Mode_Operations::clock_set, this, end);
+    connect(&ops, &Mode_Operations::contactor_changed, this, end);
+    connect(&ops, &Mode_Operations::command_sent, this,
+            [&end](AB_Work_Command, Guarded_Write_Outcome o) { end(o); });
+    if (job == QLatin1String("queue"))
+        ops.set_jobs->write_settings({request("stFloatVoltage.0", 'i', "5356"),
+                                      request("stBoostVoltage.0", 'i', "5600"),
+                                      request("psDescription.0", 'x', "cee0")});
+    else if (job == QLatin1String("clock"))
+        ops.set_clock({0, QDate(2025, 2, 1), QTime(3, 4, 5)}, QString());
+    else if (job == QLatin1String("command"))
+        ops.battery_command(AB_Work_Command::Start_Standard_Test, QString());
+    else
+        ops.change_contactor({1, true, 0}, QString());
+    // the held set is under way, its tool waiting for the agent
+    QTRY_COMPARE_WITH_TIMEOUT(lines("calls").size(), sent, 10000);
+    QVERIFY(ops.set_jobs->runner->running());
+
+    QElapsedTimer clock;
+    clock.start();
+    ops.cancel();
+    QVERIFY(ends.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(ends.size(), 1, 10000);
+    // well inside the tools' own time-out of 5 s
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(ends.first(), Guarded_Write_Outcome::Lost);
+    QVERIFY(!ops.set_jobs->runner->running());
+    QCOMPARE(ops.not_confirmed(), not_confirmed);
+    QVERIFY(ops.not_written().isEmpty());
+    QTest::qWait(2 * Snmp_Set_Jobs::queue_gap_ms);
+    QCOMPARE(lines("calls").size(), sent);
+    QCOMPARE(ends.size(), 1);
 }
 
 void Test_Snmp_Set_Jobs::control_writes_data()

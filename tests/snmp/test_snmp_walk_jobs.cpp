@@ -3,14 +3,16 @@
 // answer (nothing printed, a time-out, refused credentials, an error exit), no such table or a
 // table that is not whole (cut inside a line, the view ending inside it, a row without one of its
 // columns) ends the read Failed and keeps the last good result; an empty table is an answer with
-// no rows; a
-// cancel before the walk runs nothing, during the walk ends the read after it; a stopped read
+// no rows; a cancel before the walk runs nothing, during the walk kills it and ends the read; a
+// stopped read
 // reaches nobody; each read ends exactly once, never inside the call that starts it.
 
 #include "snmp/Snmp_Operations.h"
+#include "snmp/Snmp_Tool_Runner.h"
 #include "snmp/Snmp_Walk_Jobs.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -377,18 +379,25 @@ void Test_Snmp_Walk_Jobs::cancel_and_stop()
     QCOMPARE(ended.size(), 1);
     QVERIFY(calls().isEmpty());
 
-    // cancelled while its walk runs: ended after the walk, its output dropped
-    behave("psExtJournalTable", "sleep 1; printf '%s' '" + journal_output() + "'\n");
+    // cancelled while its walk runs at an agent that takes its time: ended at once, the walk
+    // killed, not waited out
+    behave("psExtJournalTable", "sleep 20; printf '%s' '" + journal_output() + "'\n");
     ended.clear();
     ops.read_event_log();
     QTRY_COMPARE_WITH_TIMEOUT(calls().size(), 1, 10000);
+    QElapsedTimer clock;
+    clock.start();
     ops.cancel();
     ops.cancel();
     QVERIFY(ended.wait(10000));
+    // well inside the tools' own time-out of 5 s
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(ended.first().first().value<Journal_End>(), Journal_End::Cancelled);
+    QVERIFY(!ops.walk_jobs->chain()->runner()->running());
     QTest::qWait(300);
     QCOMPARE(ended.size(), 1);
     QCOMPARE(ops.event_log().size(), 0);
+    behave("psExtJournalTable", "printf '%s' '" + journal_output() + "'\n");
 
     // the next read runs as usual
     ended.clear();
@@ -398,6 +407,7 @@ void Test_Snmp_Walk_Jobs::cancel_and_stop()
     QCOMPARE(ops.event_log().size(), 3);
 
     // stopped while its walk runs: nothing more is told
+    behave("psExtJournalTable", "sleep 1; printf '%s' '" + journal_output() + "'\n");
     ended.clear();
     ops.read_event_log();
     QTRY_COMPARE_WITH_TIMEOUT(calls().size(), 3, 10000);
